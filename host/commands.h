@@ -1,0 +1,43 @@
+#pragma once
+// The command table: the only way the interface reaches the host.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace ferno {
+
+// Reverse-domain name of the program; it also names the per-user data directory.
+inline constexpr std::string_view kBundleIdentifier = "tz.jaleko.ferno";
+
+// Result of asking the platform where per-user data lives (for example ~/.local/share).
+struct PlatformPath {
+  bool ok = false;
+  std::string path;   // set when ok
+  std::string error;  // the platform's description when not ok
+};
+
+// What commands need from the running application. The desktop window resolves the
+// user data directory through GLib; tests and the test server point it at a temporary one.
+struct Application {
+  std::function<PlatformPath()> user_data_dir;
+};
+
+class DesktopState;  // defined by the host core (session lock + optional LocalSession)
+
+// Outcome of one command: either a JSON reply (null for commands that reply nothing)
+// or a plain Swahili error text.
+struct CommandOutcome {
+  bool ok = false;
+  nlohmann::json reply;
+  std::string error;
+};
+
+// Decodes the JSON argument object text, runs the named command to completion and returns
+// its outcome. Never throws.
+CommandOutcome dispatch(const Application& app, DesktopState& state, std::string_view command,
+                        std::string_view arguments_json);
+
+}  // namespace ferno

@@ -1,0 +1,30 @@
+import { defineConfig } from "vite";
+import react from "@vitejs/plugin-react";
+import { fileURLToPath } from "node:url";
+
+const assetsDir = fileURLToPath(new URL("../assets", import.meta.url));
+const uiDir = fileURLToPath(new URL(".", import.meta.url));
+
+// The page document and static files live in assets/; the application code in ui/.
+export default defineConfig({
+  root: assetsDir,
+  publicDir: "public",
+  plugins: [react()],
+  base: "/",
+  server: { fs: { allow: [assetsDir, uiDir] } },
+  build: {
+    outDir: `${uiDir}dist`,
+    emptyOutDir: true,
+    assetsDir: "static",
+    // The desktop web view loads every file from the program itself: keep one stylesheet
+    // and avoid inlined data URLs for scripts.
+    cssCodeSplit: false,
+    modulePreload: { polyfill: false },
+  },
+  test: {
+    root: uiDir,
+    include: ["**/*.test.ts", "**/*.test.tsx"],
+    exclude: ["node_modules/**", "e2e/**", "dist/**"],
+    environment: "node",
+  },
+});
