@@ -1,0 +1,26 @@
+import type { LedgerView } from "../model/types";
+import type { Notify } from "../shell/pageProps";
+
+// Every kind of recording the recording dialog can host.
+export type RecordingType =
+  | "member"
+  | "import"
+  | "meeting"
+  | "shares"
+  | "loan"
+  | "repayment"
+  | "fine"
+  | "fine_payment"
+  | "cash"
+  | "jamii_contribution"
+  | "jamii_payout"
+  | "jamii_repayment"
+  | "reconciliation"
+  | "shareout";
+
+export interface RecordingModalProps {
+  type: RecordingType;
+  data: LedgerView;
+  onClose: () => void;
+  notify: Notify;
+}
