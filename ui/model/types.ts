@@ -1,2 +1,416 @@
-// Placeholder until the ledger model lands: the full LedgerView types replace this file.
-export type LedgerView = Record<string, never>;
+// The derived model of one workspace. Every page and form reads these records; nothing writes them.
+// Amounts are plain shillings (never rounded here), flags are booleans, everything else is text.
+
+/** Any value a JSON payload can hold. */
+export type JsonValue = null | boolean | number | string | JsonValue[] | { [key: string]: JsonValue };
+
+/** The signed-in local user as the host sends it with every snapshot. */
+export interface DesktopUser {
+  id: string;
+  displayName: string;
+  email: string;
+  phone: string;
+  role: string;
+}
+
+/** The whole workspace as answered by `desktop_snapshot`; only these keys are read. */
+export interface LedgerSnapshot {
+  workspaceId?: string;
+  workspaceName?: string;
+  user?: DesktopUser | null;
+  /** Table name → payloads, oldest first. A missing table is an empty list. */
+  records?: Record<string, readonly unknown[] | undefined>;
+}
+
+export type StatusTone = "success" | "warning" | "neutral";
+
+export interface OrganizationInfo {
+  id: string;
+  name: string;
+  slug: string;
+  phone: string;
+  email: string;
+  address: string;
+  registrationNumber: string;
+  status: string;
+  groupType: string;
+  currencyCode: string;
+  financialYear: number;
+  openingCash: number;
+}
+
+export interface CycleInfo {
+  id: string;
+  name: string;
+  startsOn: string;
+  endsOn: string;
+  sharePrice: number;
+  maxSharesPerMeeting: number;
+  interestRate: number;
+  loanMonths: number;
+  gracePeriodDays: number;
+  accountingBasis: string;
+  jamiiContributionPerMeeting: number;
+  maxJamiiPaymentsPerMeeting: number;
+  jamiiEndTreatment: string;
+  policySnapshot: JsonValue;
+  status: string;
+}
+
+/** Display-ready member line: every field is already text. */
+export interface MemberRow {
+  id: string;
+  number: string;
+  name: string;
+  phone: string;
+  address: string;
+  notes: string;
+  joined: string;
+  shares: string;
+  loan: string;
+  /** "Hai", "Imesimamishwa" or "Ameondoka". */
+  status: string;
+}
+
+export interface MemberOption {
+  id: string;
+  number: string;
+  name: string;
+}
+
+export interface LoanOption {
+  id: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+  balance: number;
+  principalOutstanding: number;
+  interestOutstanding: number;
+  totalDue: number;
+  amountRepaid: number;
+  dueOn: string;
+  status: string;
+}
+
+export interface PolicyBand {
+  id: string;
+  cycleId: string;
+  minAmount: number;
+  maxAmount: number;
+  termMonths: number;
+  interestRate: number;
+  isActive: boolean;
+}
+
+export interface ShareRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+  /** "shares" or "savings" as stored. */
+  kind: string;
+  amount: number;
+  shareCount: number;
+  date: string;
+  status: string;
+}
+
+export interface LoanApplicationRow {
+  id: string;
+  cycleId: string;
+  memberId: string;
+  reference: string;
+  memberName: string;
+  amount: number;
+  interestRate: number;
+  months: number;
+  purpose: string;
+  status: string;
+  submittedAt: string;
+}
+
+export interface LoanRow {
+  id: string;
+  cycleId: string;
+  applicationId: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+  principal: number;
+  interestRate: number;
+  interestAmount: number;
+  totalDue: number;
+  amountRepaid: number;
+  balance: number;
+  disbursedOn: string;
+  dueOn: string;
+  status: string;
+}
+
+export interface RepaymentRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+  loanReference: string;
+  amount: number;
+  principalAmount: number;
+  interestAmount: number;
+  date: string;
+  status: string;
+}
+
+export interface FineRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+  fineType: string;
+  reason: string;
+  amount: number;
+  paidAmount: number;
+  balance: number;
+  dueOn: string;
+  status: string;
+}
+
+export interface FineTypeRow {
+  id: string;
+  name: string;
+  description: string;
+  defaultAmount: number;
+  automationCode: string;
+  isActive: boolean;
+}
+
+export interface CategoryRow {
+  id: string;
+  kind: "income" | "expense";
+  name: string;
+  description: string;
+  isActive: boolean;
+}
+
+export interface CashbookTemplateRow {
+  id: string;
+  direction: "in" | "out";
+  label: string;
+  isActive: boolean;
+}
+
+export interface CashTransactionRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  kind: "income" | "expense";
+  category: string;
+  description: string;
+  amount: number;
+  date: string;
+  status: string;
+}
+
+export interface ShareOutRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  distributableSurplus: number;
+  eligibleShares: number;
+  valuePerShare: number;
+  status: string;
+  createdAt: string;
+}
+
+export interface ShareOutLineRow {
+  id: string;
+  shareOutCycleId: string;
+  memberId: string;
+  memberName: string;
+  eligibleShares: number;
+  grossPayout: number;
+  deductions: number;
+  finalPayout: number;
+}
+
+export interface ShareOutVerification {
+  draftRecords: number;
+  eligibleMembers: number;
+  outstandingLoans: number;
+  finesDue: number;
+}
+
+export interface MeetingRow {
+  id: string;
+  reference: string;
+  date: string;
+  startsAt: string;
+  location: string;
+  status: string;
+  expectedTotal: number;
+  receivedTotal: number;
+  present: number;
+  late: number;
+  absent: number;
+}
+
+export interface JamiiReasonRow {
+  id: string;
+  name: string;
+  description: string;
+  isActive: boolean;
+}
+
+export interface JamiiContributionRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+  meetingReference: string;
+  date: string;
+  amount: number;
+  status: string;
+}
+
+export interface JamiiPayoutRow {
+  id: string;
+  cycleId: string;
+  reference: string;
+  memberId: string;
+  beneficiaryName: string;
+  reasonId: string;
+  reasonName: string;
+  type: "grant" | "interest_free_loan";
+  amount: number;
+  amountRepaid: number;
+  balance: number;
+  date: string;
+  dueOn: string;
+  notes: string;
+  status: string;
+}
+
+export interface JamiiRepaymentRow {
+  id: string;
+  cycleId: string;
+  payoutId: string;
+  payoutReference: string;
+  memberId: string;
+  memberName: string;
+  reference: string;
+  date: string;
+  amount: number;
+  status: string;
+}
+
+export interface CashbookEntry {
+  id: string;
+  cycleId: string;
+  cashAccountId: string;
+  cashAccountName: string;
+  reference: string;
+  date: string;
+  description: string;
+  direction: "in" | "out";
+  amount: number;
+  runningBalance: number;
+  /** The source table's name, e.g. "repayments". */
+  sourceType: string;
+}
+
+export interface ReconciliationRow {
+  id: string;
+  reference: string;
+  cashAccountId: string;
+  cashAccountName: string;
+  date: string;
+  systemBalance: number;
+  countedBalance: number;
+  variance: number;
+  reason: string;
+  status: string;
+}
+
+export interface LedgerTotals {
+  activeMembers: number;
+  totalMembers: number;
+  shares: number;
+  outstandingLoans: number;
+  repayments: number;
+  finesDue: number;
+  cashPosition: number;
+  income: number;
+  expenses: number;
+  jamiiCollected: number;
+  jamiiPaidOut: number;
+  jamiiRepayments: number;
+  jamiiBalance: number;
+  jamiiLoansOutstanding: number;
+}
+
+export interface LedgerCounts {
+  meetings: number;
+  shares: number;
+  loanApplications: number;
+  loans: number;
+  repayments: number;
+  fines: number;
+  income: number;
+  expenses: number;
+  shareOuts: number;
+  auditEvents: number;
+  jamiiContributions: number;
+  jamiiPayouts: number;
+  jamiiRepayments: number;
+  reconciliations: number;
+}
+
+export interface CashAccountRow {
+  id: string;
+  name: string;
+  type: string;
+  balance: number;
+}
+
+export interface AuditEventRow {
+  id: string;
+  action: string;
+  entityType: string;
+  createdAt: string;
+}
+
+export interface LedgerView {
+  organization: OrganizationInfo;
+  cycle: CycleInfo | null;
+  user: DesktopUser | null;
+  members: MemberRow[];
+  memberOptions: MemberOption[];
+  loanOptions: LoanOption[];
+  loanPolicyBands: PolicyBand[];
+  shares: ShareRow[];
+  loanApplications: LoanApplicationRow[];
+  loans: LoanRow[];
+  repayments: RepaymentRow[];
+  fines: FineRow[];
+  fineTypes: FineTypeRow[];
+  transactionCategories: CategoryRow[];
+  cashbookTemplates: CashbookTemplateRow[];
+  cashTransactions: CashTransactionRow[];
+  shareOuts: ShareOutRow[];
+  shareOutLines: ShareOutLineRow[];
+  shareOutVerification: ShareOutVerification;
+  meetings: MeetingRow[];
+  jamiiReasons: JamiiReasonRow[];
+  jamiiContributions: JamiiContributionRow[];
+  jamiiPayouts: JamiiPayoutRow[];
+  jamiiRepayments: JamiiRepaymentRow[];
+  cashbookEntries: CashbookEntry[];
+  reconciliations: ReconciliationRow[];
+  totals: LedgerTotals;
+  counts: LedgerCounts;
+  cashAccounts: CashAccountRow[];
+  auditEvents: AuditEventRow[];
+}

@@ -1,0 +1,5 @@
+#include "host/app/app.h"
+
+int main() {
+  ferno::run();
+}

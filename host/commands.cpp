@@ -1,0 +1,81 @@
+#include "host/commands.h"
+
+#include <array>
+
+#include "host/command_arguments.h"
+#include "host/desktop_state.h"
+#include "host/meeting_batch.h"
+#include "host/record_service.h"
+#include "host/session.h"
+#include "host/snapshot.h"
+#include "host/text.h"
+#include "host/workspace_create.h"
+
+namespace ferno {
+namespace {
+
+using Handler = Json (*)(const Application&, DesktopState&, const CommandArguments&);
+
+struct Command {
+  std::string_view name;
+  Handler run;
+};
+
+// Each entry takes its declared arguments, in table order, and runs the command.
+const std::array<Command, 7> kCommands = {{
+    {"desktop_bootstrap", [](const Application& app, DesktopState&, const CommandArguments&) {
+       return desktop_bootstrap(app);
+     }},
+    {"desktop_create_workspace",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       const std::string name = arguments.text("organizationName");
+       const std::string email = arguments.text("email");
+       const std::string phone = arguments.text("phone");
+       return desktop_create_workspace(app, state, name, email, phone);
+     }},
+    {"desktop_login", [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_login(app, state, arguments.text("workspaceId"));
+     }},
+    {"desktop_logout", [](const Application&, DesktopState& state, const CommandArguments&) {
+       return desktop_logout(state);
+     }},
+    {"desktop_snapshot", [](const Application& app, DesktopState& state, const CommandArguments&) {
+       return desktop_snapshot(app, state);
+     }},
+    {"desktop_mutate", [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_mutate(app, state, arguments.mutation_request("request"));
+     }},
+    {"desktop_post_meeting_batch",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_post_meeting_batch(app, state, arguments.value("payload"));
+     }},
+}};
+
+const Command* find_command(std::string_view name) {
+  for (const Command& command : kCommands) {
+    if (command.name == name) return &command;
+  }
+  return nullptr;
+}
+
+CommandOutcome failure(std::string_view text) { return {false, nullptr, valid_utf8(text)}; }
+
+}  // namespace
+
+CommandOutcome dispatch(const Application& app, DesktopState& state, std::string_view command_name,
+                        std::string_view arguments_json) {
+  try {
+    const Command* command = find_command(command_name);
+    if (command == nullptr) return failure("command " + std::string(command_name) + " not found");
+    const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
+    return {true, command->run(app, state, arguments), {}};
+  } catch (const CommandError& error) {
+    return failure(error.what());
+  } catch (const std::exception& error) {
+    return failure(std::string("Hitilafu isiyotarajiwa kwenye programu: ") + error.what());
+  } catch (...) {
+    return failure("Hitilafu isiyotarajiwa kwenye programu.");
+  }
+}
+
+}  // namespace ferno

@@ -1,0 +1,55 @@
+#include "host/meeting_fines.h"
+
+#include "host/meeting_batch.h"
+
+namespace ferno {
+namespace {
+
+const Json kNull;
+
+const Json& member(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found == object.end() ? kNull : *found;
+}
+
+// A missing or non-boolean flag counts as active, as everywhere else in the program.
+bool is_active(const Json& fine_type) {
+  const Json& flag = member(fine_type, "is_active");
+  return !flag.is_boolean() || flag.get<bool>();
+}
+
+std::optional<Json> parsed_object(std::string_view text) {
+  try {
+    Json value = parse_json(text);
+    if (value.is_object()) return value;
+  } catch (const JsonTextError&) {
+    // A damaged row cannot be a usable fine type.
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+MeetingFineRules MeetingFineRules::load(Connection& workspace) {
+  MeetingFineRules rules;
+  Statement statement =
+      workspace.prepare("SELECT payload FROM records WHERE table_name = 'fine_types' ORDER BY created_at");
+  while (statement.step()) {
+    const std::optional<Json> fine_type = parsed_object(statement.text(0));
+    if (!fine_type || !is_active(*fine_type)) continue;
+    const std::int64_t amount = integer_reading(member(*fine_type, "default_amount"));
+    if (amount <= 0) continue;
+    const Json& code = member(*fine_type, "automation_code");
+    std::optional<FineRule>* slot = code == "late_meeting" ? &rules.late_ : code == "absent_meeting" ? &rules.absent_ : nullptr;
+    if (slot != nullptr && !*slot) *slot = FineRule{member(*fine_type, "id"), member(*fine_type, "name"), amount};
+  }
+  return rules;
+}
+
+const FineRule* MeetingFineRules::rule_for(const Json& attendance_status) const {
+  if (attendance_status == "late" && late_) return &*late_;
+  if (attendance_status == "absent" && absent_) return &*absent_;
+  return nullptr;
+}
+
+}  // namespace ferno

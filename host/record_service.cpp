@@ -1,0 +1,265 @@
+#include "host/record_service.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+#include "host/host_ids.h"
+#include "host/json_equality.h"
+#include "host/session.h"
+#include "host/workspace_create.h"
+#include "host/workspace_db.h"
+
+namespace ferno {
+namespace {
+
+constexpr std::array<std::string_view, 26> kDomainTables = {
+    "organizations", "cycles", "cash_accounts", "fine_types", "transaction_categories", "jamii_payout_reasons",
+    "loan_policy_bands", "cashbook_templates", "members", "meetings", "meeting_attendance", "share_transactions",
+    "loan_applications", "loan_decisions", "loans", "repayments", "fines", "income_transactions", "expenses",
+    "reconciliations", "jamii_contributions", "jamii_payouts", "jamii_repayments", "share_out_cycles",
+    "share_out_lines", "audit_logs"};
+
+const Json kNull;
+
+// One stored row of the request's table, as read inside the write transaction.
+struct StoredRow {
+  std::string id;
+  Json payload;
+};
+
+std::vector<StoredRow> read_table(Connection& workspace, const std::string& table) {
+  Statement statement = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
+  statement.bind(1, table);
+  std::vector<StoredRow> rows;
+  while (statement.step()) rows.push_back({std::string(statement.text(0)), parse_json(statement.text(1))});
+  return rows;
+}
+
+void update_payload(Connection& workspace, const std::string& table, const std::string& id, const Json& payload) {
+  workspace.prepare("UPDATE records SET payload = ?1, updated_at = ?2 WHERE table_name = ?3 AND id = ?4")
+      .bind(1, json_text(payload))
+      .bind(2, host_timestamp_now())
+      .bind(3, table)
+      .bind(4, id)
+      .run();
+}
+
+// Visits the payload rows of an insert or upsert: the elements of an array, or the one value.
+template <class Visit>
+void for_each_row(const Json& payload, Visit visit) {
+  if (!payload.is_array()) {
+    visit(payload);
+    return;
+  }
+  for (const Json& row : payload) visit(row);
+}
+
+const Json::object_t& object_row(const Json& row) {
+  if (!row.is_object()) throw CommandError("Rekodi si halali.");
+  return row.get_ref<const Json::object_t&>();
+}
+
+Json query(Connection& workspace, const MutationRequest& request) {
+  Statement statement = workspace.prepare("SELECT payload FROM records WHERE table_name = ?1 ORDER BY created_at");
+  statement.bind(1, request.table);
+  Json rows = Json::array();
+  while (statement.step()) {
+    Json payload = parse_json(statement.text(0));
+    if (payload.is_object() && all_filters_match(payload.get_ref<const Json::object_t&>(), request.filters)) {
+      rows.push_back(std::move(payload));
+    }
+  }
+  return rows;
+}
+
+Json insert(Connection& workspace, const MutationRequest& request) {
+  Json written = Json::array();
+  for_each_row(request.payload, [&](const Json& row) { written.push_back(insert_record(workspace, request.table, row)); });
+  return written;
+}
+
+Json update(Connection& workspace, const MutationRequest& request) {
+  if (!request.payload.is_object()) throw CommandError("Mabadiliko si halali.");
+  const auto& patch = request.payload.get_ref<const Json::object_t&>();
+  std::vector<StoredRow> changed;
+  Statement statement = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
+  statement.bind(1, request.table);
+  while (statement.step()) {
+    Json payload = parse_json(statement.text(1));
+    if (!payload.is_object()) throw CommandError("Rekodi si halali.");
+    if (!all_filters_match(payload.get_ref<const Json::object_t&>(), request.filters)) continue;
+    for (const auto& [key, value] : patch) payload[key] = value;
+    changed.push_back({std::string(statement.text(0)), std::move(payload)});
+  }
+  Json written = Json::array();
+  for (StoredRow& row : changed) {
+    update_payload(workspace, request.table, row.id, row.payload);
+    written.push_back(std::move(row.payload));
+  }
+  return written;
+}
+
+std::vector<std::string> conflict_columns(const MutationRequest& request) {
+  const std::string text = request.on_conflict.value_or("id");
+  std::vector<std::string> columns;
+  std::size_t start = 0;
+  for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+    columns.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  columns.push_back(text.substr(start));
+  return columns;
+}
+
+// The table's rows indexed by their values under the conflict columns, so each upserted
+// row finds its match without re-reading the table. Rows written by the request are kept
+// current in it, so later rows of the same request see earlier ones.
+class ConflictIndex {
+ public:
+  ConflictIndex(std::vector<std::string> columns, std::vector<StoredRow> rows)
+      : columns_(std::move(columns)), rows_(std::move(rows)) {
+    for (std::size_t position = 0; position < rows_.size(); ++position) {
+      if (rows_[position].payload.is_object()) add(position);
+    }
+  }
+
+  // Position of the first stored row, in read order, whose conflict values match the row's.
+  std::optional<std::size_t> find(const Json::object_t& row) const {
+    const auto bucket = buckets_.find(key_hash(row));
+    if (bucket == buckets_.end()) return std::nullopt;
+    for (const std::size_t position : bucket->second) {
+      if (same_conflict_values(object_of(position), row)) return position;
+    }
+    return std::nullopt;
+  }
+
+  const StoredRow& row(std::size_t position) const { return rows_[position]; }
+
+  void replace(std::size_t position, Json payload) {
+    const std::size_t old_hash = key_hash(object_of(position));
+    rows_[position].payload = std::move(payload);
+    if (key_hash(object_of(position)) != old_hash) add(position);
+  }
+
+  void append(StoredRow row) {
+    rows_.push_back(std::move(row));
+    add(rows_.size() - 1);
+  }
+
+ private:
+  static const Json* member(const Json::object_t& row, const std::string& column) {
+    const auto found = row.find(column);
+    return found == row.end() ? nullptr : &found->second;
+  }
+
+  const Json::object_t& object_of(std::size_t position) const {
+    return rows_[position].payload.get_ref<const Json::object_t&>();
+  }
+
+  std::size_t key_hash(const Json::object_t& row) const {
+    std::size_t hash = columns_.size();
+    for (const std::string& column : columns_) {
+      const Json* value = member(row, column);
+      hash = hash * 1000003 ^ (value == nullptr ? 0x5bd1e995 : strict_hash(*value));
+    }
+    return hash;
+  }
+
+  // For every column: absent in both, or present in both and strictly equal.
+  bool same_conflict_values(const Json::object_t& stored, const Json::object_t& row) const {
+    return std::all_of(columns_.begin(), columns_.end(), [&](const std::string& column) {
+      const Json* left = member(stored, column);
+      const Json* right = member(row, column);
+      return left == nullptr || right == nullptr ? left == right : strictly_equal(*left, *right);
+    });
+  }
+
+  // Keeps each bucket in read order; a stale entry left in another bucket never matches.
+  void add(std::size_t position) {
+    auto& bucket = buckets_[key_hash(object_of(position))];
+    bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), position), position);
+  }
+
+  std::vector<std::string> columns_;
+  std::vector<StoredRow> rows_;
+  std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
+};
+
+Json upsert(Connection& workspace, const MutationRequest& request) {
+  std::optional<ConflictIndex> index;
+  Json written = Json::array();
+  for_each_row(request.payload, [&](const Json& row) {
+    const Json::object_t& fields = object_row(row);
+    if (!index) index.emplace(conflict_columns(request), read_table(workspace, request.table));
+    if (const auto match = index->find(fields)) {
+      const std::string id = index->row(*match).id;
+      Json replacement = row;
+      replacement["id"] = id;
+      update_payload(workspace, request.table, id, replacement);
+      index->replace(*match, replacement);
+      written.push_back(std::move(replacement));
+    } else {
+      Json stored = insert_record(workspace, request.table, row);
+      index->append({stored["id"].get<std::string>(), stored});
+      written.push_back(std::move(stored));
+    }
+  });
+  return written;
+}
+
+Json write(Connection& workspace, const MutationRequest& request) {
+  Transaction transaction(workspace);
+  Json written;
+  if (request.action == "insert") {
+    written = insert(workspace, request);
+  } else if (request.action == "upsert") {
+    written = upsert(workspace, request);
+  } else if (request.action == "update") {
+    written = update(workspace, request);
+  } else {
+    throw CommandError("Kitendo hiki hakiruhusiwi.");
+  }
+  transaction.commit();
+  return written;
+}
+
+Json shaped(Json rows, bool single) {
+  if (!single) return rows;
+  return rows.empty() ? Json(nullptr) : std::move(rows.front());
+}
+
+}  // namespace
+
+bool value_matches(const Json::object_t& payload, const RecordFilter& filter) {
+  const auto found = payload.find(filter.column);
+  const Json& field = found == payload.end() ? kNull : found->second;
+  if (filter.op == "eq") return strictly_equal(field, filter.value);
+  if (filter.op == "in") {
+    return filter.value.is_array() && std::any_of(filter.value.begin(), filter.value.end(), [&](const Json& element) {
+             return strictly_equal(field, element);
+           });
+  }
+  return false;
+}
+
+bool all_filters_match(const Json::object_t& payload, const std::vector<RecordFilter>& filters) {
+  return std::all_of(filters.begin(), filters.end(),
+                     [&](const RecordFilter& filter) { return value_matches(payload, filter); });
+}
+
+bool is_domain_table(std::string_view table) {
+  return std::find(kDomainTables.begin(), kDomainTables.end(), table) != kDomainTables.end();
+}
+
+Json desktop_mutate(const Application& app, const DesktopState& state, const MutationRequest& request) {
+  const LocalSession session = require_session(state);
+  if (!is_domain_table(request.table)) throw CommandError("Aina hii ya rekodi hairuhusiwi.");
+  Connection workspace = open_workspace(app, session.workspace_id);
+  if (request.action == "query") return Json{{"data", shaped(query(workspace, request), request.single)}};
+  Json written = write(workspace, request);
+  return Json{{"data", request.select ? shaped(std::move(written), request.single) : Json(nullptr)}};
+}
+
+}  // namespace ferno

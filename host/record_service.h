@@ -1,0 +1,44 @@
+#pragma once
+// The generic table service behind `desktop_mutate`: query, insert, update and upsert of
+// the JSON payloads kept in a workspace's `records` table.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/desktop_state.h"
+#include "host/json_text.h"
+
+namespace ferno {
+
+struct RecordFilter {
+  std::string column;
+  std::string op;  // "eq" or "in"; any other operator matches nothing
+  Json value;
+};
+
+struct MutationRequest {
+  std::string table;
+  std::string action;  // "query", "insert", "update" or "upsert"
+  Json payload;
+  std::vector<RecordFilter> filters;
+  bool select = false;
+  bool single = false;
+  std::optional<std::string> on_conflict;  // comma-separated payload keys; "id" when absent
+};
+
+// True when the payload object's value under the filter's column (null when absent)
+// satisfies the filter under strict JSON equality.
+bool value_matches(const Json::object_t& payload, const RecordFilter& filter);
+
+// True when every filter holds.
+bool all_filters_match(const Json::object_t& payload, const std::vector<RecordFilter>& filters);
+
+// True for the names of the 26 domain tables.
+bool is_domain_table(std::string_view table);
+
+// Carries out one request on the session's workspace; replies `MutationResponse` {"data": ...}.
+Json desktop_mutate(const Application& app, const DesktopState& state, const MutationRequest& request);
+
+}  // namespace ferno

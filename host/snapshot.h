@@ -1,0 +1,14 @@
+#pragma once
+// `desktop_snapshot`: the whole open workspace in one reply.
+
+#include "host/commands.h"
+#include "host/desktop_state.h"
+#include "host/json_text.h"
+
+namespace ferno {
+
+// Replies `Snapshot`: workspaceId, workspaceName (as registered), user (the session's
+// active local user) and records (table name -> payloads in created_at order).
+Json desktop_snapshot(const Application& app, const DesktopState& state);
+
+}  // namespace ferno

@@ -1,0 +1,88 @@
+#pragma once
+// A thin RAII layer over SQLite: connections, prepared statements, deferred transactions.
+// Every failure is thrown as DatabaseError with the library's message, except that a
+// database held by another writer beyond the busy timeout gets a clear Swahili text.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "host/failure.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ferno {
+
+// Shown instead of the library's "database is locked" when another program keeps the
+// database busy for longer than the busy timeout.
+inline constexpr std::string_view kDatabaseBusyText =
+    "Hifadhidata inatumiwa na programu nyingine kwa sasa. Jaribu tena baada ya muda mfupi.";
+
+// How long a statement waits for another connection's lock before giving up.
+inline constexpr int kBusyTimeoutMilliseconds = 5000;
+
+class Statement {
+ public:
+  Statement(sqlite3* database, sqlite3_stmt* statement) : database_(database), statement_(statement) {}
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&&) = delete;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  // Parameters are numbered from 1 ("?1", "?2", ...).
+  Statement& bind(int index, std::string_view text);
+  Statement& bind(int index, std::int64_t number);
+
+  // Advances to the next row; false when the statement has finished.
+  bool step();
+  // Runs a statement that returns no rows.
+  void run();
+
+  // Text of a column of the current row, valid until the next step.
+  std::string_view text(int column) const;
+
+ private:
+  sqlite3* database_;
+  sqlite3_stmt* statement_;
+};
+
+class Connection {
+ public:
+  // Opens (creating when absent) a database file for reading and writing, with the busy timeout set.
+  static Connection open(const std::filesystem::path& file);
+
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&&) = delete;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  // Executes a batch of SQL statements separated by semicolons.
+  void execute(const char* sql);
+  Statement prepare(std::string_view sql);
+  // True while a transaction is open (the connection is not in autocommit mode).
+  bool in_transaction() const;
+
+ private:
+  explicit Connection(sqlite3* database) : database_(database) {}
+  sqlite3* database_;
+};
+
+// One "BEGIN DEFERRED" ... "COMMIT"; rolled back when left without a commit.
+class Transaction {
+ public:
+  explicit Transaction(Connection& connection);
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  ~Transaction();
+
+  void commit();
+
+ private:
+  Connection& connection_;
+};
+
+}  // namespace ferno

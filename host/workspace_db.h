@@ -1,0 +1,29 @@
+#pragma once
+// A workspace's own database file: its place, its schema and how a command opens it.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "host/commands.h"
+#include "host/sqlite.h"
+
+namespace ferno {
+
+// The "workspaces" directory inside the data directory (not created here).
+std::filesystem::path workspaces_dir(const Application& app);
+
+// True when a stored file name stays inside the workspaces directory: relative,
+// without a ".." component and without NUL bytes.
+bool is_safe_database_file(std::string_view database_file);
+
+// Opens the registered workspace with its connection settings applied. Throws CommandError:
+// the registry texts, "Kikundi hakijapatikana kwenye kompyuta hii.",
+// "Njia ya data ya kikundi si salama.", "Data ya kikundi haijafunguka: {db}", or the
+// database text alone when the settings cannot be applied.
+Connection open_workspace(const Application& app, const std::string& workspace_id);
+
+// Opens a new workspace file and gives it its settings and schema (database text on failure).
+Connection create_workspace_file(const std::filesystem::path& file);
+
+}  // namespace ferno

@@ -1,0 +1,93 @@
+// The page's command message and the one worker that runs commands in arrival order.
+
+#include <filesystem>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/app/command_call.h"
+#include "host/app/command_worker.h"
+#include "host/desktop_state.h"
+#include "tests/desktop/temp_dir.h"
+
+namespace ferno {
+namespace {
+
+TEST(CommandCall, ReadsCommandAndArguments) {
+  const struct {
+    const char* message;
+    bool valid;
+    const char* command;
+    const char* arguments;
+  } cases[] = {
+      {R"({"command":"desktop_login","args":{"workspaceId":"w1"}})", true, "desktop_login", R"({"workspaceId":"w1"})"},
+      {R"({"command":"desktop_bootstrap"})", true, "desktop_bootstrap", "{}"},
+      {R"({"command":"desktop_bootstrap","args":[1]})", true, "desktop_bootstrap", "[1]"},
+      {R"({"command":42,"args":{}})", false, "", ""},
+      {R"({"args":{}})", false, "", ""},
+      {R"(["desktop_bootstrap"])", false, "", ""},
+      {R"({"command":"desktop_bootstrap")", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto call = parse_command_call(c.message);
+    ASSERT_EQ(call.has_value(), c.valid) << c.message;
+    if (!call) continue;
+    EXPECT_EQ(call->command, c.command);
+    EXPECT_EQ(call->arguments_json, c.arguments);
+  }
+}
+
+class CommandWorkerTest : public ::testing::Test {
+ protected:
+  TempDir data_dir_;
+  Application app_{[this] { return PlatformPath{true, data_dir_.path().string(), {}}; }};
+  DesktopState state_;
+};
+
+// Outcomes come back one after another, in submission order, from one thread that is not
+// the caller's.
+TEST_F(CommandWorkerTest, RunsCommandsOneAtATimeInArrivalOrder) {
+  std::mutex mutex;
+  std::vector<std::string> finished;
+  std::vector<std::thread::id> threads;
+  std::promise<void> all_done;
+  const std::vector<std::string> commands = {"desktop_bootstrap", "desktop_logout", "desktop_snapshot",
+                                             "no_such_command", "desktop_bootstrap"};
+  {
+    CommandWorker worker(app_, state_);
+    for (const std::string& command : commands) {
+      worker.submit(command, "{}", [&, command](CommandOutcome outcome) {
+        std::lock_guard lock(mutex);
+        finished.push_back(command + (outcome.ok ? ":ok" : ":error"));
+        threads.push_back(std::this_thread::get_id());
+        if (finished.size() == commands.size()) all_done.set_value();
+      });
+    }
+    all_done.get_future().wait();
+  }
+  EXPECT_EQ(finished, (std::vector<std::string>{"desktop_bootstrap:ok", "desktop_logout:ok", "desktop_snapshot:error",
+                                                 "no_such_command:error", "desktop_bootstrap:ok"}));
+  for (const auto& id : threads) {
+    EXPECT_EQ(id, threads.front());
+    EXPECT_NE(id, std::this_thread::get_id());
+  }
+}
+
+// Closing the program while commands wait still runs them: a queued write is never lost.
+TEST_F(CommandWorkerTest, StoppingRunsEveryQueuedCommand) {
+  int finished = 0;
+  {
+    CommandWorker worker(app_, state_);
+    for (int i = 0; i < 3; ++i) worker.submit("desktop_bootstrap", "{}", [&finished](CommandOutcome) { ++finished; });
+  }
+  EXPECT_EQ(finished, 3);
+  EXPECT_TRUE(std::filesystem::exists(data_dir_.path() / "tz.jaleko.ferno" / "ferno-global.sqlite3"));
+}
+
+}  // namespace
+}  // namespace ferno

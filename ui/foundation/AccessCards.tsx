@@ -1,0 +1,123 @@
+// The cards of the access page: create a group, choose a group, or recover from a failure.
+import type { ReactNode } from "react";
+import { Building2, Loader2, RotateCcw, TriangleAlert } from "lucide-react";
+import { BrandMark } from "./BrandMark";
+import type { AccessState } from "./useAccessState";
+
+function FormError({ text }: { text: string }) {
+  if (!text) return null;
+  return (
+    <p className="desktop-form-error" role="alert">
+      <TriangleAlert size={16} aria-hidden="true" /> {text}
+    </p>
+  );
+}
+
+function SubmitButton({ busy }: { busy: boolean }) {
+  return (
+    <button type="submit" className="button button-dark" disabled={busy}>
+      {busy ? <Loader2 size={16} className="spin" aria-hidden="true" /> : null} Fungua kikundi
+    </button>
+  );
+}
+
+function CardHeading({ icon, title, text }: { icon: ReactNode; title: string; text: string }) {
+  return (
+    <div className="desktop-access-card-heading">
+      <span className="desktop-access-icon">{icon}</span>
+      <h2>{title}</h2>
+      <p>{text}</p>
+    </div>
+  );
+}
+
+export function CreateWorkspaceCard({ access }: { access: AccessState }) {
+  const hasWorkspaces = (access.startup?.workspaces.length ?? 0) > 0;
+  return (
+    <form className="desktop-access-form" onSubmit={access.createWorkspace}>
+      <CardHeading
+        icon={<BrandMark size={28} />}
+        title="Andaa kikundi chako"
+        text="Weka taarifa za kikundi. Rekodi zitatunzwa kwenye kompyuta hii na kikundi kitafunguka bila nenosiri."
+      />
+      <label className="field">
+        Jina la kikundi
+        <input name="organizationName" required minLength={3} autoComplete="organization" />
+      </label>
+      <label className="field">
+        Barua pepe
+        <input name="email" type="email" required autoComplete="email" />
+      </label>
+      <label className="field">
+        Namba ya simu
+        <input name="phone" type="tel" required placeholder="+255…" autoComplete="tel" />
+      </label>
+      <FormError text={access.errorText} />
+      <SubmitButton busy={access.busy} />
+      {hasWorkspaces ? (
+        <button type="button" className="desktop-text-button" onClick={access.showLogin}>
+          Rudi kwenye vikundi
+        </button>
+      ) : null}
+    </form>
+  );
+}
+
+export function ChooseWorkspaceCard({ access }: { access: AccessState }) {
+  const workspaces = access.startup?.workspaces ?? [];
+  return (
+    <form className="desktop-access-form" onSubmit={access.openWorkspace}>
+      <CardHeading
+        icon={<Building2 size={24} aria-hidden="true" />}
+        title="Chagua kikundi"
+        text="Chagua kikundi kilichohifadhiwa kwenye kompyuta hii ili kufungua mfumo."
+      />
+      <label className="field">
+        Kikundi
+        <select
+          name="workspaceId"
+          value={access.selectedWorkspace}
+          onChange={(event) => access.setSelectedWorkspace(event.target.value)}
+        >
+          {workspaces.map((workspace) => (
+            <option key={workspace.id} value={workspace.id}>
+              {workspace.name}
+            </option>
+          ))}
+        </select>
+      </label>
+      <FormError text={access.errorText} />
+      <SubmitButton busy={access.busy} />
+      <button type="button" className="desktop-text-button" onClick={access.startCreating}>
+        Ongeza kikundi kingine
+      </button>
+    </form>
+  );
+}
+
+/** Shown when the list of groups could not be read or a group could not be opened. */
+export function AccessErrorCard({ access }: { access: AccessState }) {
+  const switchFailed = access.mode === "workspace";
+  return (
+    <div className="desktop-access-form">
+      <CardHeading
+        icon={<TriangleAlert size={24} aria-hidden="true" />}
+        title={switchFailed ? "Kikundi hakijafunguka" : "FERNO haijaweza kuanza"}
+        text={
+          switchFailed
+            ? "Jaribu tena kufungua kikundi hiki, au rudi kwenye orodha ya vikundi."
+            : "Orodha ya vikundi haijasomeka. Jaribu tena."
+        }
+      />
+      <FormError text={access.errorText} />
+      <button type="button" className="button button-dark" onClick={access.retry}>
+        <RotateCcw size={16} aria-hidden="true" /> Jaribu tena
+      </button>
+      {switchFailed ? (
+        <button type="button" className="desktop-text-button" onClick={access.backToGroups}>
+          Rudi kwenye vikundi
+        </button>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,157 @@
+// The generic table client the screens write against. Each awaited query becomes one
+// "desktop_mutate" call; the meeting batch is the one remote procedure.
+import { errorMessage, invokeCommand } from "./bridge";
+
+export type DataError = { message: string };
+export interface DataResult<T> {
+  data: T | null;
+  error: DataError | null;
+}
+
+export type QueryAction = "query" | "insert" | "update" | "upsert";
+export interface RecordFilter {
+  column: string;
+  operator: "eq" | "in";
+  value: unknown;
+}
+
+/** Exactly what the host's "desktop_mutate" receives as its "request" argument. */
+export interface MutationRequest {
+  table: string;
+  action: QueryAction;
+  payload: unknown;
+  filters: RecordFilter[];
+  select: boolean;
+  single: boolean;
+  onConflict?: string;
+}
+
+export const SESSION_ENDED_MESSAGE = "Kikao kimeisha.";
+export const RPC_UNAVAILABLE_MESSAGE = "Kitendo hiki hakipatikani kwenye desktop.";
+const MEETING_BATCH_RPC = "post_meeting_batch";
+
+function failure(error: unknown): DataError {
+  return { message: errorMessage(error) };
+}
+
+export class TableQuery<T = unknown> implements PromiseLike<DataResult<T>> {
+  private action: QueryAction = "query";
+  private payload: unknown = null;
+  private readonly filters: RecordFilter[] = [];
+  private wantsSelect = false;
+  private wantsSingle = false;
+  private onConflict: string | undefined;
+
+  constructor(private readonly table: string) {}
+
+  insert(rows: unknown): this {
+    return this.write("insert", rows);
+  }
+
+  update(values: unknown): this {
+    return this.write("update", values);
+  }
+
+  upsert(rows: unknown, options?: { onConflict?: string }): this {
+    if (options) this.onConflict = options.onConflict;
+    return this.write("upsert", rows);
+  }
+
+  select(): this {
+    this.wantsSelect = true;
+    return this;
+  }
+
+  single(): this {
+    this.wantsSingle = true;
+    return this;
+  }
+
+  eq(column: string, value: unknown): this {
+    this.filters.push({ column, operator: "eq", value });
+    return this;
+  }
+
+  in(column: string, values: readonly unknown[]): this {
+    this.filters.push({ column, operator: "in", value: values });
+    return this;
+  }
+
+  toRequest(): MutationRequest {
+    const request: MutationRequest = {
+      table: this.table,
+      action: this.action,
+      payload: this.payload,
+      filters: [...this.filters],
+      select: this.wantsSelect,
+      single: this.wantsSingle,
+    };
+    if (this.onConflict !== undefined) request.onConflict = this.onConflict;
+    return request;
+  }
+
+  /** Sends the request anew on every call, so awaiting the same query twice runs it twice. */
+  then<R1 = DataResult<T>, R2 = never>(
+    onFulfilled?: ((value: DataResult<T>) => R1 | PromiseLike<R1>) | null,
+    onRejected?: ((reason: unknown) => R2 | PromiseLike<R2>) | null,
+  ): PromiseLike<R1 | R2> {
+    return this.run().then(onFulfilled, onRejected);
+  }
+
+  private write(action: QueryAction, payload: unknown): this {
+    this.action = action;
+    this.payload = payload;
+    return this;
+  }
+
+  private async run(): Promise<DataResult<T>> {
+    try {
+      const reply = await invokeCommand<{ data: T | null }>("desktop_mutate", { request: this.toRequest() });
+      return { data: reply?.data ?? null, error: null };
+    } catch (error) {
+      return { data: null, error: failure(error) };
+    }
+  }
+}
+
+function createDataClient() {
+  return {
+    from<T = unknown>(table: string): TableQuery<T> {
+      return new TableQuery<T>(table);
+    },
+    auth: {
+      async getUser() {
+        const user = window.__FERNO_DESKTOP_USER__;
+        if (user) return { data: { user }, error: null };
+        return { data: { user: null }, error: { message: SESSION_ENDED_MESSAGE } };
+      },
+      async signOut(): Promise<{ error: DataError | null }> {
+        try {
+          await invokeCommand("desktop_logout");
+        } catch (error) {
+          return { error: failure(error) };
+        }
+        window.__FERNO_DESKTOP_USER__ = null;
+        return { error: null };
+      },
+    },
+    async rpc(name: string, args: unknown): Promise<DataResult<null>> {
+      if (name !== MEETING_BATCH_RPC) return { data: null, error: { message: RPC_UNAVAILABLE_MESSAGE } };
+      try {
+        await invokeCommand("desktop_post_meeting_batch", { payload: args });
+        return { data: null, error: null };
+      } catch (error) {
+        return { data: null, error: failure(error) };
+      }
+    },
+  };
+}
+
+export type DataClient = ReturnType<typeof createDataClient>;
+
+let sharedClient: DataClient | undefined;
+
+export function getDataClient(): DataClient {
+  sharedClient ??= createDataClient();
+  return sharedClient;
+}

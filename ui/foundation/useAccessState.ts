@@ -1,0 +1,152 @@
+// The access screen's state: which groups exist, which one is open, and the hand-over to the shell.
+import { useCallback, useEffect, useState, type FormEvent } from "react";
+import { buildLedgerView } from "../model/ledgerView";
+import type { LedgerView } from "../model/types";
+import { errorMessage } from "./bridge";
+import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
+import { hostCommands, type BootstrapState } from "./hostCommands";
+
+export type AccessMode = "loading" | "create" | "login" | "workspace";
+
+function formText(form: FormData, field: string): string {
+  const value = form.get(field);
+  return typeof value === "string" ? value : "";
+}
+
+export function useAccessState() {
+  const [mode, setMode] = useState<AccessMode>("loading");
+  const [startup, setStartup] = useState<BootstrapState | null>(null);
+  const [view, setView] = useState<LedgerView | null>(null);
+  const [selectedWorkspace, setSelectedWorkspace] = useState("");
+  const [activeWorkspace, setActiveWorkspace] = useState("");
+  const [busy, setBusy] = useState(false);
+  const [errorText, setErrorText] = useState("");
+
+  const showFailure = useCallback((error: unknown) => setErrorText(errorMessage(error)), []);
+
+  const loadStartup = useCallback(async () => {
+    const state = await hostCommands.bootstrap();
+    setStartup(state);
+    const ids = state.workspaces.map((workspace) => workspace.id);
+    setSelectedWorkspace((current) => (ids.includes(current) ? current : (ids[0] ?? "")));
+    setMode(ids.length === 0 ? "create" : "login");
+  }, []);
+
+  const loadWorkspace = useCallback(async () => {
+    const snapshot = await hostCommands.snapshot();
+    window.__FERNO_DESKTOP_USER__ = snapshot.user;
+    setView(buildLedgerView(snapshot));
+    setActiveWorkspace(snapshot.workspaceId);
+    setSelectedWorkspace(snapshot.workspaceId);
+    setMode("workspace");
+  }, []);
+
+  const leaveWorkspace = useCallback(() => {
+    window.__FERNO_DESKTOP_USER__ = null;
+    setView(null);
+  }, []);
+
+  useEffect(() => {
+    // A cancellable timer keeps development's double mount from loading the state twice.
+    const timer = window.setTimeout(() => loadStartup().catch(showFailure), 0);
+    const onRefresh = () => loadWorkspace().catch(showFailure);
+    const onSignedOut = () => {
+      leaveWorkspace();
+      loadStartup().catch(showFailure);
+    };
+    window.addEventListener(DESKTOP_REFRESH_EVENT, onRefresh);
+    window.addEventListener(DESKTOP_SIGNED_OUT_EVENT, onSignedOut);
+    return () => {
+      window.clearTimeout(timer);
+      window.removeEventListener(DESKTOP_REFRESH_EVENT, onRefresh);
+      window.removeEventListener(DESKTOP_SIGNED_OUT_EVENT, onSignedOut);
+    };
+  }, [loadStartup, loadWorkspace, leaveWorkspace, showFailure]);
+
+  async function submitting(work: () => Promise<void>) {
+    setBusy(true);
+    setErrorText("");
+    try {
+      await work();
+    } catch (error) {
+      showFailure(error);
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  function createWorkspace(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    const form = new FormData(event.currentTarget);
+    return submitting(async () => {
+      const created = await hostCommands.createWorkspace({
+        organizationName: formText(form, "organizationName"),
+        email: formText(form, "email"),
+        phone: formText(form, "phone"),
+      });
+      setStartup(await hostCommands.bootstrap());
+      setSelectedWorkspace(created.workspaceId);
+      await loadWorkspace();
+    });
+  }
+
+  function openWorkspace(event: FormEvent<HTMLFormElement>) {
+    event.preventDefault();
+    if (!startup?.workspaces.length || !selectedWorkspace) return;
+    return submitting(async () => {
+      await hostCommands.login({ workspaceId: selectedWorkspace });
+      await loadWorkspace();
+    });
+  }
+
+  async function switchWorkspace(workspaceId: string) {
+    setErrorText("");
+    leaveWorkspace();
+    setActiveWorkspace("");
+    setSelectedWorkspace(workspaceId);
+    try {
+      await hostCommands.login({ workspaceId });
+      await loadWorkspace();
+    } catch (error) {
+      showFailure(error);
+    }
+  }
+
+  /** After a failed start-up or switch: try the same step again. */
+  function retry() {
+    if (mode === "workspace") return switchWorkspace(selectedWorkspace);
+    setErrorText("");
+    return loadStartup().catch(showFailure);
+  }
+
+  /** After a failed switch: give up on that group and show the list again. */
+  function backToGroups() {
+    setErrorText("");
+    return loadStartup().catch(showFailure);
+  }
+
+  function startCreating() {
+    setErrorText("");
+    setMode("create");
+  }
+
+  return {
+    mode,
+    startup,
+    view,
+    selectedWorkspace,
+    activeWorkspace,
+    busy,
+    errorText,
+    setSelectedWorkspace,
+    showLogin: () => setMode("login"),
+    startCreating,
+    createWorkspace,
+    openWorkspace,
+    switchWorkspace,
+    retry,
+    backToGroups,
+  };
+}
+
+export type AccessState = ReturnType<typeof useAccessState>;

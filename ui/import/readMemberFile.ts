@@ -1,0 +1,40 @@
+// Reads a chosen member list file (.csv or .xlsx) into import rows, or into the text of
+// the error line that the import form shows.
+import { csvToSheet } from "./csvSheet";
+import {
+  HEADING_SCAN_ROWS,
+  ImportReadError,
+  MAX_IMPORT_ROWS,
+  readMembersFromSheets,
+  type ImportClock,
+  type ImportRow,
+  UNREADABLE_FILE_TEXT,
+  type SheetData,
+} from "./memberSheet";
+
+export const MAX_IMPORT_FILE_BYTES = 5_242_880;
+export const FILE_TOO_LARGE_TEXT = "Faili liwe chini ya MB 5.";
+
+export type MemberFileReading =
+  | { ok: true; fileName: string; rows: ImportRow[]; sheetText: string }
+  | { ok: false; error: string };
+
+async function readWorkbookSheets(file: Blob): Promise<SheetData[]> {
+  // The workbook reader and its inflater load only when a workbook is actually chosen.
+  const { readXlsxSheets } = await import("./xlsxReader");
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  return readXlsxSheets(bytes, { maxRows: HEADING_SCAN_ROWS + MAX_IMPORT_ROWS });
+}
+
+/** The clock gives the fallback member numbers and joining dates. */
+export async function readMemberFile(file: File, clock: ImportClock): Promise<MemberFileReading> {
+  if (file.size > MAX_IMPORT_FILE_BYTES) return { ok: false, error: FILE_TOO_LARGE_TEXT };
+  try {
+    const sheets = /\.csv$/i.test(file.name) ? [csvToSheet(await file.text())] : await readWorkbookSheets(file);
+    const { rows, sheetText } = readMembersFromSheets(sheets, clock);
+    return { ok: true, fileName: file.name, rows, sheetText };
+  } catch (error) {
+    // Our own failures carry a Swahili text; library and parser internals do not.
+    return { ok: false, error: error instanceof ImportReadError ? error.message : UNREADABLE_FILE_TEXT };
+  }
+}

@@ -1,0 +1,85 @@
+// The social fund (Jamii): contributions, payouts (grants or interest-free loans) and their repayments.
+import { memberNameOf, NO_REFERENCE, referenceOf, type LedgerLookups } from "./lookups";
+import { isReversed, readNumber, readText, type Payload } from "./reading";
+import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow } from "./types";
+
+const UNKNOWN_BENEFICIARY = "Mnufaika";
+const UNKNOWN_REASON = "Msaada wa jamii";
+
+/** Repayments that are not reversed, summed per payout id. */
+export function jamiiRepaidByPayout(repayments: readonly Payload[]): Map<string, number> {
+  const repaid = new Map<string, number>();
+  for (const repayment of repayments) {
+    if (isReversed(repayment)) continue;
+    const payoutId = readText(repayment.payout_id);
+    repaid.set(payoutId, (repaid.get(payoutId) ?? 0) + readNumber(repayment.amount));
+  }
+  return repaid;
+}
+
+export function isInterestFreeLoan(payout: Payload): boolean {
+  return payout.payout_type === "interest_free_loan";
+}
+
+/** What is still owed on an interest-free loan (0 for a grant). */
+export function jamiiLoanBalance(payout: Payload, repaidByPayout: ReadonlyMap<string, number>): number {
+  if (!isInterestFreeLoan(payout)) return 0;
+  return Math.max(0, readNumber(payout.amount) - (repaidByPayout.get(readText(payout.id)) ?? 0));
+}
+
+export function jamiiContributionRow(row: Payload, lookups: LedgerLookups): JamiiContributionRow {
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    reference: readText(row.reference),
+    memberId,
+    memberName: memberNameOf(lookups, memberId),
+    meetingReference: referenceOf(lookups.meetingReferences, readText(row.meeting_id)),
+    date: readText(row.contribution_date),
+    amount: readNumber(row.amount),
+    status: readText(row.status),
+  };
+}
+
+export function jamiiPayoutRow(row: Payload, repaidByPayout: ReadonlyMap<string, number>, lookups: LedgerLookups): JamiiPayoutRow {
+  const memberId = readText(row.beneficiary_member_id);
+  const type = isInterestFreeLoan(row) ? "interest_free_loan" : "grant";
+  const balance = jamiiLoanBalance(row, repaidByPayout);
+  const storedStatus = readText(row.status);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    reference: readText(row.reference),
+    memberId,
+    beneficiaryName: lookups.memberNames.get(memberId) || readText(row.beneficiary_name) || UNKNOWN_BENEFICIARY,
+    reasonId: readText(row.reason_id),
+    reasonName: lookups.reasonNames.get(readText(row.reason_id)) || UNKNOWN_REASON,
+    type,
+    amount: readNumber(row.amount),
+    amountRepaid: repaidByPayout.get(readText(row.id)) ?? 0,
+    balance,
+    date: readText(row.payout_date),
+    dueOn: readText(row.due_on),
+    notes: readText(row.notes),
+    status: type === "interest_free_loan" && balance === 0 ? "repaid" : storedStatus,
+  };
+}
+
+export function jamiiRepaymentRow(row: Payload, payoutsById: ReadonlyMap<string, Payload>, lookups: LedgerLookups): JamiiRepaymentRow {
+  const payoutId = readText(row.payout_id);
+  const payout = payoutsById.get(payoutId);
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    payoutId,
+    payoutReference: readText(payout?.reference) || NO_REFERENCE,
+    memberId,
+    memberName: lookups.memberNames.get(memberId) || readText(payout?.beneficiary_name) || UNKNOWN_BENEFICIARY,
+    reference: readText(row.reference),
+    date: readText(row.payment_date),
+    amount: readNumber(row.amount),
+    status: readText(row.status),
+  };
+}

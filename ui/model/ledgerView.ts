@@ -1,0 +1,187 @@
+// The single derived model of a workspace. Rebuilt in full from every snapshot: each table is read
+// once and joined through maps keyed by id; only the cash book, the cash transactions and the audit
+// list are sorted.
+import { buildCashbook, cashTransactions, reconciliationRow } from "./cashbook";
+import { finePaymentsByReference, fineRow } from "./fines";
+import { todayIso } from "./format";
+import { jamiiContributionRow, jamiiLoanBalance, jamiiPayoutRow, jamiiRepaidByPayout, jamiiRepaymentRow, isInterestFreeLoan } from "./jamii";
+import { loanApplicationRow, loanFigures, loanOption, loanRow, repaymentRow, repaymentSumsByLoan, type LoanFigures } from "./loans";
+import { buildLookups } from "./lookups";
+import { attendanceByMeeting, meetingRow } from "./meetings";
+import { ACTIVE_MEMBER_LABEL, memberOption, memberRow } from "./members";
+import { readNumber, readText, type Payload } from "./reading";
+import {
+  activeCashAccounts,
+  cashbookTemplateRow,
+  categoryRow,
+  currentCycleRow,
+  cycleInfo,
+  fineTypeRow,
+  jamiiReasonRow,
+  organizationInfo,
+  policyBand,
+} from "./settingsRows";
+import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
+import { shareOutVerification } from "./shareOutVerification";
+import { indexBy, liveRows, readTables, type LedgerTables } from "./tables";
+import type { AuditEventRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
+
+const AUDIT_EVENTS_SHOWN = 8;
+
+function sumOf(rows: Iterable<Payload>, field: string): number {
+  let sum = 0;
+  for (const row of rows) sum += readNumber(row[field]);
+  return sum;
+}
+
+function sumValues(values: Iterable<number>): number {
+  let sum = 0;
+  for (const value of values) sum += value;
+  return sum;
+}
+
+/** Outstanding balance per member over the loans still owed. */
+function outstandingByMember(outstanding: readonly LoanFigures[]): Map<string, number> {
+  const byMember = new Map<string, number>();
+  for (const loan of outstanding) byMember.set(loan.memberId, (byMember.get(loan.memberId) ?? 0) + loan.balance);
+  return byMember;
+}
+
+/** The newest audit events; ties keep snapshot order (the sort is stable). */
+function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
+  const events = rows.map((row) => ({
+    id: readText(row.id),
+    action: readText(row.action),
+    entityType: readText(row.entity_type),
+    createdAt: readText(row.created_at),
+  }));
+  events.sort((a, b) => (a.createdAt === b.createdAt ? 0 : a.createdAt < b.createdAt ? 1 : -1));
+  return events.slice(0, AUDIT_EVENTS_SHOWN);
+}
+
+function ledgerCounts(tables: LedgerTables, outstandingLoans: number): LedgerCounts {
+  return {
+    meetings: tables.meetings.length,
+    shares: tables.share_transactions.length,
+    loanApplications: tables.loan_applications.length,
+    loans: outstandingLoans,
+    repayments: tables.repayments.length,
+    fines: tables.fines.length,
+    income: tables.income_transactions.length,
+    expenses: tables.expenses.length,
+    shareOuts: tables.share_out_cycles.length,
+    auditEvents: tables.audit_logs.length,
+    jamiiContributions: tables.jamii_contributions.length,
+    jamiiPayouts: tables.jamii_payouts.length,
+    jamiiRepayments: tables.jamii_repayments.length,
+    reconciliations: tables.reconciliations.length,
+  };
+}
+
+interface TotalsInput {
+  tables: LedgerTables;
+  members: readonly MemberRow[];
+  shareTotals: ReadonlyMap<string, number>;
+  outstandingLoans: ReadonlyMap<string, number>;
+  fineBalances: number;
+  cashPosition: number;
+  jamiiRepaid: ReadonlyMap<string, number>;
+}
+
+function ledgerTotals({ tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, jamiiRepaid }: TotalsInput): LedgerTotals {
+  const jamiiCollected = sumOf(liveRows(tables.jamii_contributions), "amount");
+  const jamiiPaidOut = sumOf(liveRows(tables.jamii_payouts), "amount");
+  const jamiiRepayments = sumOf(liveRows(tables.jamii_repayments), "amount");
+  let jamiiLoansOutstanding = 0;
+  for (const payout of tables.jamii_payouts) {
+    if (isInterestFreeLoan(payout)) jamiiLoansOutstanding += jamiiLoanBalance(payout, jamiiRepaid);
+  }
+  return {
+    activeMembers: members.filter((member) => member.status === ACTIVE_MEMBER_LABEL).length,
+    totalMembers: members.length,
+    shares: sumValues(shareTotals.values()),
+    outstandingLoans: sumValues(outstandingLoans.values()),
+    repayments: sumOf(tables.repayments, "amount"),
+    finesDue: fineBalances,
+    cashPosition,
+    income: sumOf(liveRows(tables.income_transactions), "amount"),
+    expenses: sumOf(liveRows(tables.expenses), "amount"),
+    jamiiCollected,
+    jamiiPaidOut,
+    jamiiRepayments,
+    jamiiBalance: jamiiCollected - jamiiPaidOut + jamiiRepayments,
+    jamiiLoansOutstanding,
+  };
+}
+
+/**
+ * Derives every list, balance and total the screens show. Pure apart from the clock (today's UTC date
+ * decides which loans are overdue); `today` may be given to pin it.
+ */
+export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayIso()): LedgerView {
+  const tables = readTables(snapshot);
+  const organization = organizationInfo(tables.organizations[0], readText(snapshot.workspaceName));
+  const cycleRow = currentCycleRow(tables.cycles);
+  const cycle = cycleRow ? cycleInfo(cycleRow) : null;
+  const accounts = activeCashAccounts(tables.cash_accounts);
+  const lookups = buildLookups(tables, accounts);
+
+  const shareTotals = shareTotalsByMember(tables.share_transactions);
+  const repaymentSums = repaymentSumsByLoan(tables.repayments);
+  const loans = tables.loans.map((loan) => loanFigures(loan, repaymentSums));
+  const outstanding = loans.filter((loan) => loan.outstanding);
+  const outstandingLoans = outstandingByMember(outstanding);
+  const finePayments = finePaymentsByReference(tables.income_transactions);
+  const fines = tables.fines.map((fine) => fineRow(fine, finePayments, lookups));
+  const jamiiRepaid = jamiiRepaidByPayout(tables.jamii_repayments);
+  const attendance = attendanceByMeeting(tables.meeting_attendance);
+  const cashbook = buildCashbook(tables, organization.openingCash, lookups.activeAccountNames);
+  const payoutsById = indexBy(tables.jamii_payouts, "id");
+  const members = tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans));
+
+  return {
+    organization,
+    cycle,
+    user: snapshot.user ?? null,
+    members,
+    memberOptions: tables.members.map(memberOption),
+    loanOptions: outstanding.map((loan) => loanOption(loan, lookups, today)),
+    loanPolicyBands: tables.loan_policy_bands.map(policyBand),
+    shares: tables.share_transactions.map((row) => shareRow(row, lookups)),
+    loanApplications: tables.loan_applications.map((row) => loanApplicationRow(row, lookups)),
+    loans: loans.map((loan) => loanRow(loan, lookups, today)),
+    repayments: tables.repayments.map((row) => repaymentRow(row, lookups)),
+    fines,
+    fineTypes: tables.fine_types.map(fineTypeRow),
+    transactionCategories: tables.transaction_categories.map(categoryRow),
+    cashbookTemplates: tables.cashbook_templates.map(cashbookTemplateRow),
+    cashTransactions: cashTransactions(tables),
+    shareOuts: tables.share_out_cycles.map(shareOutRow),
+    shareOutLines: tables.share_out_lines.map((row) => shareOutLineRow(row, lookups)),
+    shareOutVerification: shareOutVerification(tables, cycle?.id ?? "", loans, fines),
+    meetings: tables.meetings.map((row) => meetingRow(row, attendance)),
+    jamiiReasons: tables.jamii_payout_reasons.map(jamiiReasonRow),
+    jamiiContributions: tables.jamii_contributions.map((row) => jamiiContributionRow(row, lookups)),
+    jamiiPayouts: tables.jamii_payouts.map((row) => jamiiPayoutRow(row, jamiiRepaid, lookups)),
+    jamiiRepayments: tables.jamii_repayments.map((row) => jamiiRepaymentRow(row, payoutsById, lookups)),
+    cashbookEntries: cashbook.entries,
+    reconciliations: tables.reconciliations.map((row) => reconciliationRow(row, lookups.activeAccountNames)),
+    totals: ledgerTotals({
+      tables,
+      members,
+      shareTotals,
+      outstandingLoans,
+      fineBalances: fines.reduce((sum, fine) => sum + fine.balance, 0),
+      cashPosition: cashbook.cashPosition,
+      jamiiRepaid,
+    }),
+    counts: ledgerCounts(tables, outstanding.length),
+    cashAccounts: accounts.map((account) => ({
+      id: readText(account.id),
+      name: readText(account.name),
+      type: readText(account.account_type),
+      balance: cashbook.accountBalances.get(readText(account.id)) ?? 0,
+    })),
+    auditEvents: latestAuditEvents(tables.audit_logs),
+  };
+}

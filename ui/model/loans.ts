@@ -1,0 +1,141 @@
+// Loans, their repayments and applications: balances are always derived from the repayment rows.
+import { memberNameOf, referenceOf, type LedgerLookups } from "./lookups";
+import { isReversed, readNumber, readText, type Payload } from "./reading";
+import type { LoanApplicationRow, LoanOption, LoanRow, RepaymentRow } from "./types";
+
+/** Stored loan statuses under which a loan with a balance is still owed. */
+const OWED_STATUSES: ReadonlySet<string> = new Set(["active", "due_soon", "overdue", "restructured"]);
+
+interface RepaymentSums {
+  amount: number;
+  principal: number;
+  interest: number;
+}
+
+const NO_REPAYMENTS: RepaymentSums = { amount: 0, principal: 0, interest: 0 };
+
+export interface LoanFigures {
+  row: Payload;
+  memberId: string;
+  cycleId: string;
+  principal: number;
+  interest: number;
+  totalDue: number;
+  repaid: RepaymentSums;
+  balance: number;
+  /** Owed under its stored status and not fully repaid. */
+  outstanding: boolean;
+}
+
+/** Sums of the repayments that are not reversed, per loan id. */
+export function repaymentSumsByLoan(repayments: readonly Payload[]): Map<string, RepaymentSums> {
+  const sums = new Map<string, RepaymentSums>();
+  for (const repayment of repayments) {
+    if (isReversed(repayment)) continue;
+    const loanId = readText(repayment.loan_id);
+    let sum = sums.get(loanId);
+    if (!sum) sums.set(loanId, (sum = { amount: 0, principal: 0, interest: 0 }));
+    sum.amount += readNumber(repayment.amount);
+    sum.principal += readNumber(repayment.principal_amount);
+    sum.interest += readNumber(repayment.interest_amount);
+  }
+  return sums;
+}
+
+/** Interest and total due fall back to flat interest on the principal when they are stored as 0. */
+export function loanFigures(loan: Payload, repaymentSums: ReadonlyMap<string, RepaymentSums>): LoanFigures {
+  const principal = readNumber(loan.principal);
+  const interest = readNumber(loan.interest_amount) || (principal * readNumber(loan.interest_rate)) / 100;
+  const totalDue = readNumber(loan.total_due) || principal + interest;
+  const repaid = repaymentSums.get(readText(loan.id)) ?? NO_REPAYMENTS;
+  const balance = Math.max(0, totalDue - repaid.amount);
+  return {
+    row: loan,
+    memberId: readText(loan.member_id),
+    cycleId: readText(loan.cycle_id),
+    principal,
+    interest,
+    totalDue,
+    repaid,
+    balance,
+    outstanding: balance > 0 && OWED_STATUSES.has(readText(loan.status)),
+  };
+}
+
+/** A due date before today (as text; a missing one included) makes the loan overdue. */
+function overdueOr(loan: Payload, today: string, status: string): string {
+  return readText(loan.due_on) < today ? "overdue" : status;
+}
+
+export function loanRow(loan: LoanFigures, lookups: LedgerLookups, today: string): LoanRow {
+  const { row } = loan;
+  return {
+    id: readText(row.id),
+    cycleId: loan.cycleId,
+    applicationId: readText(row.application_id),
+    reference: readText(row.reference),
+    memberId: loan.memberId,
+    memberName: memberNameOf(lookups, loan.memberId),
+    principal: loan.principal,
+    interestRate: readNumber(row.interest_rate),
+    interestAmount: loan.interest,
+    totalDue: loan.totalDue,
+    amountRepaid: loan.repaid.amount,
+    balance: loan.balance,
+    disbursedOn: readText(row.disbursed_on),
+    dueOn: readText(row.due_on),
+    status: loan.balance === 0 ? "paid" : overdueOr(row, today, readText(row.status)),
+  };
+}
+
+/** The choice offered by the repayment form for an outstanding loan. */
+export function loanOption(loan: LoanFigures, lookups: LedgerLookups, today: string): LoanOption {
+  const { row } = loan;
+  return {
+    id: readText(row.id),
+    reference: readText(row.reference),
+    memberId: loan.memberId,
+    memberName: memberNameOf(lookups, loan.memberId),
+    balance: loan.balance,
+    principalOutstanding: Math.max(0, loan.principal - loan.repaid.principal),
+    interestOutstanding: Math.max(0, loan.interest - loan.repaid.interest),
+    totalDue: loan.totalDue,
+    amountRepaid: loan.repaid.amount,
+    dueOn: readText(row.due_on),
+    status: overdueOr(row, today, readText(row.status)),
+  };
+}
+
+export function repaymentRow(row: Payload, lookups: LedgerLookups): RepaymentRow {
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    reference: readText(row.reference),
+    memberId,
+    memberName: memberNameOf(lookups, memberId),
+    loanReference: referenceOf(lookups.loanReferences, readText(row.loan_id)),
+    amount: readNumber(row.amount),
+    principalAmount: readNumber(row.principal_amount),
+    interestAmount: readNumber(row.interest_amount),
+    date: readText(row.payment_date),
+    status: readText(row.status),
+  };
+}
+
+export function loanApplicationRow(row: Payload, lookups: LedgerLookups): LoanApplicationRow {
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    memberId,
+    reference: readText(row.reference),
+    memberName: memberNameOf(lookups, memberId),
+    amount: readNumber(row.requested_principal),
+    interestRate: readNumber(row.requested_interest_rate),
+    months: readNumber(row.requested_months),
+    purpose: readText(row.purpose),
+    status: readText(row.status),
+    submittedAt: readText(row.submitted_at),
+  };
+}

@@ -1,0 +1,58 @@
+// Shares and savings bought by members, and the stored share-out records of each cycle.
+import { memberNameOf, type LedgerLookups } from "./lookups";
+import { isReversed, readNumber, readText, type Payload } from "./reading";
+import type { ShareOutLineRow, ShareOutRow, ShareRow } from "./types";
+
+/** Shares and savings that are not reversed, all cycles, summed per member id. */
+export function shareTotalsByMember(shareRows: readonly Payload[]): Map<string, number> {
+  const totals = new Map<string, number>();
+  for (const row of shareRows) {
+    if (isReversed(row)) continue;
+    const memberId = readText(row.member_id);
+    totals.set(memberId, (totals.get(memberId) ?? 0) + readNumber(row.amount));
+  }
+  return totals;
+}
+
+export function shareRow(row: Payload, lookups: LedgerLookups): ShareRow {
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    reference: readText(row.reference),
+    memberId,
+    memberName: memberNameOf(lookups, memberId),
+    kind: readText(row.kind),
+    amount: readNumber(row.amount),
+    shareCount: readNumber(row.share_count),
+    date: readText(row.transaction_date),
+    status: readText(row.status),
+  };
+}
+
+export function shareOutRow(row: Payload): ShareOutRow {
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    reference: readText(row.reference),
+    distributableSurplus: readNumber(row.distributable_surplus),
+    eligibleShares: readNumber(row.eligible_shares),
+    valuePerShare: readNumber(row.value_per_share),
+    status: readText(row.status),
+    createdAt: readText(row.snapshot_at) || readText(row.created_at),
+  };
+}
+
+export function shareOutLineRow(row: Payload, lookups: LedgerLookups): ShareOutLineRow {
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    shareOutCycleId: readText(row.share_out_cycle_id),
+    memberId,
+    memberName: memberNameOf(lookups, memberId),
+    eligibleShares: readNumber(row.eligible_shares),
+    grossPayout: readNumber(row.gross_payout),
+    deductions: readNumber(row.deductions),
+    finalPayout: readNumber(row.final_payout),
+  };
+}

@@ -1,0 +1,63 @@
+// The snapshot's tables, each read once into a list of payloads (oldest first).
+import { isReversed, readPayload, readText, type Payload } from "./reading";
+import type { LedgerSnapshot } from "./types";
+
+const TABLE_NAMES = [
+  "organizations",
+  "cycles",
+  "members",
+  "share_transactions",
+  "loan_applications",
+  "loans",
+  "repayments",
+  "fines",
+  "meetings",
+  "meeting_attendance",
+  "income_transactions",
+  "expenses",
+  "jamii_contributions",
+  "jamii_payouts",
+  "jamii_repayments",
+  "cash_accounts",
+  "jamii_payout_reasons",
+  "loan_policy_bands",
+  "fine_types",
+  "transaction_categories",
+  "cashbook_templates",
+  "share_out_cycles",
+  "share_out_lines",
+  "reconciliations",
+  "audit_logs",
+] as const;
+
+export type TableName = (typeof TABLE_NAMES)[number];
+export type LedgerTables = Readonly<Record<TableName, readonly Payload[]>>;
+
+function readTable(value: unknown): readonly Payload[] {
+  return Array.isArray(value) ? value.map(readPayload) : [];
+}
+
+/** A missing table, or one that is not a list, is empty. */
+export function readTables(snapshot: LedgerSnapshot): LedgerTables {
+  const records = readPayload(snapshot.records);
+  const tables = {} as Record<TableName, readonly Payload[]>;
+  for (const name of TABLE_NAMES) {
+    tables[name] = Object.hasOwn(records, name) ? readTable(records[name]) : [];
+  }
+  return tables;
+}
+
+/** First-row-wins index of a table by the text of one field. */
+export function indexBy(rows: readonly Payload[], field: string): Map<string, Payload> {
+  const index = new Map<string, Payload>();
+  for (const row of rows) {
+    const key = readText(row[field]);
+    if (!index.has(key)) index.set(key, row);
+  }
+  return index;
+}
+
+/** Rows that are not reversed. */
+export function liveRows(rows: readonly Payload[]): Payload[] {
+  return rows.filter((row) => !isReversed(row));
+}

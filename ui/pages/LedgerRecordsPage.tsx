@@ -1,0 +1,25 @@
+import type { LedgerRecordPageProps } from "../shell/pageProps";
+import { FinesPage } from "./ledger/FinesPage";
+import { LoansPage } from "./ledger/LoansPage";
+import { RepaymentsPage } from "./ledger/RepaymentsPage";
+import { ShareOutPage } from "./ledger/ShareOutPage";
+import { SharesPage } from "./ledger/SharesPage";
+import "./pages.css";
+
+/** The five ledger-record pages share one entry; the shell chooses by page key. */
+export function LedgerRecordsPage({ activeView, data, notify }: LedgerRecordPageProps) {
+  switch (activeView) {
+    case "hisa":
+      return <SharesPage data={data} />;
+    case "mikopo":
+      return <LoansPage data={data} notify={notify} />;
+    case "marejesho":
+      return <RepaymentsPage data={data} />;
+    case "faini":
+      return <FinesPage data={data} />;
+    case "mgao":
+      return <ShareOutPage data={data} />;
+    default:
+      return null;
+  }
+}

@@ -1,0 +1,121 @@
+import { HandCoins, PiggyBank, Search, UserRound, Users } from "lucide-react";
+import { formatMoney, personInitials } from "../model/format";
+import type { MemberRow } from "../model/types";
+import type { OverviewPageProps } from "../shell/pageProps";
+import {
+  EmptyState,
+  MetricCard,
+  MetricGrid,
+  RecordDetailDialog,
+  RecordTable,
+  StatusBadge,
+  useOpenRecord,
+  type RecordColumn,
+  type RecordDetail,
+} from "./blocks";
+import { averageShares, memberMatches } from "./pageFigures";
+import "./pages.css";
+
+function MemberStatusBadge({ status }: { status: string }) {
+  return <StatusBadge tone={status === "Hai" ? "success" : "neutral"}>{status}</StatusBadge>;
+}
+
+const COLUMNS: RecordColumn<MemberRow>[] = [
+  {
+    heading: "Mwanachama",
+    cell: (member) => (
+      <span className="person-cell">
+        <span className="avatar" aria-hidden="true">
+          {personInitials(member.name)}
+        </span>
+        <span className="person-text">
+          <strong>{member.name}</strong>
+          <small>{member.number}</small>
+        </span>
+      </span>
+    ),
+  },
+  { heading: "Simu", cell: (member) => member.phone },
+  { heading: "Tarehe ya kujiunga", cell: (member) => member.joined },
+  { heading: "Hisa na akiba", cell: (member) => member.shares, numeric: true },
+  { heading: "Salio la mkopo", cell: (member) => member.loan, numeric: true },
+  { heading: "Hali", cell: (member) => <MemberStatusBadge status={member.status} /> },
+];
+
+function describeMember(member: MemberRow): RecordDetail {
+  return {
+    title: member.name,
+    subtitle: `Mwanachama ${member.number}`,
+    fields: [
+      { label: "Namba ya mwanachama", value: member.number },
+      { label: "Namba ya simu", value: member.phone },
+      { label: "Tarehe ya kujiunga", value: member.joined },
+      { label: "Anwani", value: member.address },
+      { label: "Hisa na akiba", value: member.shares },
+      { label: "Salio la mkopo", value: member.loan },
+      { label: "Hali", value: <MemberStatusBadge status={member.status} /> },
+      { label: "Maelezo", value: member.notes },
+    ],
+  };
+}
+
+interface MemberListProps {
+  members: MemberRow[];
+  query: string;
+  setQuery: (query: string) => void;
+}
+
+function MemberList({ members, query, setQuery }: MemberListProps) {
+  const shown = members.filter((member) => memberMatches(member, query));
+  const { openRow, open, close } = useOpenRecord(members, (member) => member.id);
+  return (
+    <section className="panel member-list">
+      <div className="list-toolbar">
+        <label className="search-box">
+          <Search size={16} aria-hidden="true" />
+          <span className="visually-hidden">Tafuta mwanachama</span>
+          <input
+            type="search"
+            className="input"
+            placeholder="Tafuta jina, namba au simu…"
+            value={query}
+            onChange={(event) => setQuery(event.target.value)}
+          />
+        </label>
+      </div>
+      <RecordTable columns={COLUMNS} rows={shown} rowKey={(member) => member.id} onOpen={open} label="Wanachama" />
+      <p className="table-footer">
+        Inaonyesha {shown.length} kati ya wanachama {members.length}
+      </p>
+      {openRow && <RecordDetailDialog {...describeMember(openRow)} onClose={close} />}
+    </section>
+  );
+}
+
+/** "wanachama": the member register with shares and loan balances. */
+export function MembersPage({ data, members, query, setQuery }: OverviewPageProps) {
+  const { totals, counts } = data;
+  return (
+    <div className="page-stack">
+      <MetricGrid>
+        <MetricCard label="Wanachama wote" icon={Users} value={totals.totalMembers} detail={`${totals.activeMembers} wako hai`} />
+        <MetricCard label="Wastani wa akiba" icon={PiggyBank} value={formatMoney(averageShares(totals))} detail="Kwa mwanachama hai" />
+        <MetricCard
+          label="Mikopo inayodaiwa"
+          icon={HandCoins}
+          value={formatMoney(totals.outstandingLoans)}
+          detail={`${counts.loans} mikopo hai`}
+        />
+      </MetricGrid>
+      {members.length > 0 ? (
+        <MemberList members={members} query={query} setQuery={setQuery} />
+      ) : (
+        <EmptyState
+          icon={UserRound}
+          title="Bado hakuna mwanachama"
+          description="Orodha hii ni tupu kwa sababu hakuna mwanachama aliyesajiliwa kwenye kikundi chako bado."
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,38 @@
+import { Download } from "lucide-react";
+import type { LedgerView } from "../model/types";
+import type { DataPageProps } from "../shell/pageProps";
+import { toCsv } from "./reports/csv";
+import { downloadCsv } from "./reports/downloadCsv";
+import { REPORTS, type ReportDefinition } from "./reports/reportCatalog";
+import "./pages.css";
+
+function ReportCard({ report, data }: { report: ReportDefinition; data: LedgerView }) {
+  const Icon = report.icon;
+  const save = () => downloadCsv(report.fileName, toCsv(report.rows(data)));
+  return (
+    <article className="panel report-card">
+      <span className="report-icon" aria-hidden="true">
+        <Icon size={20} />
+      </span>
+      <h2 className="report-title">{report.title}</h2>
+      <strong className="report-value">{report.value(data)}</strong>
+      <span className="report-detail">{report.detail(data)}</span>
+      <span className="report-source">Data ya kikundi chako</span>
+      <button type="button" className="button button-light report-button" aria-label={`Pakua ${report.title}`} onClick={save}>
+        <Download size={16} aria-hidden="true" />
+        Pakua CSV
+      </button>
+    </article>
+  );
+}
+
+/** "ripoti": seven ready-made reports, each saved as a CSV file. */
+export function ReportsPage({ data }: DataPageProps) {
+  return (
+    <div className="report-grid">
+      {REPORTS.map((report) => (
+        <ReportCard key={report.fileName} report={report} data={data} />
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,9 @@
+// Building blocks shared by the dashboard, the review pages and the settings page.
+export { MetricCard, MetricGrid } from "./MetricCard";
+export { StatusBadge, RecordStatusBadge, type BadgeTone } from "./StatusBadge";
+export { EmptyState } from "./EmptyState";
+export { RecordTable } from "./RecordTable";
+export { RecordListPanel } from "./RecordListPanel";
+export { RecordDetailDialog } from "./RecordDetailDialog";
+export { useOpenRecord } from "./useOpenRecord";
+export type { RecordColumn, DetailField, RecordAction, RecordDetail } from "./recordTypes";

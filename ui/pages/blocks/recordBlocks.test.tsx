@@ -1,0 +1,159 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { RecordDetailDialog } from "./RecordDetailDialog";
+import { RecordListPanel } from "./RecordListPanel";
+import type { RecordColumn } from "./recordTypes";
+
+interface Row {
+  id: string;
+  name: string;
+  note: string;
+}
+
+const rows: Row[] = [
+  { id: "a", name: "Asha", note: "" },
+  { id: "b", name: "Baraka", note: "Kiongozi" },
+];
+const columns: RecordColumn<Row>[] = [{ heading: "Jina", cell: (row) => row.name, strong: true }];
+
+function renderPanel() {
+  return render(
+    <RecordListPanel
+      title="Wanachama"
+      subtitle="Orodha"
+      columns={columns}
+      rows={rows}
+      rowKey={(row) => row.id}
+      describe={(row) => ({ title: row.name, fields: [{ label: "Maelezo", value: row.note }] })}
+    />,
+  );
+}
+
+function rowOf(name: string): HTMLElement {
+  return screen.getByText(name).closest("tr") as HTMLElement;
+}
+
+afterEach(cleanup);
+
+describe("RecordListPanel", () => {
+  it("shows title, subtitle, hint and headings", () => {
+    renderPanel();
+    expect(screen.getByRole("heading", { name: "Wanachama" })).toBeTruthy();
+    expect(screen.getByText("Orodha")).toBeTruthy();
+    expect(screen.getByText("Bonyeza mstari kuona taarifa zote")).toBeTruthy();
+    expect(screen.getByRole("columnheader", { name: "Jina" })).toBeTruthy();
+  });
+
+  it.each([
+    ["click", (row: HTMLElement) => fireEvent.click(row)],
+    ["Enter", (row: HTMLElement) => fireEvent.keyDown(row, { key: "Enter" })],
+    ["Space", (row: HTMLElement) => fireEvent.keyDown(row, { key: " " })],
+  ])("opens the row's dialog on %s", (_name, press) => {
+    renderPanel();
+    const row = rowOf("Baraka");
+    expect(row.tabIndex).toBe(0);
+    press(row);
+    const dialog = screen.getByRole("dialog", { name: "Baraka" });
+    expect(dialog.textContent).toContain("Taarifa kamili ya rekodi hii.");
+    expect(dialog.textContent).toContain("Kiongozi");
+  });
+
+  it("ignores other keys", () => {
+    renderPanel();
+    fireEvent.keyDown(rowOf("Asha"), { key: "a" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
+  it("shows an em dash for an empty value and hands focus back on close", () => {
+    renderPanel();
+    const row = rowOf("Asha");
+    row.focus();
+    fireEvent.keyDown(row, { key: "Enter" });
+    expect(screen.getByText("Maelezo").nextSibling?.textContent).toBe("—");
+    fireEvent.keyDown(document, { key: "Escape" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(document.activeElement).toBe(row);
+  });
+});
+
+describe("RecordDetailDialog closing", () => {
+  const closers: [string, () => void][] = [
+    ["Escape", () => fireEvent.keyDown(document, { key: "Escape" })],
+    ["outside press", () => fireEvent.mouseDown(document.querySelector(".overlay")!)],
+    ["close icon", () => fireEvent.click(screen.getAllByRole("button", { name: "Funga" })[0])],
+    ["Funga button", () => fireEvent.click(screen.getAllByRole("button", { name: "Funga" })[1])],
+  ];
+  it.each(closers)("closes on %s", (_name, close) => {
+    let closed = 0;
+    render(<RecordDetailDialog title="Rekodi" fields={[]} onClose={() => (closed += 1)} />);
+    close();
+    expect(closed).toBe(1);
+  });
+
+  it("does not close on a press inside the dialog", () => {
+    let closed = 0;
+    render(<RecordDetailDialog title="Rekodi" fields={[]} onClose={() => (closed += 1)} />);
+    fireEvent.mouseDown(screen.getByRole("dialog"));
+    expect(closed).toBe(0);
+  });
+
+  it("puts Funga before the actions in the footer", () => {
+    render(
+      <RecordDetailDialog title="Rekodi" fields={[]} onClose={() => {}} actions={[{ label: "Idhinisha", run: async () => true }]} />,
+    );
+    const footer = document.querySelector(".dialog-footer")!;
+    expect(Array.from(footer.querySelectorAll("button")).map((b) => b.textContent)).toEqual(["Funga", "Idhinisha"]);
+  });
+});
+
+describe("RecordDetailDialog actions", () => {
+  function deferred() {
+    let resolve!: (answer: boolean) => void;
+    const promise = new Promise<boolean>((done) => (resolve = done));
+    return { promise, resolve };
+  }
+
+  it.each([
+    [true, 1],
+    [false, 0],
+  ])("waits for the answer %s (closes %i times)", async (answer, expectedCloses) => {
+    const pending = deferred();
+    let closed = 0;
+    render(
+      <RecordDetailDialog
+        title="Ombi"
+        fields={[]}
+        onClose={() => (closed += 1)}
+        actions={[
+          { label: "Idhinisha", run: () => pending.promise },
+          { label: "Kataa", run: async () => false },
+        ]}
+      />,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Idhinisha" }));
+    const busy = screen.getByRole("button", { name: "Inahifadhi…" }) as HTMLButtonElement;
+    expect(busy.disabled).toBe(true);
+    expect(busy.querySelector(".spin")).not.toBeNull();
+    expect((screen.getByRole("button", { name: "Kataa" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(closed).toBe(0);
+    await act(async () => pending.resolve(answer));
+    expect(closed).toBe(expectedCloses);
+    expect((screen.getByRole("button", { name: "Idhinisha" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it("keeps the dialog open when the action throws", async () => {
+    let closed = 0;
+    render(
+      <RecordDetailDialog
+        title="Ombi"
+        fields={[]}
+        onClose={() => (closed += 1)}
+        actions={[{ label: "Idhinisha", run: () => Promise.reject(new Error("hitilafu")) }]}
+      />,
+    );
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Idhinisha" })));
+    expect(closed).toBe(0);
+    expect((screen.getByRole("button", { name: "Idhinisha" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});

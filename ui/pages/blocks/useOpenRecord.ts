@@ -1,0 +1,15 @@
+import { useState } from "react";
+
+/**
+ * Which row's detail dialog is open. The row is remembered by key and looked up in the current
+ * rows, so a refreshed model shows fresh figures and a row that disappeared closes its dialog.
+ */
+export function useOpenRecord<Row>(rows: Row[], rowKey: (row: Row) => string) {
+  const [openKey, setOpenKey] = useState<string | null>(null);
+  const openRow = openKey === null ? undefined : rows.find((row) => rowKey(row) === openKey);
+  return {
+    openRow,
+    open: (row: Row) => setOpenKey(rowKey(row)),
+    close: () => setOpenKey(null),
+  };
+}

@@ -1,0 +1,75 @@
+import { CalendarClock, Gavel, Receipt, Users } from "lucide-react";
+import { formatDate, formatMoney } from "../../model/format";
+import type { FineRow, LedgerView } from "../../model/types";
+import {
+  EmptyState,
+  MetricCard,
+  MetricGrid,
+  RecordListPanel,
+  RecordStatusBadge,
+  type RecordColumn,
+  type RecordDetail,
+} from "../blocks";
+
+const COLUMNS: RecordColumn<FineRow>[] = [
+  { heading: "Kumbukumbu", cell: (fine) => fine.reference, strong: true },
+  { heading: "Mwanachama", cell: (fine) => fine.memberName },
+  { heading: "Aina", cell: (fine) => fine.fineType },
+  { heading: "Faini", cell: (fine) => formatMoney(fine.amount), numeric: true },
+  { heading: "Imelipwa", cell: (fine) => formatMoney(fine.paidAmount), numeric: true },
+  { heading: "Salio", cell: (fine) => formatMoney(fine.balance), numeric: true, strong: true },
+  { heading: "Hali", cell: (fine) => <RecordStatusBadge status={fine.status} /> },
+];
+
+function describeFine(fine: FineRow): RecordDetail {
+  return {
+    title: fine.reference,
+    subtitle: "Faini ya mwanachama",
+    fields: [
+      { label: "Mwanachama", value: fine.memberName },
+      { label: "Aina ya faini", value: fine.fineType },
+      { label: "Sababu", value: fine.reason },
+      { label: "Tarehe ya mwisho", value: formatDate(fine.dueOn) },
+      { label: "Kiasi cha faini", value: formatMoney(fine.amount) },
+      { label: "Kiasi kilicholipwa", value: formatMoney(fine.paidAmount) },
+      { label: "Salio", value: formatMoney(fine.balance) },
+      { label: "Hali", value: <RecordStatusBadge status={fine.status} /> },
+    ],
+  };
+}
+
+/** "faini": fines with what has been paid and what is still owed. */
+export function FinesPage({ data }: { data: LedgerView }) {
+  const { totals, counts, cycle } = data;
+  return (
+    <div className="page-stack">
+      <MetricGrid>
+        <MetricCard label="Faini zote" icon={Gavel} value={counts.fines} detail="Kwenye kikundi hiki" />
+        <MetricCard label="Kiasi kinachodaiwa" icon={Receipt} value={formatMoney(totals.finesDue)} detail="Haijalipwa" />
+        <MetricCard label="Wanachama hai" icon={Users} value={totals.activeMembers} detail="Kwenye kikundi hiki" />
+        <MetricCard
+          label="Siku za neema"
+          icon={CalendarClock}
+          value={cycle ? cycle.gracePeriodDays : "—"}
+          detail="Sera ya mzunguko"
+        />
+      </MetricGrid>
+      {data.fines.length > 0 ? (
+        <RecordListPanel
+          title="Faini za wanachama"
+          subtitle="Kiasi cha faini, malipo yaliyopokelewa na salio vinaonekana hapa."
+          columns={COLUMNS}
+          rows={data.fines}
+          rowKey={(fine) => fine.id}
+          describe={describeFine}
+        />
+      ) : (
+        <EmptyState
+          icon={Gavel}
+          title="Bado hakuna faini"
+          description="Faini zitakazotozwa wanachama wa kikundi hiki zitaonekana hapa."
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,95 @@
+// The rows of each report file, headings first, in the model's list order.
+import { auditActionLabel, auditEntityLabel, statusLabel } from "../../model/format";
+import type { LedgerView } from "../../model/types";
+import { shareKindText } from "../pageFigures";
+import type { CsvCell } from "./csv";
+
+export type ReportRows = CsvCell[][];
+
+export function financeSummaryRows({ totals }: LedgerView): ReportRows {
+  return [
+    ["Kipimo", "Kiasi"],
+    ["Nafasi ya fedha", totals.cashPosition],
+    ["Hisa na akiba", totals.shares],
+    ["Mapato", totals.income],
+    ["Matumizi", totals.expenses],
+    ["Mikopo inayodaiwa", totals.outstandingLoans],
+  ];
+}
+
+export function memberListRows({ members }: LedgerView): ReportRows {
+  return [
+    ["Namba", "Jina", "Simu", "Tarehe ya kujiunga", "Hisa", "Mkopo", "Hali"],
+    ...members.map((member) => [
+      member.number,
+      member.name,
+      member.phone,
+      member.joined,
+      member.shares,
+      member.loan,
+      member.status,
+    ]),
+  ];
+}
+
+export function loanReportRows({ loans }: LedgerView): ReportRows {
+  return [
+    ["Kumbukumbu", "Mwanachama", "Mtaji", "Hali"],
+    ...loans.map((loan) => [loan.reference, loan.memberName, loan.principal, statusLabel(loan.status)]),
+  ];
+}
+
+export function repaymentRows({ repayments }: LedgerView): ReportRows {
+  return [
+    ["Kumbukumbu", "Mwanachama", "Mkopo", "Tarehe", "Kiasi", "Mtaji", "Riba", "Hali"],
+    ...repayments.map((repayment) => [
+      repayment.reference,
+      repayment.memberName,
+      repayment.loanReference,
+      repayment.date,
+      repayment.amount,
+      repayment.principalAmount,
+      repayment.interestAmount,
+      statusLabel(repayment.status),
+    ]),
+  ];
+}
+
+export function shareRows({ shares }: LedgerView): ReportRows {
+  return [
+    ["Kumbukumbu", "Mwanachama", "Aina", "Tarehe", "Idadi ya hisa", "Kiasi", "Hali"],
+    ...shares.map((share) => [
+      share.reference,
+      share.memberName,
+      shareKindText(share.kind),
+      share.date,
+      share.shareCount,
+      share.amount,
+      statusLabel(share.status),
+    ]),
+  ];
+}
+
+export function fineRows({ fines }: LedgerView): ReportRows {
+  return [
+    ["Kumbukumbu", "Mwanachama", "Aina", "Sababu", "Tarehe ya mwisho", "Faini", "Imelipwa", "Salio", "Hali"],
+    ...fines.map((fine) => [
+      fine.reference,
+      fine.memberName,
+      fine.fineType,
+      fine.reason,
+      fine.dueOn,
+      fine.amount,
+      fine.paidAmount,
+      fine.balance,
+      statusLabel(fine.status),
+    ]),
+  ];
+}
+
+export function auditRows({ auditEvents }: LedgerView): ReportRows {
+  return [
+    ["Kitendo", "Eneo", "Tarehe"],
+    ...auditEvents.map((event) => [auditActionLabel(event.action), auditEntityLabel(event.entityType), event.createdAt]),
+  ];
+}

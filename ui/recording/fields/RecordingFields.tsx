@@ -1,0 +1,122 @@
+// Fields several recording forms share: the labelled field frame, the member and cash-account
+// selects, the event date and the money field.
+import type { ReactNode } from "react";
+import { AmountInput, type AmountInputProps } from "../../foundation/AmountInput";
+import { todayIso } from "../../model/format";
+import type { CashAccountRow, MemberOption } from "../../model/types";
+
+interface FieldProps {
+  label: string;
+  wide?: boolean;
+  hint?: ReactNode;
+  children: ReactNode;
+}
+
+export function Field({ label, wide, hint, children }: FieldProps) {
+  return (
+    <label className={wide ? "field field-wide" : "field"}>
+      <span>{label}</span>
+      {children}
+      {hint ? <span className="field-hint">{hint}</span> : null}
+    </label>
+  );
+}
+
+export function memberLabel(member: MemberOption): string {
+  return `${member.number} · ${member.name}`;
+}
+
+interface MemberOptionsProps {
+  members: readonly MemberOption[];
+  placeholder: string;
+  /** The empty first option can be chosen (an optional member). */
+  emptyChoosable?: boolean;
+}
+
+export function MemberOptions({ members, placeholder, emptyChoosable = false }: MemberOptionsProps) {
+  return (
+    <>
+      <option value="" disabled={!emptyChoosable}>
+        {placeholder}
+      </option>
+      {members.map((member) => (
+        <option key={member.id} value={member.id}>
+          {memberLabel(member)}
+        </option>
+      ))}
+    </>
+  );
+}
+
+/** The required member select that most forms start with. */
+export function MemberSelect({ members }: { members: readonly MemberOption[] }) {
+  return (
+    <Field label="Mwanachama">
+      <select name="member_id" required defaultValue="">
+        <MemberOptions members={members} placeholder="Chagua mwanachama" />
+      </select>
+    </Field>
+  );
+}
+
+/** Not required: the empty choice "Haijawekwa" is stored as no account. */
+export function CashAccountSelect({ accounts }: { accounts: readonly CashAccountRow[] }) {
+  return (
+    <Field label="Akaunti ya fedha">
+      <select name="cash_account_id" defaultValue={accounts[0]?.id ?? ""}>
+        <option value="">Haijawekwa</option>
+        {accounts.map((account) => (
+          <option key={account.id} value={account.id}>
+            {account.name}
+          </option>
+        ))}
+      </select>
+    </Field>
+  );
+}
+
+/** The date of the recorded event, today by default. */
+export function EventDateField({ label, name }: { label: string; name: string }) {
+  return (
+    <Field label={label}>
+      <input type="date" name={name} required defaultValue={todayIso()} />
+    </Field>
+  );
+}
+
+export function OptionalDateField({ label, name }: { label: string; name: string }) {
+  return (
+    <Field label={label}>
+      <input type="date" name={name} />
+    </Field>
+  );
+}
+
+interface AmountFieldProps extends AmountInputProps {
+  label: string;
+  hint?: ReactNode;
+}
+
+export function AmountField({ label, hint, ...amountProps }: AmountFieldProps) {
+  return (
+    <Field label={label} hint={hint}>
+      <AmountInput {...amountProps} />
+    </Field>
+  );
+}
+
+export function TextField({ label, name, placeholder, wide }: { label: string; name: string; placeholder?: string; wide?: boolean }) {
+  return (
+    <Field label={label} wide={wide}>
+      <input type="text" name={name} placeholder={placeholder} autoComplete="off" />
+    </Field>
+  );
+}
+
+export function NotesField({ label, name, required }: { label: string; name: string; required?: boolean }) {
+  return (
+    <Field label={label} wide>
+      <textarea name={name} rows={3} required={required} />
+    </Field>
+  );
+}

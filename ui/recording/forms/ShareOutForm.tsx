@@ -1,0 +1,42 @@
+// What stands in the way of the share-out, shown before the check is run.
+import { ChartPie, CircleCheck, HandCoins, Receipt, Scale, TriangleAlert, Users } from "lucide-react";
+import type { LedgerView } from "../../model/types";
+import { shareOutChecklist, type ChecklistIcon } from "./shareOutChecklist";
+
+const ICONS: Record<ChecklistIcon, typeof Users> = {
+  members: Users,
+  drafts: Receipt,
+  warning: TriangleAlert,
+  loans: HandCoins,
+  fines: Scale,
+};
+
+export function ShareOutForm({ data }: { data: LedgerView }) {
+  const items = shareOutChecklist(data.shareOutVerification);
+  return (
+    <div className="shareout-check">
+      <div className="shareout-summary">
+        <ChartPie aria-hidden="true" size={22} />
+        <div>
+          <strong>{data.cycle?.name}</strong>
+          <p>Hakikisho litahesabu mtaji, faida, mikopo inayodaiwa na faini za kila mwanachama.</p>
+        </div>
+      </div>
+      <ul className="shareout-checklist">
+        {items.map((item) => {
+          const Icon = ICONS[item.icon];
+          return (
+            <li key={item.title} className={item.ready ? "checklist-item checklist-ready" : "checklist-item checklist-blocked"}>
+              <Icon aria-hidden="true" size={18} />
+              <div>
+                <strong>{item.title}</strong>
+                <small>{item.line}</small>
+              </div>
+              {item.ready ? <CircleCheck className="checklist-mark" aria-hidden="true" size={18} /> : null}
+            </li>
+          );
+        })}
+      </ul>
+    </div>
+  );
+}

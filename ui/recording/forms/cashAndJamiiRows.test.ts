@@ -1,0 +1,183 @@
+import { describe, expect, it } from "vitest";
+import { context, NOW, viewWith } from "../testing/recordingFixtures";
+import { buildCashPlan, categoriesOfKind } from "./cashRows";
+import { buildJamiiContributionPlan } from "./jamiiContributionRows";
+import { buildJamiiPayoutPlan, JAMII_BENEFICIARY_REFUSAL, payoutMaximum } from "./jamiiPayoutRows";
+import { buildJamiiRepaymentPlan, JAMII_REPAYMENT_REFUSAL, jamiiLoanLabel, openJamiiLoans } from "./jamiiRepaymentRows";
+import { buildReconciliationPlan, RECONCILIATION_ACCOUNT_REFUSAL } from "./reconciliationRows";
+
+const view = viewWith();
+
+describe("income and expense rows", () => {
+  const values = { category: " Riba ya benki ", description: "", amount: "12000", transaction_date: "2026-07-31", cash_account_id: "bank-1", vendor: "CRDB" };
+  const common = {
+    organization_id: "org-1",
+    cycle_id: "cycle-1",
+    cash_account_id: "bank-1",
+    category: "Riba ya benki",
+    description: null,
+    amount: 12000,
+    transaction_date: "2026-07-31",
+    status: "posted",
+    created_by: "user-1",
+  };
+
+  it("writes income without a vendor", () => {
+    expect(buildCashPlan({ ...values, transaction_type: "income" }, context)).toEqual({
+      table: "income_transactions",
+      successText: "Mapato yamewekwa na kitabu cha fedha kimesasishwa.",
+      rows: { ...common, reference: "MAP-1234567842" },
+    });
+  });
+
+  it("writes an expense with its vendor", () => {
+    expect(buildCashPlan({ ...values, transaction_type: "expense" }, context)).toEqual({
+      table: "expenses",
+      successText: "Matumizi yamewekwa na kitabu cha fedha kimesasishwa.",
+      rows: { ...common, reference: "MTM-1234567842", vendor: "CRDB" },
+    });
+  });
+
+  it("offers the active categories of the chosen kind only", () => {
+    const categories = viewWith({
+      transaction_categories: [
+        { id: "c1", kind: "income", name: "Riba ya benki" },
+        { id: "c2", kind: "expense", name: "Usafiri" },
+        { id: "c3", kind: "expense", name: "Zamani", is_active: false },
+      ],
+    });
+    expect(categoriesOfKind(categories, "income").map((category) => category.name)).toEqual(["Riba ya benki"]);
+    expect(categoriesOfKind(categories, "expense").map((category) => category.name)).toEqual(["Usafiri"]);
+  });
+});
+
+describe("Jamii rows", () => {
+  it("writes a contribution without a meeting", () => {
+    expect(buildJamiiContributionPlan({ member_id: "m1", amount: "1000", transaction_date: "", cash_account_id: "" }, context)).toEqual({
+      table: "jamii_contributions",
+      successText: "Mchango wa Jamii umehifadhiwa kwenye mfuko wake tofauti.",
+      rows: {
+        organization_id: "org-1",
+        cycle_id: "cycle-1",
+        member_id: "m1",
+        cash_account_id: null,
+        reference: "JAM-1234567842",
+        contribution_date: "2026-08-02",
+        amount: 1000,
+        status: "posted",
+        posted_at: NOW,
+        posted_by: "user-1",
+        created_by: "user-1",
+      },
+    });
+  });
+
+  it("writes a payout to a member and a named person together", () => {
+    const plan = buildJamiiPayoutPlan(
+      { member_id: "m3", beneficiary_name: " Mama wa Neema ", reason_id: "r1", payout_type: "interest_free_loan", amount: "10000", transaction_date: "2026-08-01", due_on: "2026-12-01", cash_account_id: "cash-1", notes: "" },
+      context,
+    );
+    expect(plan).toEqual({
+      table: "jamii_payouts",
+      successText: "Msaada wa Jamii umehifadhiwa bila kuathiri faida ya kikundi.",
+      rows: {
+        organization_id: "org-1",
+        cycle_id: "cycle-1",
+        beneficiary_member_id: "m3",
+        beneficiary_name: "Mama wa Neema",
+        reason_id: "r1",
+        cash_account_id: "cash-1",
+        reference: "MSJ-1234567842",
+        payout_type: "interest_free_loan",
+        amount: 10000,
+        payout_date: "2026-08-01",
+        due_on: "2026-12-01",
+        approved_by: "user-1",
+        notes: null,
+        status: "posted",
+        created_by: "user-1",
+      },
+    });
+  });
+
+  it("refuses a payout to nobody and keeps the fund's balance as the maximum", () => {
+    expect(buildJamiiPayoutPlan({ member_id: "", beneficiary_name: "  ", reason_id: "r1", amount: "100" }, context)).toEqual({
+      refusal: JAMII_BENEFICIARY_REFUSAL,
+    });
+    expect(payoutMaximum(view)).toBe(50000 - 28000);
+    expect(payoutMaximum(viewWith({ jamii_contributions: [] }))).toBe(0);
+  });
+
+  it("offers the interest-free loans that still have a balance", () => {
+    expect(openJamiiLoans(view).map(jamiiLoanLabel)).toEqual([
+      "MSJ-1 · Neema Joseph · Salio TZS 20,000",
+      "MSJ-2 · Bi. Zawadi · Salio TZS 5,000",
+    ]);
+  });
+
+  it("writes a repayment with the beneficiary member, or null for someone outside the group", () => {
+    const member = buildJamiiRepaymentPlan({ payout_id: "jp1", amount: "5000", transaction_date: "", cash_account_id: "cash-1", provider_reference: "" }, view, context);
+    expect(member).toEqual({
+      table: "jamii_repayments",
+      successText: "Marejesho ya Jamii yamehifadhiwa na salio limesasishwa.",
+      rows: {
+        organization_id: "org-1",
+        cycle_id: "cycle-1",
+        payout_id: "jp1",
+        member_id: "m3",
+        cash_account_id: "cash-1",
+        reference: "MRJ-J-1234567842",
+        payment_date: "2026-08-02",
+        amount: 5000,
+        provider_reference: null,
+        status: "posted",
+        posted_at: NOW,
+        posted_by: "user-1",
+        created_by: "user-1",
+      },
+    });
+    const outsider = buildJamiiRepaymentPlan({ payout_id: "jp2", amount: "5000" }, view, context);
+    expect(outsider).toMatchObject({ rows: { member_id: null } });
+  });
+
+  it.each([
+    ["a grant", { payout_id: "jp3" }],
+    ["more than the balance", { amount: "20001" }],
+    ["no amount", { amount: "" }],
+  ])("refuses a Jamii repayment of %s", (_label, change) => {
+    expect(buildJamiiRepaymentPlan({ payout_id: "jp1", amount: "100", ...change }, view, context)).toEqual({
+      refusal: JAMII_REPAYMENT_REFUSAL,
+    });
+  });
+});
+
+describe("cash count row", () => {
+  it("keeps the account's balance at the moment of saving", () => {
+    expect(buildReconciliationPlan({ cash_account_id: "cash-1", counted_balance: "480000", transaction_date: "", reason: "" }, view, context)).toEqual({
+      table: "reconciliations",
+      successText: "Hakikisho la fedha limehifadhiwa.",
+      rows: {
+        organization_id: "org-1",
+        cash_account_id: "cash-1",
+        reference: "HKF-1234567842",
+        reconciled_on: "2026-08-02",
+        system_balance: 500000,
+        counted_balance: 480000,
+        reason: null,
+        status: "posted",
+        approved_by: "user-1",
+        approved_at: NOW,
+        created_by: "user-1",
+      },
+    });
+  });
+
+  it("accepts a count of 0 and refuses an unknown account", () => {
+    expect(buildReconciliationPlan({ cash_account_id: "bank-1", counted_balance: "0" }, view, context)).toMatchObject({
+      rows: { system_balance: 0, counted_balance: 0 },
+    });
+    expect(buildReconciliationPlan({ cash_account_id: "gone", counted_balance: "5" }, view, context)).toEqual({
+      refusal: RECONCILIATION_ACCOUNT_REFUSAL,
+    });
+  });
+});

@@ -1,0 +1,42 @@
+// Other income or an expense of the group.
+import type { CategoryRow, LedgerView } from "../../model/types";
+import {
+  cashAccountId,
+  eventDate,
+  numberValue,
+  optionalText,
+  trimmedText,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+  type Row,
+} from "../recordingPlan";
+
+export type CashKind = "income" | "expense";
+
+export const INCOME_SAVED_TEXT = "Mapato yamewekwa na kitabu cha fedha kimesasishwa.";
+export const EXPENSE_SAVED_TEXT = "Matumizi yamewekwa na kitabu cha fedha kimesasishwa.";
+
+export function categoriesOfKind(view: LedgerView, kind: CashKind): CategoryRow[] {
+  return view.transactionCategories.filter((category) => category.isActive && category.kind === kind);
+}
+
+export function buildCashPlan(values: FormValues, context: RecordingContext): RecordingPlan {
+  const kind: CashKind = trimmedText(values, "transaction_type") === "expense" ? "expense" : "income";
+  const row: Row = {
+    organization_id: context.organizationId,
+    cycle_id: context.cycleId,
+    cash_account_id: cashAccountId(values),
+    reference: context.reference(kind === "expense" ? "MTM" : "MAP"),
+    category: trimmedText(values, "category"),
+    description: optionalText(values, "description"),
+    amount: numberValue(values, "amount"),
+    transaction_date: eventDate(values, "transaction_date", context),
+    status: "posted",
+    created_by: context.userId,
+  };
+  if (kind === "expense") {
+    return { table: "expenses", successText: EXPENSE_SAVED_TEXT, rows: { ...row, vendor: optionalText(values, "vendor") } };
+  }
+  return { table: "income_transactions", successText: INCOME_SAVED_TEXT, rows: row };
+}

@@ -1,0 +1,45 @@
+// A fine charged to a member, of one of the active fine types.
+import type { FineTypeRow, LedgerView } from "../../model/types";
+import {
+  numberValue,
+  optionalText,
+  trimmedText,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+} from "../recordingPlan";
+
+export const FINE_SAVED_TEXT = "Faini imehifadhiwa.";
+export const FINE_TYPE_REFUSAL = "Chagua aina ya faini iliyowekwa kwenye Mipangilio.";
+
+export function activeFineTypes(view: LedgerView): FineTypeRow[] {
+  return view.fineTypes.filter((fineType) => fineType.isActive);
+}
+
+/** The amount a fine type proposes: empty when its default is 0. */
+export function fineTypeDefaultAmount(fineType: FineTypeRow | undefined): number | null {
+  return fineType && fineType.defaultAmount > 0 ? fineType.defaultAmount : null;
+}
+
+export function buildFinePlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
+  const typeId = trimmedText(values, "fine_type_id");
+  const fineType = activeFineTypes(view).find((candidate) => candidate.id === typeId);
+  if (!fineType) return { refusal: FINE_TYPE_REFUSAL };
+  return {
+    table: "fines",
+    successText: FINE_SAVED_TEXT,
+    rows: {
+      organization_id: context.organizationId,
+      cycle_id: context.cycleId,
+      member_id: trimmedText(values, "member_id"),
+      reference: context.reference("FNI"),
+      fine_type: fineType.name,
+      fine_type_id: fineType.id,
+      reason: optionalText(values, "reason"),
+      amount: numberValue(values, "amount"),
+      due_on: optionalText(values, "due_on"),
+      payment_status: "unpaid",
+      created_by: context.userId,
+    },
+  };
+}

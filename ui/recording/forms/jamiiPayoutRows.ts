@@ -1,0 +1,51 @@
+// A social-fund payout: a grant or an interest-free loan, to a member or to someone named.
+import type { JamiiReasonRow, LedgerView } from "../../model/types";
+import {
+  cashAccountId,
+  eventDate,
+  numberValue,
+  optionalText,
+  trimmedText,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+} from "../recordingPlan";
+
+export const JAMII_PAYOUT_SAVED_TEXT = "Msaada wa Jamii umehifadhiwa bila kuathiri faida ya kikundi.";
+export const JAMII_BENEFICIARY_REFUSAL = "Chagua mwanachama au andika jina la mnufaika.";
+
+export function activePayoutReasons(view: LedgerView): JamiiReasonRow[] {
+  return view.jamiiReasons.filter((reason) => reason.isActive);
+}
+
+/** A payout can never exceed what the fund holds. */
+export function payoutMaximum(view: LedgerView): number {
+  return Math.max(0, view.totals.jamiiBalance);
+}
+
+export function buildJamiiPayoutPlan(values: FormValues, context: RecordingContext): RecordingPlan {
+  const memberId = optionalText(values, "member_id");
+  const beneficiaryName = optionalText(values, "beneficiary_name");
+  if (!memberId && !beneficiaryName) return { refusal: JAMII_BENEFICIARY_REFUSAL };
+  return {
+    table: "jamii_payouts",
+    successText: JAMII_PAYOUT_SAVED_TEXT,
+    rows: {
+      organization_id: context.organizationId,
+      cycle_id: context.cycleId,
+      beneficiary_member_id: memberId,
+      beneficiary_name: beneficiaryName,
+      reason_id: trimmedText(values, "reason_id"),
+      cash_account_id: cashAccountId(values),
+      reference: context.reference("MSJ"),
+      payout_type: trimmedText(values, "payout_type") === "interest_free_loan" ? "interest_free_loan" : "grant",
+      amount: numberValue(values, "amount"),
+      payout_date: eventDate(values, "transaction_date", context),
+      due_on: optionalText(values, "due_on"),
+      approved_by: context.userId,
+      notes: optionalText(values, "notes"),
+      status: "posted",
+      created_by: context.userId,
+    },
+  };
+}

@@ -1,0 +1,51 @@
+// A repayment of an interest-free social-fund loan.
+import { formatMoney } from "../../model/format";
+import type { JamiiPayoutRow, LedgerView } from "../../model/types";
+import {
+  cashAccountId,
+  eventDate,
+  numberValue,
+  optionalText,
+  paysWithin,
+  trimmedText,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+} from "../recordingPlan";
+
+export const JAMII_REPAYMENT_SAVED_TEXT = "Marejesho ya Jamii yamehifadhiwa na salio limesasishwa.";
+export const JAMII_REPAYMENT_REFUSAL = "Chagua mkopo wa Jamii na kiasi kisichozidi salio lake.";
+
+export function openJamiiLoans(view: LedgerView): JamiiPayoutRow[] {
+  return view.jamiiPayouts.filter((payout) => payout.type === "interest_free_loan" && payout.balance > 0);
+}
+
+export function jamiiLoanLabel(payout: JamiiPayoutRow): string {
+  return `${payout.reference} · ${payout.beneficiaryName} · Salio ${formatMoney(payout.balance)}`;
+}
+
+export function buildJamiiRepaymentPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
+  const payoutId = trimmedText(values, "payout_id");
+  const payout = openJamiiLoans(view).find((candidate) => candidate.id === payoutId);
+  const amount = numberValue(values, "amount");
+  if (!payout || !paysWithin(amount, payout.balance)) return { refusal: JAMII_REPAYMENT_REFUSAL };
+  return {
+    table: "jamii_repayments",
+    successText: JAMII_REPAYMENT_SAVED_TEXT,
+    rows: {
+      organization_id: context.organizationId,
+      cycle_id: context.cycleId,
+      payout_id: payout.id,
+      member_id: payout.memberId || null,
+      cash_account_id: cashAccountId(values),
+      reference: context.reference("MRJ-J"),
+      payment_date: eventDate(values, "transaction_date", context),
+      amount,
+      provider_reference: optionalText(values, "provider_reference"),
+      status: "posted",
+      posted_at: context.now,
+      posted_by: context.userId,
+      created_by: context.userId,
+    },
+  };
+}

@@ -1,0 +1,37 @@
+// A cash count: the account's balance in the books when saving, against the cash counted.
+import type { LedgerView } from "../../model/types";
+import {
+  eventDate,
+  numberValue,
+  optionalText,
+  trimmedText,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+} from "../recordingPlan";
+
+export const RECONCILIATION_SAVED_TEXT = "Hakikisho la fedha limehifadhiwa.";
+export const RECONCILIATION_ACCOUNT_REFUSAL = "Chagua akaunti ya fedha.";
+
+export function buildReconciliationPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
+  const accountId = trimmedText(values, "cash_account_id");
+  const account = view.cashAccounts.find((candidate) => candidate.id === accountId);
+  if (!account) return { refusal: RECONCILIATION_ACCOUNT_REFUSAL };
+  return {
+    table: "reconciliations",
+    successText: RECONCILIATION_SAVED_TEXT,
+    rows: {
+      organization_id: context.organizationId,
+      cash_account_id: account.id,
+      reference: context.reference("HKF"),
+      reconciled_on: eventDate(values, "transaction_date", context),
+      system_balance: account.balance,
+      counted_balance: numberValue(values, "counted_balance"),
+      reason: optionalText(values, "reason"),
+      status: "posted",
+      approved_by: context.userId,
+      approved_at: context.now,
+      created_by: context.userId,
+    },
+  };
+}

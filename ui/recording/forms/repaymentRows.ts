@@ -1,0 +1,83 @@
+// A loan repayment, split interest first, then principal, the rest overpayment.
+import { formatMoney } from "../../model/format";
+import type { LedgerView, LoanOption } from "../../model/types";
+import {
+  cashAccountId,
+  eventDate,
+  numberValue,
+  optionalText,
+  paysWithin,
+  trimmedText,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+} from "../recordingPlan";
+
+export const REPAYMENT_SAVED_TEXT = "Marejesho yamewekwa na salio limesasishwa.";
+export const REPAYMENT_LOAN_REFUSAL = "Chagua mwanachama na mkopo wake sahihi.";
+export const UNDISBURSED_APPLICATION_HINT =
+  "Mwanachama huyu ana ombi la mkopo ambalo halijatolewa. Nenda Mikopo, fungua ombi lake, kisha bonyeza “Idhinisha na toa mkopo”.";
+export const NO_RUNNING_LOAN_HINT = "Mwanachama huyu hana mkopo uliotolewa na unaoendelea.";
+
+export function repaymentAmountRefusal(balance: number): string {
+  return `Kiasi cha marejesho hakiwezi kuzidi salio la ${formatMoney(balance)}.`;
+}
+
+export interface RepaymentSplit {
+  interest: number;
+  principal: number;
+  overpayment: number;
+}
+
+export function splitRepayment(amount: number, interestOutstanding: number, principalOutstanding: number): RepaymentSplit {
+  const interest = Math.min(amount, interestOutstanding);
+  const principal = Math.min(amount - interest, principalOutstanding);
+  return { interest, principal, overpayment: Math.max(0, amount - interest - principal) };
+}
+
+export function memberLoanOptions(view: LedgerView, memberId: string): LoanOption[] {
+  return view.loanOptions.filter((loan) => loan.memberId === memberId);
+}
+
+const UNDISBURSED_STATUSES = new Set(["draft", "pending", "approved"]);
+
+/** Why a chosen member has no loan to repay: an application waits for disbursement, or none runs. */
+export function noLoanHint(view: LedgerView, memberId: string): string {
+  const disbursed = new Set(view.loans.map((loan) => loan.applicationId));
+  const waiting = view.loanApplications.some(
+    (application) =>
+      application.memberId === memberId && UNDISBURSED_STATUSES.has(application.status) && !disbursed.has(application.id),
+  );
+  return waiting ? UNDISBURSED_APPLICATION_HINT : NO_RUNNING_LOAN_HINT;
+}
+
+export function buildRepaymentPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
+  const memberId = trimmedText(values, "member_id");
+  const loanId = trimmedText(values, "loan_id");
+  const loan = view.loanOptions.find((option) => option.id === loanId && option.memberId === memberId);
+  if (!loan) return { refusal: REPAYMENT_LOAN_REFUSAL };
+  const amount = numberValue(values, "amount");
+  if (!paysWithin(amount, loan.balance)) return { refusal: repaymentAmountRefusal(loan.balance) };
+  const split = splitRepayment(amount, loan.interestOutstanding, loan.principalOutstanding);
+  return {
+    table: "repayments",
+    successText: REPAYMENT_SAVED_TEXT,
+    rows: {
+      organization_id: context.organizationId,
+      cycle_id: context.cycleId,
+      loan_id: loan.id,
+      member_id: loan.memberId,
+      cash_account_id: cashAccountId(values),
+      reference: context.reference("MRJ"),
+      payment_date: eventDate(values, "payment_date", context),
+      amount,
+      principal_amount: split.principal,
+      interest_amount: split.interest,
+      overpayment_amount: split.overpayment,
+      status: "posted",
+      posted_at: context.now,
+      provider_reference: optionalText(values, "provider_reference"),
+      created_by: context.userId,
+    },
+  };
+}

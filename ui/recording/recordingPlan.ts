@@ -1,0 +1,61 @@
+// What every form's row builder works with: the submitted field values, the context of the
+// recording (group, cycle, user, clock, references) and the plan it answers with.
+/** The submitted fields of the form by name (money fields submit their plain number). */
+export type FormValues = Readonly<Record<string, string>>;
+
+export type Row = Record<string, unknown>;
+
+export interface RecordingContext {
+  organizationId: string;
+  /** The current cycle's id (empty without a cycle; only the member forms run then). */
+  cycleId: string;
+  userId: string;
+  /** The current instant, ISO 8601 UTC with milliseconds. */
+  now: string;
+  /** Today's UTC date, YYYY-MM-DD. */
+  today: string;
+  reference: (prefix: string) => string;
+}
+
+/** A form either refuses with a text, or names the table, the row(s) and the success text. */
+export type RecordingPlan =
+  | { refusal: string }
+  | { table: string; rows: Row | Row[]; successText: string };
+
+export function readFormValues(form: HTMLFormElement): Record<string, string> {
+  const values: Record<string, string> = {};
+  new FormData(form).forEach((value, key) => {
+    if (typeof value === "string") values[key] = value;
+  });
+  return values;
+}
+
+export function trimmedText(values: FormValues, name: string): string {
+  return (values[name] ?? "").trim();
+}
+
+/** Optional texts are stored trimmed, or null when nothing was typed. */
+export function optionalText(values: FormValues, name: string): string | null {
+  return trimmedText(values, name) || null;
+}
+
+/** The date of the recorded event: today when the field arrives empty. */
+export function eventDate(values: FormValues, name: string, context: Pick<RecordingContext, "today">): string {
+  return trimmedText(values, name) || context.today;
+}
+
+/** A number field; an empty field reads as NaN so that checks refuse it. */
+export function numberValue(values: FormValues, name: string): number {
+  const text = trimmedText(values, name);
+  return text === "" ? Number.NaN : Number(text);
+}
+
+/** The cash-account select: its empty choice ("Haijawekwa") is stored as null. */
+export function cashAccountId(values: FormValues): string | null {
+  return optionalText(values, "cash_account_id");
+}
+
+/** A positive amount not above the balance it pays. */
+export function paysWithin(amount: number, balance: number): boolean {
+  return Number.isFinite(amount) && amount > 0 && amount <= balance;
+}

@@ -1,0 +1,161 @@
+// The save routine of the recording dialog: checks the session, lets the form build its
+// rows, writes them with an audit entry, then asks for a fresh snapshot and reports.
+import { makeReference, todayIso } from "../model/format";
+import type { LedgerClient } from "../model/ledgerClient";
+import { runShareOut } from "../model/shareOut";
+import type { LedgerView } from "../model/types";
+import type { MemberFileReading } from "../import/readMemberFile";
+import { buildCashPlan } from "./forms/cashRows";
+import { buildFinePaymentPlan } from "./forms/finePaymentRows";
+import { buildFinePlan } from "./forms/fineRows";
+import { buildImportPlan, existingMemberNumbers, IMPORT_NOTHING_READ_TEXT, importCheckFailedText } from "./forms/importRows";
+import { buildJamiiContributionPlan } from "./forms/jamiiContributionRows";
+import { buildJamiiPayoutPlan } from "./forms/jamiiPayoutRows";
+import { buildJamiiRepaymentPlan } from "./forms/jamiiRepaymentRows";
+import { buildLoanPlan } from "./forms/loanRows";
+import { buildMemberPlan } from "./forms/memberRows";
+import { buildReconciliationPlan } from "./forms/reconciliationRows";
+import { buildRepaymentPlan } from "./forms/repaymentRows";
+import { buildSharesPlan } from "./forms/sharesRows";
+import { buildMeetingBatch, MEETING_POSTED_TEXT, meetingRefusedText, type MeetingEntryLine } from "./meetingEntry";
+import { showsCycleBlock } from "./recordingCatalog";
+import type { FormValues, RecordingContext, RecordingPlan } from "./recordingPlan";
+import type { RecordingType } from "./recordingTypes";
+
+export const SESSION_ENDED_TEXT = "Kikao chako kimeisha. Ingia tena kuendelea.";
+
+export function saveFailedText(error: string): string {
+  return `Imeshindikana kuhifadhi: ${error}`;
+}
+
+type DataError = { message: string } | null;
+
+/** The parts of the data client the dialog uses. */
+export interface RecordingClient extends LedgerClient {
+  auth: { getUser(): Promise<{ data: { user: { id: string } | null } | null; error: DataError }> };
+  rpc(name: string, args: unknown): Promise<{ error: DataError }>;
+}
+
+export interface RecordingEffects {
+  client: RecordingClient;
+  /** Raises the refresh signal so the open group is read again. */
+  refresh(): void;
+  /** The shell's notice, which also closes the dialog. */
+  notify(text: string): void;
+  close(): void;
+  setSaving(saving: boolean): void;
+  /** The import keeps its texts inside the dialog. */
+  showImportError(text: string): void;
+}
+
+export interface RecordingSubmission {
+  type: RecordingType;
+  view: LedgerView;
+  values: FormValues;
+  meetingLines: readonly MeetingEntryLine[];
+  importReading: MemberFileReading | null;
+  now: Date;
+}
+
+type SingleRowType = Exclude<RecordingType, "meeting" | "shareout" | "import">;
+type PlanBuilder = (values: FormValues, view: LedgerView, context: RecordingContext) => RecordingPlan;
+
+const PLAN_BUILDERS: Record<SingleRowType, PlanBuilder> = {
+  member: (values, _view, context) => buildMemberPlan(values, context),
+  shares: buildSharesPlan,
+  loan: buildLoanPlan,
+  repayment: buildRepaymentPlan,
+  fine: buildFinePlan,
+  fine_payment: buildFinePaymentPlan,
+  cash: (values, _view, context) => buildCashPlan(values, context),
+  jamii_contribution: (values, _view, context) => buildJamiiContributionPlan(values, context),
+  jamii_payout: (values, _view, context) => buildJamiiPayoutPlan(values, context),
+  jamii_repayment: buildJamiiRepaymentPlan,
+  reconciliation: buildReconciliationPlan,
+};
+
+export function recordingContext(view: LedgerView, userId: string, now: Date): RecordingContext {
+  return {
+    organizationId: view.organization.id,
+    cycleId: view.cycle?.id ?? "",
+    userId,
+    now: now.toISOString(),
+    today: todayIso(now),
+    reference: (prefix) => makeReference(prefix, now.getTime()),
+  };
+}
+
+function finish(effects: RecordingEffects, text: string) {
+  effects.refresh();
+  effects.setSaving(false);
+  effects.close();
+  effects.notify(text);
+}
+
+function refuse(effects: RecordingEffects, text: string) {
+  effects.setSaving(false);
+  effects.notify(text);
+}
+
+async function writePlan(
+  type: RecordingType,
+  plan: Exclude<RecordingPlan, { refusal: string }>,
+  context: RecordingContext,
+  effects: RecordingEffects,
+) {
+  const { error } = await effects.client.from(plan.table).insert(plan.rows);
+  if (error) return refuse(effects, saveFailedText(error.message));
+  // The audit entry records what happened; its own failure changes nothing of the outcome.
+  await effects.client.from("audit_logs").insert({
+    organization_id: context.organizationId,
+    actor_id: context.userId,
+    action: `${type}.created`,
+    entity_type: plan.table,
+    reason: plan.successText,
+  });
+  finish(effects, plan.successText);
+}
+
+async function postMeeting(submission: RecordingSubmission, context: RecordingContext, effects: RecordingEffects) {
+  const plan = buildMeetingBatch(submission.values, submission.meetingLines, submission.view, context.today);
+  if ("refusal" in plan) return refuse(effects, plan.refusal);
+  const { error } = await effects.client.rpc("post_meeting_batch", plan.batch);
+  if (error) return refuse(effects, meetingRefusedText(error.message));
+  finish(effects, MEETING_POSTED_TEXT);
+}
+
+async function runShareOutCheck(submission: RecordingSubmission, effects: RecordingEffects) {
+  const outcome = await runShareOut(submission.view, effects.client, submission.now);
+  if (!outcome.ok) return refuse(effects, outcome.message);
+  finish(effects, outcome.message);
+}
+
+async function saveImport(submission: RecordingSubmission, context: RecordingContext, effects: RecordingEffects) {
+  const reading = submission.importReading;
+  const inDialog = (text: string) => {
+    effects.setSaving(false);
+    effects.showImportError(text);
+  };
+  if (!reading?.ok) return inDialog(IMPORT_NOTHING_READ_TEXT);
+  const existing = await effects.client.from("members").select().eq("organization_id", context.organizationId);
+  if (existing.error) return inDialog(importCheckFailedText(existing.error.message));
+  const plan = buildImportPlan(reading.rows, existingMemberNumbers(existing.data), reading.fileName, context);
+  if ("error" in plan) return inDialog(plan.error);
+  await writePlan("import", { table: "members", rows: plan.rows, successText: plan.successText }, context, effects);
+}
+
+export async function submitRecording(submission: RecordingSubmission, effects: RecordingEffects): Promise<void> {
+  const { type, view } = submission;
+  if (showsCycleBlock(type, view)) return;
+  effects.setSaving(true);
+  const { data, error } = await effects.client.auth.getUser();
+  const user = data?.user;
+  if (error || !user) return refuse(effects, SESSION_ENDED_TEXT);
+  const context = recordingContext(view, user.id, submission.now);
+  if (type === "meeting") return postMeeting(submission, context, effects);
+  if (type === "shareout") return runShareOutCheck(submission, effects);
+  if (type === "import") return saveImport(submission, context, effects);
+  const plan = PLAN_BUILDERS[type](submission.values, view, context);
+  if ("refusal" in plan) return refuse(effects, plan.refusal);
+  return writePlan(type, plan, context, effects);
+}

@@ -1,0 +1,53 @@
+import type { CategoryRow } from "../model/types";
+import { categoryAddPlan, categoryKindLabel, CATEGORY_KIND_CHOICES } from "./categoryRows";
+import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import type { SectionProps } from "./sectionProps";
+import { runAdd } from "./settingsActions";
+import { ToggleList, type ToggleItem } from "./ToggleList";
+import { useSettingsForm } from "./useSettingsForm";
+
+function categoryItem(category: CategoryRow): ToggleItem {
+  return {
+    id: category.id,
+    title: category.name,
+    detail: `${categoryKindLabel(category.kind)} · ${category.description || "Hakuna maelezo"}`,
+    isActive: category.isActive,
+  };
+}
+
+/** Categories need no cycle: they can be added even when the group has none. */
+export function CategoriesSection({ data, context, saving }: SectionProps) {
+  const form = useSettingsForm((fields) => runAdd(context, categoryAddPlan(data.organization.id, fields)), true);
+  return (
+    <>
+      <ToggleList
+        label="Makundi ya miamala"
+        items={data.transactionCategories.map(categoryItem)}
+        table="transaction_categories"
+        organizationId={data.organization.id}
+        context={context}
+      />
+      <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
+        <div className="form-grid">
+          <label className="field">
+            Aina
+            <select name="kind" defaultValue="income">
+              <ChoiceOptions choices={CATEGORY_KIND_CHOICES} />
+            </select>
+          </label>
+          <label className="field">
+            Jina la kundi
+            <input name="name" required />
+          </label>
+          <label className="field field-wide">
+            Maelezo
+            <textarea name="description" />
+          </label>
+        </div>
+        <FormFooter>
+          <SubmitButton label="Ongeza kundi" saving={saving} blocked={!context.canEdit} savingLabel={false} />
+        </FormFooter>
+      </form>
+    </>
+  );
+}

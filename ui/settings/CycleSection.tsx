@@ -1,0 +1,63 @@
+import { CalendarRange } from "lucide-react";
+import { useState } from "react";
+import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
+import type { CycleInfo } from "../model/types";
+import { EmptyState, StatusBadge } from "../pages/blocks";
+import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
+import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import type { SectionProps } from "./sectionProps";
+import { runSave } from "./settingsActions";
+import { useSettingsForm } from "./useSettingsForm";
+
+export function CycleSection(props: SectionProps) {
+  const cycle = props.data.cycle;
+  if (!cycle) {
+    return <EmptyState icon={CalendarRange} title="Hakuna mzunguko" description="Hakuna mzunguko uliopatikana kwa kikundi hiki." />;
+  }
+  return <CycleForm {...props} cycle={cycle} />;
+}
+
+function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: CycleInfo }) {
+  const [start] = useState(() => cycle);
+  const form = useSettingsForm((fields) =>
+    runSave(context, cycleSavePlan({ organizationId: data.organization.id, cycleId: cycle.id }, fields)),
+  );
+
+  return (
+    <form className="settings-form" onSubmit={form.onSubmit}>
+      <div className="form-grid">
+        <label className="field field-wide">
+          Jina la mzunguko
+          <input name="name" required defaultValue={start.name} />
+        </label>
+        <label className="field">
+          Tarehe ya kuanza
+          <input name="starts_on" type="date" required defaultValue={start.startsOn} />
+        </label>
+        <label className="field">
+          Tarehe ya mwisho
+          <input name="ends_on" type="date" required defaultValue={start.endsOn} />
+        </label>
+        <label className="field">
+          Hali
+          <select name="status" defaultValue={start.status}>
+            <ChoiceOptions choices={CYCLE_STATUS_CHOICES} />
+          </select>
+        </label>
+      </div>
+      <div className="settings-callout">
+        <CalendarRange size={18} aria-hidden="true" />
+        <div className="settings-callout-text">
+          <strong>{cycle.name}</strong>
+          <span className="muted">
+            {formatDate(cycle.startsOn)} — {formatDate(cycle.endsOn)}
+          </span>
+        </div>
+        <StatusBadge tone={statusTone(cycle.status)}>{cycleStatusLabel(cycle.status)}</StatusBadge>
+      </div>
+      <FormFooter>
+        <SubmitButton label="Hifadhi mzunguko" saving={saving} blocked={!context.canEdit} />
+      </FormFooter>
+    </form>
+  );
+}

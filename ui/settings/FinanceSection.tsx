@@ -1,0 +1,130 @@
+import { Landmark } from "lucide-react";
+import { useState } from "react";
+import { AmountInput } from "../foundation/AmountInput";
+import { formatMoney, formatPercent } from "../model/format";
+import type { CycleInfo, PolicyBand } from "../model/types";
+import { EmptyState } from "../pages/blocks";
+import { ACCOUNTING_BASIS_CHOICES, financeSavePlan, loanBandAddPlan } from "./financeRows";
+import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { SectionToolbar } from "./SectionToolbar";
+import type { SectionProps } from "./sectionProps";
+import { runAdd, runSave } from "./settingsActions";
+import { ToggleList, type ToggleItem } from "./ToggleList";
+import { useSettingsForm } from "./useSettingsForm";
+
+type CycleProps = SectionProps & { cycle: CycleInfo };
+
+export function FinanceSection(props: SectionProps) {
+  const cycle = props.data.cycle;
+  if (!cycle) {
+    return (
+      <EmptyState icon={Landmark} title="Hakuna sera za fedha" description="Anzisha mzunguko kabla ya kuweka sera za fedha." />
+    );
+  }
+  return (
+    <>
+      <FinanceForm {...props} cycle={cycle} />
+      <SectionToolbar title="Viwango vya mikopo" description="Kiasi huamua riba na muda wa mkopo moja kwa moja." />
+      <LoanBands {...props} />
+      <LoanBandForm {...props} cycle={cycle} />
+    </>
+  );
+}
+
+function FinanceForm({ data, context, saving, cycle }: CycleProps) {
+  const [start] = useState(() => cycle);
+  const form = useSettingsForm((fields) =>
+    runSave(context, financeSavePlan({ organizationId: data.organization.id, cycleId: cycle.id }, fields)),
+  );
+  return (
+    <form className="settings-form" onSubmit={form.onSubmit}>
+      <div className="form-grid">
+        <label className="field">
+          Bei ya hisa (TZS)
+          <AmountInput name="share_price" min={1} required defaultValue={start.sharePrice} />
+        </label>
+        <label className="field">
+          Hisa nyingi kwa mkutano
+          <input name="max_shares_per_meeting" type="number" min={1} required defaultValue={start.maxSharesPerMeeting} />
+        </label>
+        <label className="field">
+          Riba ya mkopo (%)
+          <input name="interest_rate" type="number" min={0} step={0.01} defaultValue={start.interestRate} />
+        </label>
+        <label className="field">
+          Muda wa mkopo (miezi)
+          <input name="loan_months" type="number" min={1} required defaultValue={start.loanMonths} />
+        </label>
+        <label className="field">
+          Siku za neema
+          <input name="grace_period_days" type="number" min={0} defaultValue={start.gracePeriodDays} />
+        </label>
+        <label className="field">
+          Msingi wa uhasibu
+          <select name="accounting_basis" defaultValue={start.accountingBasis}>
+            <ChoiceOptions choices={ACCOUNTING_BASIS_CHOICES} />
+          </select>
+        </label>
+      </div>
+      <FormFooter>
+        <SubmitButton label="Hifadhi sera" saving={saving} blocked={!context.canEdit} />
+      </FormFooter>
+    </form>
+  );
+}
+
+function bandItem(band: PolicyBand): ToggleItem {
+  return {
+    id: band.id,
+    title: `${formatMoney(band.minAmount)} — ${formatMoney(band.maxAmount)}`,
+    detail: `${formatPercent(band.interestRate)} · miezi ${band.termMonths}`,
+    isActive: band.isActive,
+  };
+}
+
+function LoanBands({ data, context }: SectionProps) {
+  if (data.loanPolicyBands.length === 0) {
+    return <p className="settings-note">Hakuna viwango bado; sera ya kawaida hapo juu itatumika.</p>;
+  }
+  return (
+    <ToggleList
+      label="Viwango vya mikopo"
+      items={data.loanPolicyBands.map(bandItem)}
+      table="loan_policy_bands"
+      organizationId={data.organization.id}
+      context={context}
+    />
+  );
+}
+
+function LoanBandForm({ data, context, saving, cycle }: CycleProps) {
+  const form = useSettingsForm(
+    (fields) => runAdd(context, loanBandAddPlan({ organizationId: data.organization.id, cycleId: cycle.id }, fields)),
+    true,
+  );
+  return (
+    <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
+      <div className="form-grid settings-grid-4">
+        <label className="field">
+          Kiasi cha chini (TZS)
+          <AmountInput name="min_amount" min={0} required placeholder="0" />
+        </label>
+        <label className="field">
+          Kiasi cha juu (TZS)
+          <AmountInput name="max_amount" min={1} required placeholder="0" />
+        </label>
+        <label className="field">
+          Muda (miezi)
+          <input name="term_months" type="number" min={1} required />
+        </label>
+        <label className="field">
+          Riba (%)
+          <input name="interest_rate" type="number" min={0} step={0.01} required />
+        </label>
+      </div>
+      <FormFooter>
+        <SubmitButton label="Ongeza kiwango" saving={saving} blocked={!context.canEdit} />
+      </FormFooter>
+    </form>
+  );
+}

@@ -1,0 +1,101 @@
+import { HeartHandshake } from "lucide-react";
+import { useState } from "react";
+import { AmountInput } from "../foundation/AmountInput";
+import type { CycleInfo, JamiiReasonRow } from "../model/types";
+import { EmptyState } from "../pages/blocks";
+import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { JAMII_END_CHOICES, jamiiSavePlan, payoutReasonAddPlan } from "./jamiiRows";
+import { SectionToolbar } from "./SectionToolbar";
+import type { SectionProps } from "./sectionProps";
+import { runAdd, runSave } from "./settingsActions";
+import { ToggleList, type ToggleItem } from "./ToggleList";
+import { useSettingsForm } from "./useSettingsForm";
+
+export function JamiiSection(props: SectionProps) {
+  const cycle = props.data.cycle;
+  if (!cycle) {
+    return (
+      <EmptyState icon={HeartHandshake} title="Hakuna mzunguko" description="Anzisha mzunguko kabla ya kuweka mfuko wa Jamii." />
+    );
+  }
+  return (
+    <>
+      <JamiiForm {...props} cycle={cycle} />
+      <SectionToolbar title="Sababu za msaada" description="Sababu hizi zitaonekana wakati wa kutoa msaada wa Jamii." />
+      <PayoutReasons {...props} />
+      <PayoutReasonForm {...props} />
+    </>
+  );
+}
+
+function JamiiForm({ data, context, saving, cycle }: SectionProps & { cycle: CycleInfo }) {
+  const [start] = useState(() => cycle);
+  const form = useSettingsForm((fields) =>
+    runSave(context, jamiiSavePlan({ organizationId: data.organization.id, cycleId: cycle.id }, fields)),
+  );
+  return (
+    <form className="settings-form" onSubmit={form.onSubmit}>
+      <div className="form-grid">
+        <label className="field">
+          Mchango kwa mkutano (TZS)
+          <AmountInput name="jamii_contribution" min={0} defaultValue={start.jamiiContributionPerMeeting} />
+        </label>
+        <label className="field">
+          Malipo mengi kwa mkutano
+          <input name="max_jamii_payments" type="number" min={0} defaultValue={start.maxJamiiPaymentsPerMeeting} />
+        </label>
+        <label className="field field-wide">
+          Salio mwisho wa mzunguko
+          <select name="jamii_end_treatment" defaultValue={start.jamiiEndTreatment}>
+            <ChoiceOptions choices={JAMII_END_CHOICES} />
+          </select>
+        </label>
+      </div>
+      <FormFooter>
+        <SubmitButton label="Hifadhi Jamii" saving={saving} blocked={!context.canEdit} />
+      </FormFooter>
+    </form>
+  );
+}
+
+function reasonItem(reason: JamiiReasonRow): ToggleItem {
+  return {
+    id: reason.id,
+    title: reason.name,
+    detail: reason.description || "Hakuna maelezo",
+    isActive: reason.isActive,
+  };
+}
+
+function PayoutReasons({ data, context }: SectionProps) {
+  return (
+    <ToggleList
+      label="Sababu za msaada"
+      items={data.jamiiReasons.map(reasonItem)}
+      table="jamii_payout_reasons"
+      organizationId={data.organization.id}
+      context={context}
+    />
+  );
+}
+
+function PayoutReasonForm({ data, context, saving }: SectionProps) {
+  const form = useSettingsForm((fields) => runAdd(context, payoutReasonAddPlan(data.organization.id, fields)), true);
+  return (
+    <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
+      <div className="form-grid">
+        <label className="field">
+          Jina la sababu
+          <input name="name" required />
+        </label>
+        <label className="field">
+          Maelezo
+          <input name="description" />
+        </label>
+      </div>
+      <FormFooter>
+        <SubmitButton label="Ongeza sababu" saving={saving} blocked={!context.canEdit} savingLabel={false} />
+      </FormFooter>
+    </form>
+  );
+}

@@ -1,0 +1,47 @@
+// Rows written by the cycle form; the finance and social-fund forms update the same cycle row.
+import { trimmedText, type FormFields } from "./formFields";
+import type { SavePlan } from "./settingsActions";
+import { ACTION_TEXTS } from "./settingsTexts";
+import { insertRow, updateRows, type Row, type SettingsWrite } from "./settingsWrite";
+
+export interface CycleTarget {
+  organizationId: string;
+  cycleId: string;
+}
+
+export const CYCLE_STATUS_CHOICES = [
+  { value: "draft", label: "Rasimu" },
+  { value: "active", label: "Unaendelea" },
+  { value: "closing", label: "Unafungwa" },
+  { value: "closed", label: "Umefungwa" },
+] as const;
+
+export function cycleUpdateOf(target: CycleTarget, payload: Row): SettingsWrite {
+  return updateRows("cycles", payload, [
+    ["id", target.cycleId],
+    ["organization_id", target.organizationId],
+  ]);
+}
+
+function cycleUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
+  return cycleUpdateOf(target, {
+    name: trimmedText(fields, "name"),
+    starts_on: fields.starts_on ?? "",
+    ends_on: fields.ends_on ?? "",
+    status: fields.status ?? "",
+  });
+}
+
+/** Written after a saved cycle or finance form (not after the social-fund form). */
+export function cycleAudit(target: CycleTarget): SettingsWrite {
+  return insertRow("audit_logs", {
+    organization_id: target.organizationId,
+    action: "cycle.updated",
+    entity_type: "cycle",
+    entity_id: target.cycleId,
+  });
+}
+
+export function cycleSavePlan(target: CycleTarget, fields: FormFields): SavePlan {
+  return { write: cycleUpdate(target, fields), audit: cycleAudit(target), texts: ACTION_TEXTS.cycle };
+}

@@ -1,0 +1,54 @@
+// Rows written when the group's details are saved.
+import { numberField, textOrNull, trimmedText, type FormFields } from "./formFields";
+import type { SavePlan } from "./settingsActions";
+import { ACTION_TEXTS } from "./settingsTexts";
+import { insertRow, updateRows, type SettingsWrite } from "./settingsWrite";
+
+export const GROUP_TYPE_CHOICES = [
+  { value: "continuous", label: "Kinachoendelea" },
+  { value: "cycle_based", label: "Cha mzunguko" },
+] as const;
+
+/** The seeded "vicoba" type is not a choice; the form then starts on the first one. */
+export function groupTypeChoice(groupType: string): string {
+  return GROUP_TYPE_CHOICES.some((choice) => choice.value === groupType) ? groupType : "continuous";
+}
+
+function currencyCode(fields: FormFields): string {
+  return (trimmedText(fields, "currency_code") || "TZS").toUpperCase();
+}
+
+function groupUpdate(organizationId: string, fields: FormFields): SettingsWrite {
+  return updateRows(
+    "organizations",
+    {
+      name: trimmedText(fields, "name"),
+      registration_number: textOrNull(fields, "registration_number"),
+      phone: textOrNull(fields, "phone"),
+      email: textOrNull(fields, "email"),
+      address: textOrNull(fields, "address"),
+      group_type: fields.group_type || "continuous",
+      currency_code: currencyCode(fields),
+      financial_year: numberField(fields, "financial_year"),
+      opening_cash: numberField(fields, "opening_cash"),
+    },
+    [["id", organizationId]],
+  );
+}
+
+function groupAudit(organizationId: string): SettingsWrite {
+  return insertRow("audit_logs", {
+    organization_id: organizationId,
+    action: "organization.updated",
+    entity_type: "organization",
+    entity_id: organizationId,
+  });
+}
+
+export function groupSavePlan(organizationId: string, fields: FormFields): SavePlan {
+  return {
+    write: groupUpdate(organizationId, fields),
+    audit: groupAudit(organizationId),
+    texts: ACTION_TEXTS.group,
+  };
+}

@@ -1,0 +1,47 @@
+// Rows written by the social-fund section: the cycle's Jamii rules and payout reasons.
+import { cycleUpdateOf, type CycleTarget } from "./cycleRows";
+import { numberField, textOrNull, trimmedText, type FormFields } from "./formFields";
+import type { AddPlan, SavePlan } from "./settingsActions";
+import { ACTION_TEXTS } from "./settingsTexts";
+import { insertRow, withCreator, type SettingsWrite } from "./settingsWrite";
+
+export const JAMII_END_CHOICES = [
+  { value: "carry_forward", label: "Lihamishwe mzunguko unaofuata" },
+  { value: "share_equally", label: "Ligawanywe sawa" },
+  { value: "share_by_contribution", label: "Ligawanywe kwa uwiano wa michango" },
+] as const;
+
+function jamiiUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
+  return cycleUpdateOf(target, {
+    jamii_contribution_per_meeting: numberField(fields, "jamii_contribution"),
+    max_jamii_payments_per_meeting: numberField(fields, "max_jamii_payments"),
+    jamii_end_treatment: fields.jamii_end_treatment ?? "",
+  });
+}
+
+function payoutReasonRow(organizationId: string, fields: FormFields, userId: string | null): SettingsWrite {
+  return insertRow(
+    "jamii_payout_reasons",
+    withCreator(
+      {
+        organization_id: organizationId,
+        name: trimmedText(fields, "name"),
+        description: textOrNull(fields, "description"),
+      },
+      userId,
+    ),
+  );
+}
+
+/** The social-fund rules are saved without an audit row. */
+export function jamiiSavePlan(target: CycleTarget, fields: FormFields): SavePlan {
+  return { write: jamiiUpdate(target, fields), texts: ACTION_TEXTS.jamii };
+}
+
+export function payoutReasonAddPlan(organizationId: string, fields: FormFields): AddPlan {
+  return {
+    kind: "plain",
+    row: (userId) => payoutReasonRow(organizationId, fields, userId),
+    texts: ACTION_TEXTS.payoutReason,
+  };
+}

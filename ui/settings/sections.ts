@@ -1,0 +1,32 @@
+// The settings sections, in the order the section list shows them.
+
+export type SectionKey =
+  | "group"
+  | "cycle"
+  | "finance"
+  | "jamii"
+  | "categories"
+  | "roles"
+  | "fines"
+  | "integrations"
+  | "audit";
+
+export interface SettingsSection {
+  key: SectionKey;
+  label: string;
+  description: string;
+}
+
+export const SETTINGS_SECTIONS: readonly SettingsSection[] = [
+  { key: "group", label: "Taarifa za kikundi", description: "Utambulisho na mawasiliano yaliyohifadhiwa." },
+  { key: "cycle", label: "Mzunguko", description: "Tarehe na hali ya mzunguko wa sasa." },
+  { key: "finance", label: "Sera za fedha", description: "Bei ya hisa, riba na sera za msingi." },
+  { key: "jamii", label: "Mfuko wa Jamii", description: "Kiasi, mipaka na sababu za msaada." },
+  { key: "categories", label: "Makundi ya miamala", description: "Makundi yanayotumika kwenye mapato na matumizi." },
+  { key: "roles", label: "Viongozi na ruhusa", description: "Watumiaji halisi wenye nafasi kwenye kikundi." },
+  { key: "fines", label: "Aina za faini", description: "Aina za faini zilizowekwa na kikundi." },
+  { key: "integrations", label: "Miunganisho", description: "Huduma za nje zilizounganishwa na kikundi." },
+  { key: "audit", label: "Historia ya ukaguzi", description: "Matukio halisi yasiyoweza kufutwa." },
+];
+
+export const FIRST_SECTION: SectionKey = "group";

@@ -1,0 +1,24 @@
+// Notices of the settings actions.
+
+export interface ActionTexts {
+  failure: (message: string) => string;
+  success: string;
+}
+
+function texts(failurePrefix: string, success: string): ActionTexts {
+  return { failure: (message) => `${failurePrefix}: ${message}`, success };
+}
+
+export const ACTION_TEXTS = {
+  group: texts("Imeshindikana kuhifadhi", "Taarifa za kikundi zimehifadhiwa."),
+  cycle: texts("Imeshindikana kuhifadhi", "Taarifa za mzunguko zimehifadhiwa."),
+  finance: texts("Imeshindikana kuhifadhi", "Sera za fedha zimehifadhiwa."),
+  loanBand: texts("Kiwango hakijahifadhiwa", "Kiwango cha mkopo kimeongezwa."),
+  jamii: texts("Mipangilio ya Jamii haijahifadhiwa", "Mipangilio ya mfuko wa Jamii imehifadhiwa."),
+  payoutReason: texts("Sababu haijahifadhiwa", "Sababu ya msaada wa Jamii imeongezwa."),
+  category: texts("Kundi halijahifadhiwa", "Kundi la muamala limeongezwa."),
+  fineType: texts("Aina ya faini haijahifadhiwa", "Aina mpya ya faini imeongezwa."),
+} satisfies Record<string, ActionTexts>;
+
+export const SESSION_ENDED = "Kikao chako kimeisha. Ingia tena kuendelea.";
+export const DUPLICATE_FINE_TYPE = "Aina ya faini yenye jina hili tayari ipo.";

@@ -1,0 +1,98 @@
+// The group button at the top of the sidebar and its menu of the groups on this computer.
+import { useEffect, useRef, type Dispatch, type SetStateAction } from "react";
+import { Check, ChevronsUpDown, Plus } from "lucide-react";
+import { personInitials } from "../model/format";
+
+export interface OrganizationEntry {
+  id: string;
+  name: string;
+}
+
+interface OrganizationSwitcherProps {
+  organizationName: string;
+  statusLabel: string;
+  organizations: OrganizationEntry[];
+  activeOrganizationId: string;
+  menuOpen: boolean;
+  setMenuOpen: Dispatch<SetStateAction<boolean>>;
+  onOrganizationSelect: (id: string) => void;
+  onCreateOrganization: () => void;
+}
+
+export function OrganizationSwitcher({
+  organizationName,
+  statusLabel,
+  organizations,
+  activeOrganizationId,
+  menuOpen,
+  setMenuOpen,
+  onOrganizationSelect,
+  onCreateOrganization,
+}: OrganizationSwitcherProps) {
+  const rootRef = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (!menuOpen) return;
+    function closeOnOutsidePress(event: MouseEvent) {
+      if (!rootRef.current?.contains(event.target as Node)) setMenuOpen(false);
+    }
+    document.addEventListener("mousedown", closeOnOutsidePress);
+    return () => document.removeEventListener("mousedown", closeOnOutsidePress);
+  }, [menuOpen, setMenuOpen]);
+
+  function choose(id: string) {
+    setMenuOpen(false);
+    if (id !== activeOrganizationId) onOrganizationSelect(id);
+  }
+
+  function create() {
+    setMenuOpen(false);
+    onCreateOrganization();
+  }
+
+  return (
+    <div className="org-switcher" ref={rootRef}>
+      <button
+        type="button"
+        className="org-switcher-button"
+        aria-haspopup="menu"
+        aria-expanded={menuOpen}
+        onClick={() => setMenuOpen((open) => !open)}
+      >
+        <span className="org-avatar">{personInitials(organizationName)}</span>
+        <span className="org-switcher-text">
+          <strong title={organizationName}>{organizationName}</strong>
+          <small>VICOBA · {statusLabel}</small>
+        </span>
+        <ChevronsUpDown size={16} aria-hidden="true" />
+      </button>
+      {menuOpen ? (
+        <div className="org-menu" role="menu" aria-label="Chagua kikundi">
+          <p className="org-menu-heading">Vikundi vyako</p>
+          {organizations.map((organization) => {
+            const active = organization.id === activeOrganizationId;
+            return (
+              <button
+                key={organization.id}
+                type="button"
+                role="menuitem"
+                className={active ? "org-menu-item is-active" : "org-menu-item"}
+                aria-current={active ? "true" : undefined}
+                onClick={() => choose(organization.id)}
+              >
+                <span className="org-avatar org-avatar-small">{personInitials(organization.name)}</span>
+                <span className="org-menu-name" title={organization.name}>
+                  {organization.name}
+                </span>
+                {active ? <Check size={16} aria-hidden="true" /> : null}
+              </button>
+            );
+          })}
+          <button type="button" role="menuitem" className="org-menu-item org-menu-create" onClick={create}>
+            <Plus size={16} aria-hidden="true" /> Ongeza kikundi
+          </button>
+        </div>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,49 @@
+// The body of the active page with the props each page receives.
+import {
+  CashBookPage,
+  DashboardPage,
+  LedgerRecordsPage,
+  MeetingsPage,
+  MembersPage,
+  ReportsPage,
+  SocialFundPage,
+} from "../pages";
+import type { LedgerView } from "../model/types";
+import { SettingsPage } from "../settings/SettingsPage";
+import type { Notify, PageKey } from "./pageProps";
+
+interface PageBodyProps {
+  activeView: PageKey;
+  data: LedgerView;
+  query: string;
+  setQuery: (query: string) => void;
+  changeView: (key: PageKey) => void;
+  notify: Notify;
+}
+
+export function PageBody({ activeView, data, query, setQuery, changeView, notify }: PageBodyProps) {
+  const overview = { activeView, data, members: data.members, query, setQuery, changeView, notify };
+  switch (activeView) {
+    case "muhtasari":
+      return <DashboardPage {...overview} />;
+    case "wanachama":
+      return <MembersPage {...overview} />;
+    case "mikutano":
+      return <MeetingsPage data={data} />;
+    case "jamii":
+      return <SocialFundPage data={data} />;
+    case "fedha":
+      return <CashBookPage data={data} />;
+    case "ripoti":
+      return <ReportsPage data={data} />;
+    case "mipangilio":
+      return <SettingsPage data={data} notify={notify} />;
+    case "hisa":
+    case "mikopo":
+    case "marejesho":
+    case "faini":
+    case "mgao":
+      // A fresh body per page, so filters and open rows never leak from one page to the next.
+      return <LedgerRecordsPage key={activeView} activeView={activeView} data={data} notify={notify} />;
+  }
+}

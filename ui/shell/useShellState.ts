@@ -1,0 +1,91 @@
+// Which page is shown, which overlay is open, the shared search text and the notice.
+import { useCallback, useEffect, useRef, useState } from "react";
+import type { RecordingType } from "../recording/recordingTypes";
+import type { PageKey } from "./pageProps";
+
+export const TOAST_DURATION_MS = 3400;
+
+export function useShellState() {
+  const [activeView, setActiveView] = useState<PageKey>("muhtasari");
+  const [sidebarOpen, setSidebarOpen] = useState(false);
+  const [paletteOpen, setPaletteOpen] = useState(false);
+  const [profileOpen, setProfileOpen] = useState(false);
+  const [notificationsOpen, setNotificationsOpen] = useState(false);
+  const [helpOpen, setHelpOpen] = useState(false);
+  const [organizationMenuOpen, setOrganizationMenuOpen] = useState(false);
+  const [openModal, setOpenModal] = useState<RecordingType | null>(null);
+  const [toast, setToast] = useState<string | null>(null);
+  const [query, setQuery] = useState("");
+  const contentRef = useRef<HTMLElement>(null);
+  const toastTimer = useRef<number | undefined>(undefined);
+
+  const changeView = useCallback((key: PageKey) => {
+    setActiveView(key);
+    setSidebarOpen(false);
+    setPaletteOpen(false);
+    setQuery("");
+    // Depending on the platform layout either the content area or the document scrolls.
+    if (contentRef.current) contentRef.current.scrollTop = 0;
+    if (document.scrollingElement) document.scrollingElement.scrollTop = 0;
+  }, []);
+
+  const notify = useCallback((text: string) => {
+    setToast(text);
+    setOpenModal(null);
+    // Only the newest notice's timer may clear the toast.
+    window.clearTimeout(toastTimer.current);
+    toastTimer.current = window.setTimeout(() => setToast(null), TOAST_DURATION_MS);
+  }, []);
+
+  const dismissToast = useCallback(() => {
+    window.clearTimeout(toastTimer.current);
+    setToast(null);
+  }, []);
+
+  useEffect(() => () => window.clearTimeout(toastTimer.current), []);
+
+  useEffect(() => {
+    function onKeyDown(event: KeyboardEvent) {
+      if ((event.metaKey || event.ctrlKey) && event.key.toLowerCase() === "k") {
+        event.preventDefault();
+        setPaletteOpen((open) => !open);
+      } else if (event.key === "Escape") {
+        setPaletteOpen(false);
+        setProfileOpen(false);
+        setNotificationsOpen(false);
+        setHelpOpen(false);
+        setOrganizationMenuOpen(false);
+        setOpenModal(null);
+      }
+    }
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, []);
+
+  return {
+    activeView,
+    changeView,
+    sidebarOpen,
+    setSidebarOpen,
+    paletteOpen,
+    setPaletteOpen,
+    profileOpen,
+    setProfileOpen,
+    notificationsOpen,
+    setNotificationsOpen,
+    helpOpen,
+    setHelpOpen,
+    organizationMenuOpen,
+    setOrganizationMenuOpen,
+    openModal,
+    setOpenModal,
+    toast,
+    notify,
+    dismissToast,
+    query,
+    setQuery,
+    contentRef,
+  };
+}
+
+export type ShellState = ReturnType<typeof useShellState>;
