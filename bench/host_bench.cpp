@@ -1,1 +1,281 @@
-int main() {}
+// Speed of the host core on a large group: a workspace of 100,000 records, then the
+// snapshot, a filtered query, an update by id, a share-out upsert and a 100-member meeting,
+// each against the floor of reading every payload byte with one SELECT.
+//
+// Usage: ferno_host_bench [repetitions]   (prints figures; not a test)
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/desktop_state.h"
+#include "host/json_text.h"
+#include "host/sqlite.h"
+
+namespace {
+
+using ferno::Json;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr std::size_t kTargetRecords = 100'000;
+constexpr int kMembers = 60;
+constexpr int kMeetings = 300;
+constexpr int kLoans = 1'500;
+constexpr int kShareOutLines = 10'000;
+constexpr std::size_t kInsertChunk = 1'000;
+
+class Bench {
+ public:
+  explicit Bench(std::filesystem::path user_dir) : user_dir_(std::move(user_dir)) {
+    app_.user_data_dir = [dir = user_dir_] { return ferno::PlatformPath{true, dir.string(), ""}; };
+  }
+
+  Json call(std::string_view command, const Json& arguments) {
+    const ferno::CommandOutcome outcome = ferno::dispatch(app_, state_, command, ferno::json_text(arguments));
+    if (!outcome.ok) {
+      std::fprintf(stderr, "%.*s failed: %s\n", static_cast<int>(command.size()), command.data(),
+                   outcome.error.c_str());
+      std::exit(1);
+    }
+    return outcome.reply;
+  }
+
+  Json mutate(const std::string& table, const std::string& action, const Json& payload, const Json& filters,
+              const Json& on_conflict = nullptr) {
+    Json request = {{"table", table},     {"action", action}, {"payload", payload},
+                    {"filters", filters}, {"select", false},  {"single", false}};
+    if (!on_conflict.is_null()) request["onConflict"] = on_conflict;
+    return call("desktop_mutate", {{"request", request}});
+  }
+
+  void insert_all(const std::string& table, const std::vector<Json>& rows) {
+    for (std::size_t start = 0; start < rows.size(); start += kInsertChunk) {
+      const auto end = rows.begin() + static_cast<long>(std::min(rows.size(), start + kInsertChunk));
+      mutate(table, "insert", Json(std::vector<Json>(rows.begin() + static_cast<long>(start), end)), Json::array());
+    }
+  }
+
+  std::filesystem::path workspace_file() const {
+    return user_dir_ / ferno::kBundleIdentifier / "workspaces" / (workspace_id_ + ".sqlite3");
+  }
+
+  std::size_t record_count() {
+    ferno::Connection db = ferno::Connection::open(workspace_file());
+    ferno::Statement statement = db.prepare("SELECT count(*) FROM records");
+    statement.step();
+    return std::stoul(std::string(statement.text(0)));
+  }
+
+  void build_workspace();
+
+  std::string workspace_id_;
+  std::string organization_id_;
+  std::string cycle_id_;
+  std::vector<std::string> members_;
+
+ private:
+  std::filesystem::path user_dir_;
+  ferno::Application app_;
+  ferno::DesktopState state_;
+};
+
+std::string numbered(const char* prefix, int n) { return std::string(prefix) + "-" + std::to_string(n); }
+
+std::string day(int n) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "20%02d-%02d-%02d", 20 + n / 336, 1 + n / 28 % 12, 1 + n % 28);
+  return buffer;
+}
+
+Json meeting_batch(const Bench& bench, int meeting, int members) {
+  Json entries = Json::array();
+  for (int m = 0; m < members; ++m) {
+    const char* attendance = (m + meeting) % 17 == 0 ? "late" : (m + meeting) % 23 == 0 ? "absent" : "present";
+    entries.push_back({{"member_id", bench.members_[static_cast<std::size_t>(m) % bench.members_.size()]},
+                       {"attendance_status", attendance},
+                       {"share_count", 1 + (m % 5)},
+                       {"savings_amount", m % 4 == 0 ? 5000 : 0},
+                       {"jamii_amount", m % 3 == 0 ? 0 : 1000},
+                       {"notes", ""}});
+  }
+  return {{"p_organization_id", bench.organization_id_}, {"p_cycle_id", bench.cycle_id_},
+          {"p_meeting_date", day(meeting)},              {"p_starts_at", "14:00"},
+          {"p_location", "Ofisi ya kijiji"},             {"p_cash_account_id", nullptr},
+          {"p_entries", entries}};
+}
+
+void Bench::build_workspace() {
+  const Json login = call("desktop_create_workspace",
+                          {{"organizationName", "Kikundi cha Majaribio"}, {"email", "bench@example.com"},
+                           {"phone", "0700000000"}});
+  workspace_id_ = login.at("workspaceId");
+  const Json records = call("desktop_snapshot", Json::object()).at("records");
+  organization_id_ = records.at("organizations").at(0).at("id");
+  cycle_id_ = records.at("cycles").at(0).at("id");
+
+  std::vector<Json> members;
+  for (int m = 0; m < kMembers; ++m) {
+    members.push_back({{"id", numbered("member", m)}, {"organization_id", organization_id_},
+                       {"member_no", numbered("MCH", 1000 + m)}, {"full_name", "Mwanachama Namba " + std::to_string(m)},
+                       {"phone", "07" + std::to_string(10000000 + m)}, {"address", "Kijiji cha Mfano"},
+                       {"notes", nullptr}, {"joined_on", "2020-01-06"}, {"status", "active"},
+                       {"created_by", login.at("userId")}});
+    members_.push_back(numbered("member", m));
+  }
+  insert_all("members", members);
+
+  for (int meeting = 0; meeting < kMeetings; ++meeting) call("desktop_post_meeting_batch", {{"payload", meeting_batch(*this, meeting, kMembers)}});
+
+  std::vector<Json> applications, loans, repayments;
+  for (int l = 0; l < kLoans; ++l) {
+    const std::string member = members_[static_cast<std::size_t>(l) % members_.size()];
+    applications.push_back({{"id", numbered("application", l)}, {"organization_id", organization_id_},
+                            {"cycle_id", cycle_id_}, {"member_id", member}, {"reference", numbered("OMB", l)},
+                            {"requested_principal", 200000 + 1000 * (l % 50)}, {"requested_interest_rate", 10},
+                            {"requested_months", 6}, {"purpose", "Biashara ndogo"}, {"status", "approved"},
+                            {"submitted_at", day(l % 300) + "T09:00:00.000Z"}, {"created_by", login.at("userId")}});
+    loans.push_back({{"id", numbered("loan", l)}, {"organization_id", organization_id_}, {"cycle_id", cycle_id_},
+                     {"application_id", numbered("application", l)}, {"member_id", member},
+                     {"cash_account_id", nullptr}, {"reference", numbered("MKP", l)}, {"principal", 200000},
+                     {"interest_amount", 20000}, {"total_due", 220000}, {"interest_rate", 10},
+                     {"interest_method", "flat"}, {"term_months", 6}, {"disbursed_on", day(l % 300)},
+                     {"first_due_on", day(l % 300 + 4)}, {"due_on", day(l % 300 + 24)}, {"status", "active"},
+                     {"posted_at", day(l % 300) + "T09:00:00.000Z"}, {"created_by", login.at("userId")}});
+    for (int r = 0; r < 6; ++r) {
+      repayments.push_back({{"organization_id", organization_id_}, {"cycle_id", cycle_id_},
+                            {"loan_id", numbered("loan", l)}, {"member_id", member}, {"cash_account_id", nullptr},
+                            {"reference", numbered("MRJ", l * 6 + r)}, {"payment_date", day(l % 300 + 4 * r)},
+                            {"amount", 36667}, {"principal_amount", 33333}, {"interest_amount", 3334},
+                            {"overpayment_amount", 0}, {"status", "posted"},
+                            {"posted_at", day(l % 300 + 4 * r) + "T10:00:00.000Z"}, {"provider_reference", nullptr},
+                            {"created_by", login.at("userId")}});
+    }
+  }
+  insert_all("loan_applications", applications);
+  insert_all("loans", loans);
+  insert_all("repayments", repayments);
+
+  std::vector<Json> lines;
+  for (int i = 0; i < kShareOutLines; ++i) {
+    lines.push_back({{"organization_id", organization_id_}, {"share_out_cycle_id", numbered("shareout", i / kMembers)},
+                     {"member_id", members_[static_cast<std::size_t>(i % kMembers)]}, {"eligible_shares", 120},
+                     {"gross_payout", 1450000.25}, {"deductions", 0}, {"final_payout", 1450000.25},
+                     {"calculation_details", {{"member_capital", 1200000}, {"surplus_share", 250000.25},
+                                              {"loan_deduction", 0}, {"fine_deduction", 0},
+                                              {"formula_version", "v2-capital-profit-deductions"}}}});
+  }
+  insert_all("share_out_lines", lines);
+
+  std::vector<Json> audit;
+  for (std::size_t i = record_count(); i < kTargetRecords; ++i) {
+    audit.push_back({{"organization_id", organization_id_}, {"actor_id", login.at("userId")},
+                     {"action", "member.created"}, {"entity_type", "members"},
+                     {"entity_id", members_[i % members_.size()]}, {"reason", "Mwanachama amehifadhiwa."}});
+  }
+  insert_all("audit_logs", audit);
+}
+
+struct Timing {
+  double median_ms;
+  double best_ms;
+};
+
+Timing measure(int repetitions, const std::function<void()>& work) {
+  std::vector<double> samples;
+  for (int i = 0; i < repetitions; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    samples.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(samples.begin(), samples.end());
+  return {samples[samples.size() / 2], samples.front()};
+}
+
+void print(const char* what, const Timing& timing) {
+  std::printf("%-58s %10.2f ms (best %.2f)\n", what, timing.median_ms, timing.best_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  std::string pattern = (std::filesystem::temp_directory_path() / "ferno-host-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return 1;
+  const std::filesystem::path user_dir = pattern;
+  Bench bench(user_dir);
+
+  const auto build_start = std::chrono::steady_clock::now();
+  bench.build_workspace();
+  const double build_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - build_start).count();
+  std::printf("workspace: %zu records, %.1f MB file, built in %.1f s\n", bench.record_count(),
+              static_cast<double>(std::filesystem::file_size(bench.workspace_file())) / 1e6, build_seconds);
+
+  std::size_t payload_bytes = 0;
+  const Timing floor = measure(repetitions, [&] {
+    ferno::Connection db = ferno::Connection::open(bench.workspace_file());
+    ferno::Statement statement = db.prepare("SELECT payload FROM records");
+    payload_bytes = 0;
+    while (statement.step()) payload_bytes += statement.text(0).size();
+  });
+  std::printf("payload bytes: %.1f MB\n\n", static_cast<double>(payload_bytes) / 1e6);
+  print("floor: one SELECT reading every payload byte", floor);
+
+  Json snapshot;
+  const Timing snapshot_time = measure(repetitions, [&] { snapshot = bench.call("desktop_snapshot", Json::object()); });
+  print("desktop_snapshot (reply built)", snapshot_time);
+  std::string reply_text;
+  print("  reply written as JSON text", measure(repetitions, [&] { reply_text = ferno::json_text(snapshot); }));
+  std::printf("%-58s %10.2f x\n", "  snapshot / floor", snapshot_time.median_ms / floor.median_ms);
+
+  const Json member_filter = Json::array({{{"column", "member_id"}, {"operator", "eq"}, {"value", "member-7"}}});
+  print("query share_transactions (eq member_id)", measure(repetitions, [&] {
+          bench.mutate("share_transactions", "query", nullptr, member_filter);
+        }));
+  print("query loans (eq member_id)", measure(repetitions, [&] { bench.mutate("loans", "query", nullptr, member_filter); }));
+
+  const Json loan_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "loan-42"}}});
+  print("update one loan by id (1,500-row table)", measure(repetitions, [&] {
+          bench.mutate("loans", "update", {{"status", "active"}}, loan_by_id);
+        }));
+  const Json member_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "member-7"}}});
+  print("update one member by id (60-row table)", measure(repetitions, [&] {
+          bench.mutate("members", "update", {{"notes", "imebadilishwa"}}, member_by_id);
+        }));
+
+  const auto share_out_upsert = [&](int lines) {
+    Json rows = Json::array();
+    for (int i = 0; i < lines; ++i) {
+      rows.push_back({{"organization_id", bench.organization_id_},
+                      {"share_out_cycle_id", numbered("shareout", i / kMembers)},
+                      {"member_id", bench.members_[static_cast<std::size_t>(i % kMembers)]},
+                      {"eligible_shares", 121}, {"gross_payout", 1460000.5}, {"deductions", 0},
+                      {"final_payout", 1460000.5}, {"calculation_details", Json::object()}});
+    }
+    return rows;
+  };
+  const Json sixty = share_out_upsert(60);
+  const Json six_hundred = share_out_upsert(600);
+  print("upsert 60 share-out lines into 10,000 rows", measure(repetitions, [&] {
+          bench.mutate("share_out_lines", "upsert", sixty, Json::array(), "share_out_cycle_id,member_id");
+        }));
+  print("upsert 600 share-out lines into 10,000 rows", measure(repetitions, [&] {
+          bench.mutate("share_out_lines", "upsert", six_hundred, Json::array(), "share_out_cycle_id,member_id");
+        }));
+
+  for (int m = kMembers; m < 100; ++m) bench.members_.push_back(numbered("member", m));
+  int next_meeting = kMeetings;
+  print("post a 100-member meeting", measure(repetitions, [&] {
+          bench.call("desktop_post_meeting_batch", {{"payload", meeting_batch(bench, next_meeting++, 100)}});
+        }));
+
+  std::error_code ignored;
+  std::filesystem::remove_all(user_dir, ignored);
+  return 0;
+}

@@ -5,7 +5,7 @@
 import { buildLedgerView } from "../ui/model/ledgerView";
 import type { LedgerSnapshot } from "../ui/model/types";
 
-const SIZES = [100_000, 200_000];
+const SIZES = [10_000, 100_000, 200_000];
 const WARM_UP_RUNS = 3;
 const TIMED_RUNS = 9;
 const CREATION_START = Date.UTC(2024, 0, 1);
@@ -97,26 +97,31 @@ function median(values: number[]): number {
 }
 
 const collectGarbage = (globalThis as { gc?: () => void }).gc ?? (() => {});
+const cpuMilliseconds = () => process.cpuUsage().user / 1000;
 
-function medianBuildTime(snapshot: LedgerSnapshot): number {
+/** Median wall time, and median processor time (steadier when other programs share the machine). */
+function medianBuildTimes(snapshot: LedgerSnapshot): { wall: number; cpu: number } {
   for (let run = 0; run < WARM_UP_RUNS; run += 1) buildLedgerView(snapshot, "2026-08-02");
-  const times: number[] = [];
+  const wall: number[] = [];
+  const cpu: number[] = [];
   for (let run = 0; run < TIMED_RUNS; run += 1) {
     collectGarbage();
     const started = performance.now();
+    const cpuStarted = cpuMilliseconds();
     buildLedgerView(snapshot, "2026-08-02");
-    times.push(performance.now() - started);
+    cpu.push(cpuMilliseconds() - cpuStarted);
+    wall.push(performance.now() - started);
   }
-  return median(times);
+  return { wall: median(wall), cpu: median(cpu) };
 }
 
 const medians = new Map<number, number>();
 for (const size of SIZES) {
   const snapshot = makeSnapshot(size);
   const records = Object.values(snapshot.records ?? {}).reduce((sum, rows) => sum + (rows?.length ?? 0), 0);
-  const time = medianBuildTime(snapshot);
-  medians.set(size, time);
-  console.log(`buildLedgerView ${records.toLocaleString("en-US").padStart(9)} records: median ${time.toFixed(1)} ms over ${TIMED_RUNS} runs`);
+  const { wall, cpu } = medianBuildTimes(snapshot);
+  medians.set(size, wall);
+  console.log(`buildLedgerView ${records.toLocaleString("en-US").padStart(9)} records: median ${wall.toFixed(1)} ms (processor ${cpu.toFixed(1)} ms) over ${TIMED_RUNS} runs`);
 }
 const ratio = (medians.get(200_000) ?? 0) / (medians.get(100_000) ?? 1);
 console.log(`200,000 / 100,000 time ratio: ${ratio.toFixed(2)} (goal at most 2.2); 100,000 goal under 150 ms`);

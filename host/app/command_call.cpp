@@ -13,4 +13,10 @@ std::optional<CommandCall> parse_command_call(std::string_view message_json) {
   return CommandCall{command->get<std::string>(), arguments == message.end() ? "{}" : arguments->dump()};
 }
 
+std::string outcome_envelope(const CommandOutcome& outcome) {
+  const nlohmann::json body = outcome.ok ? nlohmann::json{{"ok", true}, {"reply", outcome.reply}}
+                                         : nlohmann::json{{"ok", false}, {"error", outcome.error}};
+  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace ferno

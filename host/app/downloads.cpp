@@ -1,11 +1,17 @@
 #include "host/app/downloads.h"
 
+#include <string>
+
 namespace ferno {
 namespace {
 
-const char* downloads_folder() {
-  const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  return folder != nullptr ? folder : g_get_home_dir();
+// The desktop's configured Downloads folder, else ~/Downloads when it exists, else home.
+std::string downloads_folder() {
+  if (const char* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD)) return configured;
+  gchar* conventional = g_build_filename(g_get_home_dir(), "Downloads", nullptr);
+  std::string folder = g_file_test(conventional, G_FILE_TEST_IS_DIR) ? conventional : g_get_home_dir();
+  g_free(conventional);
+  return folder;
 }
 
 void show_failure(GtkWindow* window, const char* reason) {
@@ -40,7 +46,7 @@ gboolean on_decide_destination(WebKitDownload* download, gchar* suggested_name, 
                                                               GTK_FILE_CHOOSER_ACTION_SAVE, "_Hifadhi", "_Ghairi");
   GtkFileChooser* file_chooser = GTK_FILE_CHOOSER(chooser);
   gtk_file_chooser_set_do_overwrite_confirmation(file_chooser, TRUE);
-  gtk_file_chooser_set_current_folder(file_chooser, downloads_folder());
+  gtk_file_chooser_set_current_folder(file_chooser, downloads_folder().c_str());
   gtk_file_chooser_set_current_name(file_chooser, suggested_name);
   g_signal_connect(chooser, "response", G_CALLBACK(on_chosen), g_object_ref(download));
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);

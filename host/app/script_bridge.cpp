@@ -4,8 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "host/app/app_config.h"
 #include "host/app/command_call.h"
 
@@ -33,13 +31,6 @@ constexpr char kInvokeScript[] = R"js((() => {
 })();)js";
 
 constexpr char kForeignPageError[] = "Amri zinakubaliwa kutoka kurasa za FERNO pekee.";
-
-// The outcome as the JSON text the user script unpacks.
-std::string envelope(const CommandOutcome& outcome) {
-  const nlohmann::json body = outcome.ok ? nlohmann::json{{"ok", true}, {"reply", outcome.reply}}
-                                         : nlohmann::json{{"ok", false}, {"error", outcome.error}};
-  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
 
 // Holds the pending reply until the worker's outcome arrives on the main loop.
 struct PendingReply {
@@ -96,19 +87,19 @@ gboolean ScriptBridge::on_message(WebKitUserContentManager*, JSCValue* message, 
   auto& bridge = *static_cast<ScriptBridge*>(self);
   JSCContext* js_context = jsc_value_get_context(message);
   if (!bridge.page_is_own()) {
-    answer(reply, js_context, envelope({false, nullptr, kForeignPageError}));
+    answer(reply, js_context, outcome_envelope({false, nullptr, kForeignPageError}));
     return TRUE;
   }
   auto call = parse_command_call(message_text(message));
   if (!call) {
-    answer(reply, js_context, envelope({false, nullptr, std::string(kMalformedCallError)}));
+    answer(reply, js_context, outcome_envelope({false, nullptr, std::string(kMalformedCallError)}));
     return TRUE;
   }
   auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
                                    static_cast<JSCContext*>(g_object_ref(js_context)), {}};
   bridge.worker_.submit(std::move(call->command), std::move(call->arguments_json),
                         [pending](CommandOutcome outcome) {
-                          pending->text = envelope(outcome);
+                          pending->text = outcome_envelope(outcome);
                           g_idle_add_full(G_PRIORITY_DEFAULT, deliver_on_main_loop, pending, nullptr);
                         });
   return TRUE;

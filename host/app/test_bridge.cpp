@@ -14,8 +14,9 @@ std::string test_bridge_script(std::string_view token) {
          "      body: JSON.stringify({ command, args: args ?? {} }),\n"
          "    });\n"
          "    const body = await response.json();\n"
-         "    if (response.ok) return body;\n"
-         "    throw typeof body === \"string\" ? body : JSON.stringify(body);\n"
+         "    if (!response.ok) throw typeof body === \"string\" ? body : JSON.stringify(body);\n"
+         "    if (body.ok) return body.reply;\n"
+         "    throw body.error;\n"
          "  };\n"
          "})();\n";
 }

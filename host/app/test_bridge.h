@@ -11,8 +11,10 @@ inline constexpr char kBridgeScriptPath[] = "/__ferno/bridge.js";
 inline constexpr char kInvokePath[] = "/__ferno/invoke";
 inline constexpr char kTokenHeader[] = "X-Ferno-Token";
 
-// Posts {command, args} to kInvokePath with the token; resolves with the JSON reply of a 200
-// answer and rejects with the JSON string of any other answer.
+// Posts {command, args} to kInvokePath with the token. A command's outcome comes back with
+// status 200 (a failing command is an ordinary answer, as in the window): resolves with its
+// reply or rejects with its error text. A refused call (status 400 or 403) rejects with the
+// server's JSON string.
 std::string test_bridge_script(std::string_view token);
 
 // The page with a classic script tag for kBridgeScriptPath at the end of its head, so the

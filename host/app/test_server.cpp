@@ -71,12 +71,7 @@ void TestServer::serve_invoke(const httplib::Request& request, httplib::Response
   std::future<CommandOutcome> outcome = finished.get_future();
   worker_.submit(std::move(call->command), std::move(call->arguments_json),
                  [&finished](CommandOutcome result) { finished.set_value(std::move(result)); });
-  const CommandOutcome result = outcome.get();
-  if (result.ok) {
-    reply_json(response, 200, result.reply);
-  } else {
-    reply_json(response, 422, result.error);
-  }
+  response.set_content(outcome_envelope(outcome.get()), kJson);
 }
 
 void TestServer::serve_file(const httplib::Request& request, httplib::Response& response) const {

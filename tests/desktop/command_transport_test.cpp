@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "host/app/command_call.h"
 #include "host/app/command_worker.h"
@@ -40,6 +41,21 @@ TEST(CommandCall, ReadsCommandAndArguments) {
     EXPECT_EQ(call->command, c.command);
     EXPECT_EQ(call->arguments_json, c.arguments);
   }
+}
+
+TEST(CommandCall, OutcomeEnvelopeCarriesReplyOrErrorText) {
+  using nlohmann::json;
+  const struct {
+    CommandOutcome outcome;
+    json envelope;
+  } cases[] = {
+      {{true, json{{"installId", "x"}}, {}}, json{{"ok", true}, {"reply", {{"installId", "x"}}}}},
+      {{true, nullptr, {}}, json{{"ok", true}, {"reply", nullptr}}},
+      {{false, nullptr, "Kikao kimeisha."}, json{{"ok", false}, {"error", "Kikao kimeisha."}}},
+      // A text that is not UTF-8 still gives a readable answer instead of an exception.
+      {{false, nullptr, "bad \xff byte"}, json{{"ok", false}, {"error", "bad \xef\xbf\xbd byte"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(json::parse(outcome_envelope(c.outcome)), c.envelope);
 }
 
 class CommandWorkerTest : public ::testing::Test {

@@ -115,7 +115,9 @@ TEST_F(TestServerTest, CommandsRunAgainstTheDataDirectory) {
   const auto reply = invoke(call_headers(), R"({"command":"desktop_bootstrap","args":{}})");
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 200);
-  const auto state = nlohmann::json::parse(reply->body);
+  const auto envelope = nlohmann::json::parse(reply->body);
+  EXPECT_EQ(envelope.at("ok"), true);
+  const auto& state = envelope.at("reply");
   EXPECT_TRUE(state.at("installId").is_string());
   EXPECT_EQ(state.at("workspaces"), nlohmann::json::array());
   EXPECT_TRUE(std::filesystem::exists(data_dir_.path() / "tz.jaleko.ferno" / "ferno-global.sqlite3"));
@@ -123,14 +125,17 @@ TEST_F(TestServerTest, CommandsRunAgainstTheDataDirectory) {
   const auto logout = invoke(call_headers(), R"({"command":"desktop_logout"})");
   ASSERT_TRUE(logout);
   EXPECT_EQ(logout->status, 200);
-  EXPECT_EQ(logout->body, "null");
+  EXPECT_EQ(logout->body, R"({"ok":true,"reply":null})");
 }
 
-TEST_F(TestServerTest, CommandFailuresArePlainJsonStrings) {
+// A failing command is an ordinary answer carrying the host's text; only a call the server
+// cannot read is refused.
+TEST_F(TestServerTest, CommandFailuresCarryThePlainErrorText) {
   const auto signed_out = invoke(call_headers(), R"({"command":"desktop_snapshot","args":{}})");
   ASSERT_TRUE(signed_out);
-  EXPECT_EQ(signed_out->status, 422);
-  EXPECT_EQ(nlohmann::json::parse(signed_out->body), "Kikao chako kimeisha. Ingia tena.");
+  EXPECT_EQ(signed_out->status, 200);
+  EXPECT_EQ(nlohmann::json::parse(signed_out->body),
+            (nlohmann::json{{"ok", false}, {"error", "Kikao chako kimeisha. Ingia tena."}}));
 
   const auto malformed = invoke(call_headers(), "not json");
   ASSERT_TRUE(malformed);

@@ -30,6 +30,7 @@ TEST(HostId, IsLowerCaseVersionFourUuidAndUnique) {
 struct TimestampCase {
   long long nanoseconds_since_epoch;
   const char* text;
+  friend void PrintTo(const TimestampCase& c, std::ostream* out) { *out << c.text; }
 };
 
 class HostTimestamp : public ::testing::TestWithParam<TimestampCase> {};
@@ -76,6 +77,7 @@ TEST(PayloadText, SortsKeysByByteAtEveryLevel) {
 struct TextCase {
   const char* input;
   const char* canonical;
+  friend void PrintTo(const TextCase& c, std::ostream* out) { *out << c.input; }
 };
 
 class PayloadNumbersAndStrings : public ::testing::TestWithParam<TextCase> {};
@@ -111,6 +113,7 @@ TEST(PayloadText, ReplacesIllFormedUtf8) {
 struct FormCase {
   const char* text;
   NumberForm form;
+  friend void PrintTo(const FormCase& c, std::ostream* out) { *out << c.text; }
 };
 
 class NumberForms : public ::testing::TestWithParam<FormCase> {};
@@ -128,6 +131,7 @@ struct EqualityCase {
   const char* left;
   const char* right;
   bool equal;
+  friend void PrintTo(const EqualityCase& c, std::ostream* out) { *out << c.left << (c.equal ? " == " : " != ") << c.right; }
 };
 
 class StrictEquality : public ::testing::TestWithParam<EqualityCase> {};

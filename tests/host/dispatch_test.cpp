@@ -18,6 +18,7 @@ struct DecodeCase {
   const char* command;
   const char* arguments;
   const char* error;
+  friend void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.command << " " << c.arguments; }
 };
 
 class ArgumentDecoding : public HostTest, public ::testing::WithParamInterface<DecodeCase> {};

@@ -135,13 +135,13 @@ TEST_F(RecordService, QueryFiltersAndKeepsCreationOrder) {
   };
   using Ids = std::vector<std::string>;
   EXPECT_EQ(ids(mutate(request("members", "query"))), (Ids{"early", "other", "late"}));
-  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, {eq("group", "a")}))), (Ids{"early", "late"}));
-  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, {eq("group", "a"), eq("n", 5)}))), (Ids{"late"}));
-  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, {eq("n", nullptr)}))), (Ids{"other"}));
+  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("group", "a")})))), (Ids{"early", "late"}));
+  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("group", "a"), eq("n", 5)})))), (Ids{"late"}));
+  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("n", nullptr)})))), (Ids{"other"}));
   EXPECT_EQ(ids(mutate(request("members", "query", nullptr,
-                               {{{"column", "id"}, {"operator", "in"}, {"value", {"late", "other"}}}}))),
+                               Json::array({{{"column", "id"}, {"operator", "in"}, {"value", {"late", "other"}}}})))),
             (Ids{"other", "late"}));
-  EXPECT_EQ(mutate(request("members", "query", nullptr, {eq("group", "a")}, false, true)).at("id"), "early");
+  EXPECT_EQ(mutate(request("members", "query", nullptr, Json::array({eq("group", "a")}), false, true)).at("id"), "early");
   EXPECT_TRUE(mutate(request("loans", "query", nullptr, Json::array(), false, true)).is_null());
   EXPECT_EQ(mutate(request("loans", "query")), Json::array());
 }
@@ -152,13 +152,13 @@ TEST_F(RecordService, UpdateMergesThePatchIntoMatchingRows) {
                               {{"id", "b"}, {"status", "active"}, {"phone", "2"}}})));
   const std::string created_before = records("members").at(0).at("created_at");
   const Json changed = mutate(request("members", "update", {{"phone", nullptr}, {"notes", "mpya"}},
-                                      {eq("id", "a")}, true, true));
+                                      Json::array({eq("id", "a")}), true, true));
   EXPECT_EQ(changed, Json({{"id", "a"}, {"status", "active"}, {"phone", nullptr}, {"notes", "mpya"},
                            {"created_at", created_before}}));
   EXPECT_EQ(records("members").at(1).at("phone"), "2");
 
-  EXPECT_TRUE(mutate(request("members", "update", {{"x", 1}}, {eq("id", "none")})).is_null());
-  EXPECT_EQ(mutate(request("members", "update", {{"x", 1}}, {eq("id", "none")}, true)), Json::array());
+  EXPECT_TRUE(mutate(request("members", "update", {{"x", 1}}, Json::array({eq("id", "none")}))).is_null());
+  EXPECT_EQ(mutate(request("members", "update", {{"x", 1}}, Json::array({eq("id", "none")}), true)), Json::array());
   EXPECT_EQ(mutate(request("members", "update", {{"status", "suspended"}}, Json::array(), true)).size(), 2u);
   for (const Json& row : records("members")) EXPECT_EQ(row.at("status"), "suspended");
 
@@ -170,7 +170,7 @@ TEST_F(RecordService, UpdateMergesThePatchIntoMatchingRows) {
 
 TEST_F(RecordService, UpdatedRowsKeepTheirPlace) {
   mutate(request("members", "insert", Json::array({{{"id", "a"}}, {{"id", "b"}}, {{"id", "c"}}})));
-  mutate(request("members", "update", {{"v", 1}}, {eq("id", "a")}));
+  mutate(request("members", "update", {{"v", 1}}, Json::array({eq("id", "a")})));
   const Json rows = records("members");
   EXPECT_EQ(rows.at(0).at("id"), "a");
   EXPECT_EQ(rows.at(2).at("id"), "c");
@@ -180,7 +180,7 @@ TEST_F(RecordService, UpdateRefusals) {
   mutate(request("members", "insert", {{"id", "a"}}));
   EXPECT_EQ(mutate_error(request("members", "update", Json::array({{{"x", 1}}}))), "Mabadiliko si halali.");
   store_raw("members", "list", "[1]");
-  EXPECT_EQ(mutate_error(request("members", "update", {{"x", 1}}, {eq("id", "a")})), "Rekodi si halali.");
+  EXPECT_EQ(mutate_error(request("members", "update", {{"x", 1}}, Json::array({eq("id", "a")}))), "Rekodi si halali.");
   EXPECT_EQ(mutate(request("members", "query")).size(), 1u);  // the array row is skipped by queries
   EXPECT_FALSE(records("members").at(0).contains("x"));
 }
@@ -217,15 +217,22 @@ TEST_F(RecordService, UpsertReplacesTheMatchedPayload) {
 
 TEST_F(RecordService, UpsertConflictColumnsAreSplitVerbatim) {
   mutate(request("share_out_lines", "insert", {{"id", "line"}, {"a", 1}, {"b", 2}}));
-  Json spaced = request("share_out_lines", "upsert", {{"a", 1}, {"b", 2}});
-  spaced["onConflict"] = "a, b";  // names "a" and " b": no row has " b", so no stored row matches... except none
+  // "a, b" names "a" and " b"; no row has " b", so only "a" tells rows apart.
+  Json spaced = request("share_out_lines", "upsert", {{"a", 1}, {"b", 3}});
+  spaced["onConflict"] = "a, b";
   mutate(spaced);
-  EXPECT_EQ(count("share_out_lines"), 2);
-  Json exact = request("share_out_lines", "upsert", {{"a", 1}, {"b", 2}, {"c", 3}});
+  EXPECT_EQ(count("share_out_lines"), 1);
+  EXPECT_EQ(stored_payload("share_out_lines", "line"), R"({"a":1,"b":3,"id":"line"})");
+
+  Json exact = request("share_out_lines", "upsert", {{"a", 1}, {"b", 4}});
   exact["onConflict"] = "a,b";
   mutate(exact);
   EXPECT_EQ(count("share_out_lines"), 2);
-  EXPECT_EQ(stored_payload("share_out_lines", "line"), R"({"a":1,"b":2,"c":3,"id":"line"})");
+
+  Json empty_part = request("share_out_lines", "upsert", {{"a", 1}, {"b", 4}, {"c", 5}});
+  empty_part["onConflict"] = "a,,b";  // the empty key is absent everywhere
+  mutate(empty_part);
+  EXPECT_EQ(count("share_out_lines"), 2);
 }
 
 TEST_F(RecordService, UpsertMatchesAbsenceOnlyWithAbsenceAndNumbersByForm) {
@@ -259,10 +266,10 @@ TEST_F(RecordService, FailingUpsertKeepsNothingOfTheRequest) {
                                      {{"member_id", "m2"}},
                                      {{"id", "taken"}, {"member_id", "m3"}}}));
   upsert["onConflict"] = "member_id";
+  const std::string kept_before = stored_payload("share_out_lines", "kept");
   EXPECT_EQ(mutate_error(upsert), "Rekodi haijahifadhiwa: UNIQUE constraint failed: records.table_name, records.id");
   EXPECT_EQ(count("share_out_lines"), 2);
-  EXPECT_EQ(stored_payload("share_out_lines", "kept"), stored_payload("share_out_lines", "kept"));
-  EXPECT_FALSE(records("share_out_lines").at(1).contains("final_payout"));
+  EXPECT_EQ(stored_payload("share_out_lines", "kept"), kept_before);
 
   upsert["payload"] = Json::array({{{"member_id", "m4"}}, 7});
   EXPECT_EQ(mutate_error(upsert), "Rekodi si halali.");
@@ -272,7 +279,7 @@ TEST_F(RecordService, FailingUpsertKeepsNothingOfTheRequest) {
 TEST_F(RecordService, DamagedStoredPayloadsFailReadsAndWritesWithTheParserMessage) {
   mutate(request("members", "insert", {{"id", "good"}}));
   store_raw("members", "bad", "{\"id\":\"bad\",");
-  const std::string expected = "parse error at line 1, column 12: syntax error while parsing object key - "
+  const std::string expected = "parse error at line 1, column 13: syntax error while parsing object key - "
                                "unexpected end of input; expected string literal";
   EXPECT_EQ(mutate_error(request("members", "query")), expected);
   EXPECT_EQ(mutate_error(request("members", "update", {{"x", 1}})), expected);

@@ -19,6 +19,9 @@ struct CreateCase {
   std::string name;
   std::string email;
   const char* error;  // nullptr when accepted
+  friend void PrintTo(const CreateCase& c, std::ostream* out) {
+    *out << c.name.size() << "-byte name, " << c.email.size() << "-byte e-mail";
+  }
 };
 
 class CreateChecks : public WorkspaceCreate, public ::testing::WithParamInterface<CreateCase> {};

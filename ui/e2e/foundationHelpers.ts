@@ -1,5 +1,6 @@
 // Helpers shared by the access and shell tests: groups made through the host's own commands.
 import type { Page } from "@playwright/test";
+import { invoke } from "./fixtures";
 
 export interface GroupValues {
   organizationName: string;
@@ -20,10 +21,7 @@ export async function openInterface(page: Page): Promise<void> {
 export async function createGroups(page: Page, groups: GroupValues[]): Promise<string[]> {
   const ids: string[] = [];
   for (const group of groups) {
-    const created = await page.evaluate(
-      (values) => window.__FERNO_INVOKE__!("desktop_create_workspace", values) as Promise<{ workspaceId: string }>,
-      group,
-    );
+    const created = await invoke<{ workspaceId: string }>(page, "desktop_create_workspace", { ...group });
     ids.push(created.workspaceId);
   }
   return ids;

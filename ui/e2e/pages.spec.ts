@@ -346,7 +346,7 @@ test("an empty group shows every empty state", async ({ page }) => {
 for (const withRecords of [true, false]) {
   for (const size of SIZES) {
     const state = withRecords ? "data" : "empty";
-    test(`screenshots of every page (${state}, ${size.width}x${size.height})`, async ({ page }) => {
+    test(`screenshots of every page (${state}, ${size.width}x${size.height})`, async ({ page, consoleErrors }) => {
       await page.setViewportSize(size);
       await openGroup(page, withRecords);
       for (const label of PAGE_LABELS) {
@@ -360,6 +360,7 @@ for (const withRecords of [true, false]) {
         await openDialog(panel(page, "Maombi ya mikopo"), "OMB-1");
         await page.screenshot({ path: `test-results/screenshots/${state}-${size.width}x${size.height}-dialog.png` });
       }
+      expect(consoleErrors).toEqual([]);
     });
   }
 }

@@ -102,7 +102,7 @@ export async function openGroup(page: Page, withRecords: boolean): Promise<void>
   await page.waitForFunction(() => typeof window.__FERNO_INVOKE__ === "function");
   await page.evaluate(seedInPage, withRecords);
   await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
-  await page.getByRole("navigation", { name: "Menyu ya mfumo" }).waitFor();
+  await page.getByRole("heading", { level: 1, name: "Muhtasari" }).waitFor();
 }
 
 /** Switches the shell to a page through its navigation (on narrow windows the sidebar opens first). */

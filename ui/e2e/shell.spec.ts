@@ -1,9 +1,10 @@
 // The application shell against the real host: the command palette, panels and how it looks.
+import { fileURLToPath } from "node:url";
 import type { Page } from "@playwright/test";
 import { expect, test } from "./fixtures";
 import { UMOJA, createGroups, fillCreateCard, openInterface, pageHeading } from "./foundationHelpers";
 
-const SCREENSHOTS = "test-results/screenshots";
+const SCREENSHOTS = fileURLToPath(new URL("../test-results/screenshots", import.meta.url));
 const SIZES = [
   { width: 1440, height: 900 },
   { width: 1024, height: 680 },
@@ -47,6 +48,7 @@ test("Escape closes the palette and the panels; the bell lists the group's next 
 
 for (const size of SIZES) {
   test(`looks finished at ${size.width}×${size.height}`, async ({ page }) => {
+    test.slow(); // two page loads and many screenshots
     await page.setViewportSize(size);
     await openInterface(page);
     await expect(page.getByRole("heading", { name: "Andaa kikundi chako" })).toBeVisible();

@@ -62,11 +62,6 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
   },
 ];
 
-interface DatedEntry {
-  entry: CashbookEntry;
-  createdAt: string;
-}
-
 export interface Cashbook {
   /** Newest first. */
   entries: CashbookEntry[];
@@ -75,52 +70,47 @@ export interface Cashbook {
   accountBalances: Map<string, number>;
 }
 
-function cashbookEntry(source: CashbookSource, row: Payload, accountNames: ReadonlyMap<string, string>): DatedEntry {
+function cashbookEntry(source: CashbookSource, row: Payload, accountNames: ReadonlyMap<string, string>): CashbookEntry {
   const cashAccountId = readText(row.cash_account_id);
   return {
-    createdAt: readText(row.created_at),
-    entry: {
-      id: source.idPrefix + readText(row.id),
-      cycleId: readText(row.cycle_id),
-      cashAccountId,
-      cashAccountName: accountNames.get(cashAccountId) ?? NO_ACCOUNT,
-      reference: readText(row.reference),
-      date: readText(row[source.dateField]),
-      description: source.describe(row),
-      direction: source.direction,
-      amount: readNumber(row[source.amountField]),
-      runningBalance: 0,
-      sourceType: source.table,
-    },
+    id: source.idPrefix + readText(row.id),
+    cycleId: readText(row.cycle_id),
+    cashAccountId,
+    cashAccountName: accountNames.get(cashAccountId) ?? NO_ACCOUNT,
+    reference: readText(row.reference),
+    date: readText(row[source.dateField]),
+    description: source.describe(row),
+    direction: source.direction,
+    amount: readNumber(row[source.amountField]),
+    runningBalance: 0,
+    sourceType: source.table,
   };
-}
-
-function byCreation(a: DatedEntry, b: DatedEntry): number {
-  if (a.createdAt === b.createdAt) return 0;
-  return a.createdAt < b.createdAt ? -1 : 1;
 }
 
 /**
  * Entries sorted oldest first: by date, then by creation time, full ties keeping the table order.
- * Many entries share a date (a meeting posts them together), so entries are grouped by date and only
- * the distinct dates and each day's entries are sorted; the sorts are stable.
+ * Each table arrives oldest first, so ordering by creation time merges a few ready runs; grouping
+ * that order by date then needs only the distinct dates sorted.
  */
 function sortedEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, string>): CashbookEntry[] {
-  const byDate = new Map<string, DatedEntry[]>();
+  const entries: CashbookEntry[] = [];
+  const createdAt: string[] = [];
   for (const source of CASHBOOK_SOURCES) {
     for (const row of tables[source.table]) {
       if (isReversed(row)) continue;
-      const dated = cashbookEntry(source, row, accountNames);
-      const day = byDate.get(dated.entry.date);
-      if (day) day.push(dated);
-      else byDate.set(dated.entry.date, [dated]);
+      entries.push(cashbookEntry(source, row, accountNames));
+      createdAt.push(readText(row.created_at));
     }
   }
-  const entries: CashbookEntry[] = [];
-  for (const date of [...byDate.keys()].sort()) {
-    for (const { entry } of byDate.get(date)!.sort(byCreation)) entries.push(entry);
+  const byCreation = (a: number, b: number) => (createdAt[a] < createdAt[b] ? -1 : createdAt[a] > createdAt[b] ? 1 : a - b);
+  const entriesByDate = new Map<string, CashbookEntry[]>();
+  for (const position of entries.map((_, index) => index).sort(byCreation)) {
+    const entry = entries[position];
+    const day = entriesByDate.get(entry.date);
+    if (day) day.push(entry);
+    else entriesByDate.set(entry.date, [entry]);
   }
-  return entries;
+  return [...entriesByDate.keys()].sort().flatMap((date) => entriesByDate.get(date)!);
 }
 
 /**

@@ -42,7 +42,11 @@ export function jamiiContributionRow(row: Payload, lookups: LedgerLookups): Jami
   };
 }
 
-export function jamiiPayoutRow(row: Payload, repaidByPayout: ReadonlyMap<string, number>, lookups: LedgerLookups): JamiiPayoutRow {
+export function jamiiPayoutRow(
+  row: Payload,
+  repaidByPayout: ReadonlyMap<string, number>,
+  lookups: LedgerLookups,
+): JamiiPayoutRow {
   const memberId = readText(row.beneficiary_member_id);
   const type = isInterestFreeLoan(row) ? "interest_free_loan" : "grant";
   const balance = jamiiLoanBalance(row, repaidByPayout);
@@ -66,7 +70,11 @@ export function jamiiPayoutRow(row: Payload, repaidByPayout: ReadonlyMap<string,
   };
 }
 
-export function jamiiRepaymentRow(row: Payload, payoutsById: ReadonlyMap<string, Payload>, lookups: LedgerLookups): JamiiRepaymentRow {
+export function jamiiRepaymentRow(
+  row: Payload,
+  payoutsById: ReadonlyMap<string, Payload>,
+  lookups: LedgerLookups,
+): JamiiRepaymentRow {
   const payoutId = readText(row.payout_id);
   const payout = payoutsById.get(payoutId);
   const memberId = readText(row.member_id);

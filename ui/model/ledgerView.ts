@@ -4,8 +4,23 @@
 import { buildCashbook, cashTransactions, reconciliationRow } from "./cashbook";
 import { finePaymentsByReference, fineRow } from "./fines";
 import { todayIso } from "./format";
-import { jamiiContributionRow, jamiiLoanBalance, jamiiPayoutRow, jamiiRepaidByPayout, jamiiRepaymentRow, isInterestFreeLoan } from "./jamii";
-import { loanApplicationRow, loanFigures, loanOption, loanRow, repaymentRow, repaymentSumsByLoan, type LoanFigures } from "./loans";
+import {
+  isInterestFreeLoan,
+  jamiiContributionRow,
+  jamiiLoanBalance,
+  jamiiPayoutRow,
+  jamiiRepaidByPayout,
+  jamiiRepaymentRow,
+} from "./jamii";
+import {
+  loanApplicationRow,
+  loanFigures,
+  loanOption,
+  loanRow,
+  repaymentRow,
+  repaymentSumsByLoan,
+  type LoanFigures,
+} from "./loans";
 import { buildLookups } from "./lookups";
 import { attendanceByMeeting, meetingRow } from "./meetings";
 import { ACTIVE_MEMBER_LABEL, memberOption, memberRow } from "./members";
@@ -88,7 +103,8 @@ interface TotalsInput {
   jamiiRepaid: ReadonlyMap<string, number>;
 }
 
-function ledgerTotals({ tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, jamiiRepaid }: TotalsInput): LedgerTotals {
+function ledgerTotals(input: TotalsInput): LedgerTotals {
+  const { tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, jamiiRepaid } = input;
   const jamiiCollected = sumOf(liveRows(tables.jamii_contributions), "amount");
   const jamiiPaidOut = sumOf(liveRows(tables.jamii_payouts), "amount");
   const jamiiRepayments = sumOf(liveRows(tables.jamii_repayments), "amount");

@@ -114,7 +114,11 @@ export async function disburseLoan(
   const loanId = returnedId(inserted.data);
   if (inserted.error || !loanId) return { close: false, message: DISBURSE_FAILED, changed: false };
 
-  await client.from("loan_applications").update({ status: "approved" }).eq("id", application.id).eq("organization_id", organizationId);
+  await client
+    .from("loan_applications")
+    .update({ status: "approved" })
+    .eq("id", application.id)
+    .eq("organization_id", organizationId);
   await client.from("loan_decisions").insert({
     organization_id: organizationId,
     loan_application_id: application.id,

@@ -1,6 +1,6 @@
 // Names and references of linked rows, indexed once by id so that no row scans another table.
 import { readText, type Payload } from "./reading";
-import type { LedgerTables } from "./tables";
+import { indexBy, type LedgerTables } from "./tables";
 
 export const UNKNOWN_MEMBER = "Mwanachama";
 export const NO_REFERENCE = "—";
@@ -16,10 +16,7 @@ export interface LedgerLookups {
 /** id → text of one field; the first row with an id wins. */
 function textById(rows: readonly Payload[], field: string): Map<string, string> {
   const values = new Map<string, string>();
-  for (const row of rows) {
-    const id = readText(row.id);
-    if (!values.has(id)) values.set(id, readText(row[field]));
-  }
+  for (const [id, row] of indexBy(rows, "id")) values.set(id, readText(row[field]));
   return values;
 }
 

@@ -69,7 +69,12 @@ function perMember<T extends { cycleId: string; memberId: string }>(
   return sums;
 }
 
-function cycleSum<T extends { cycleId: string; status: string }>(rows: readonly T[], cycleId: string, amount: (row: T) => number): number {
+/** Sum over the cycle's rows that are not reversed. */
+function cycleSum<T extends { cycleId: string; status: string }>(
+  rows: readonly T[],
+  cycleId: string,
+  amount: (row: T) => number,
+): number {
   let sum = 0;
   for (const row of rows) {
     if (row.cycleId === cycleId && row.status !== "reversed") sum += amount(row);
@@ -167,12 +172,25 @@ function auditPayload(view: LedgerView, shareOutId: string, figures: ShareOutFig
   };
 }
 
+/** What every run writes on the share-out record; a repeated run sets it back to draft. */
+function runFields(figures: ShareOutFigures, now: Date): Record<string, unknown> {
+  return {
+    snapshot_at: now.toISOString(),
+    formula_version: SHARE_OUT_FORMULA,
+    distributable_surplus: roundToCents(figures.surplus),
+    eligible_shares: figures.totalShares,
+    value_per_share: figures.valuePerShare,
+    rounding_difference: 0,
+    status: "draft",
+  };
+}
+
 /** Updates the cycle's share-out record, or inserts it; answers its id, or the failure text. */
 async function saveShareOutRecord(
   view: LedgerView,
   client: LedgerClient,
   cycleId: string,
-  runFields: Record<string, unknown>,
+  fields: Record<string, unknown>,
   now: Date,
 ): Promise<{ id: string } | { failure: string }> {
   const failurePrefix = "Hakikisho la mgao halijahifadhiwa";
@@ -180,7 +198,7 @@ async function saveShareOutRecord(
   if (existing) {
     const { error } = await client
       .from("share_out_cycles")
-      .update(runFields)
+      .update(fields)
       .eq("id", existing.id)
       .eq("organization_id", view.organization.id);
     return error ? { failure: failureText(failurePrefix, error) } : { id: existing.id };
@@ -190,7 +208,7 @@ async function saveShareOutRecord(
     cycle_id: cycleId,
     reference: makeReference("MGA", now.getTime()),
     created_by: view.user?.id ?? "",
-    ...runFields,
+    ...fields,
   };
   const { data, error } = await client.from("share_out_cycles").insert(creation).select().single();
   const id = returnedId(data);
@@ -206,15 +224,7 @@ export async function runShareOut(view: LedgerView, client: LedgerClient, now: D
   const figures = computeShareOut(view, cycleId);
   if (figures.totalShares <= 0) return { ok: false, message: SHARE_OUT_NO_SHARES };
 
-  const record = await saveShareOutRecord(view, client, cycleId, {
-    snapshot_at: now.toISOString(),
-    formula_version: SHARE_OUT_FORMULA,
-    distributable_surplus: roundToCents(figures.surplus),
-    eligible_shares: figures.totalShares,
-    value_per_share: figures.valuePerShare,
-    rounding_difference: 0,
-    status: "draft",
-  }, now);
+  const record = await saveShareOutRecord(view, client, cycleId, runFields(figures, now), now);
   if ("failure" in record) return { ok: false, message: record.failure };
 
   const lines = figures.lines.map((line) => linePayload(line, view.organization.id, record.id));

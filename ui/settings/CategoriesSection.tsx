@@ -1,6 +1,6 @@
 import type { CategoryRow } from "../model/types";
 import { categoryAddPlan, categoryKindLabel, CATEGORY_KIND_CHOICES } from "./categoryRows";
-import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { FormFooter, SelectField, SubmitButton } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runAdd } from "./settingsActions";
 import { ToggleList, type ToggleItem } from "./ToggleList";
@@ -29,12 +29,7 @@ export function CategoriesSection({ data, context, saving }: SectionProps) {
       />
       <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
         <div className="form-grid">
-          <label className="field">
-            Aina
-            <select name="kind" defaultValue="income">
-              <ChoiceOptions choices={CATEGORY_KIND_CHOICES} />
-            </select>
-          </label>
+          <SelectField label="Aina" name="kind" choices={CATEGORY_KIND_CHOICES} defaultValue="income" />
           <label className="field">
             Jina la kundi
             <input name="name" required />

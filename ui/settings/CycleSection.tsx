@@ -4,7 +4,7 @@ import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
 import type { CycleInfo } from "../model/types";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
-import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { FormFooter, SelectField, SubmitButton } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runSave } from "./settingsActions";
 import { useSettingsForm } from "./useSettingsForm";
@@ -38,12 +38,7 @@ function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
           Tarehe ya mwisho
           <input name="ends_on" type="date" required defaultValue={start.endsOn} />
         </label>
-        <label className="field">
-          Hali
-          <select name="status" defaultValue={start.status}>
-            <ChoiceOptions choices={CYCLE_STATUS_CHOICES} />
-          </select>
-        </label>
+        <SelectField label="Hali" name="status" choices={CYCLE_STATUS_CHOICES} defaultValue={start.status} />
       </div>
       <div className="settings-callout">
         <CalendarRange size={18} aria-hidden="true" />

@@ -5,7 +5,7 @@ import { formatMoney, formatPercent } from "../model/format";
 import type { CycleInfo, PolicyBand } from "../model/types";
 import { EmptyState } from "../pages/blocks";
 import { ACCOUNTING_BASIS_CHOICES, financeSavePlan, loanBandAddPlan } from "./financeRows";
-import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { FormFooter, SelectField, SubmitButton } from "./FormControls";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
 import { runAdd, runSave } from "./settingsActions";
@@ -59,12 +59,12 @@ function FinanceForm({ data, context, saving, cycle }: CycleProps) {
           Siku za neema
           <input name="grace_period_days" type="number" min={0} defaultValue={start.gracePeriodDays} />
         </label>
-        <label className="field">
-          Msingi wa uhasibu
-          <select name="accounting_basis" defaultValue={start.accountingBasis}>
-            <ChoiceOptions choices={ACCOUNTING_BASIS_CHOICES} />
-          </select>
-        </label>
+        <SelectField
+          label="Msingi wa uhasibu"
+          name="accounting_basis"
+          choices={ACCOUNTING_BASIS_CHOICES}
+          defaultValue={start.accountingBasis}
+        />
       </div>
       <FormFooter>
         <SubmitButton label="Hifadhi sera" saving={saving} blocked={!context.canEdit} />

@@ -4,7 +4,7 @@ import { formatMoney } from "../model/format";
 import type { FineTypeRow } from "../model/types";
 import { EmptyState } from "../pages/blocks";
 import { AUTOMATION_CHOICES, fineTypeAddPlan } from "./fineTypeRows";
-import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { FormFooter, SelectField, SubmitButton } from "./FormControls";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
 import { runAdd } from "./settingsActions";
@@ -65,12 +65,13 @@ function FineTypeForm({ data, context, saving }: SectionProps) {
           Kiasi cha kawaida (TZS)
           <AmountInput name="default_amount" min={1} required placeholder="0" />
         </label>
-        <label className="field field-wide">
-          Matumizi ya moja kwa moja
-          <select name="automation_code" defaultValue="">
-            <ChoiceOptions choices={AUTOMATION_CHOICES} />
-          </select>
-        </label>
+        <SelectField
+          label="Matumizi ya moja kwa moja"
+          name="automation_code"
+          choices={AUTOMATION_CHOICES}
+          defaultValue=""
+          wide
+        />
         <label className="field field-wide">
           Maelezo
           <textarea name="description" placeholder="Kanuni au sababu ya faini hii" />

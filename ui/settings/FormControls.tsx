@@ -1,6 +1,6 @@
 // Small controls shared by the settings forms.
 import { Loader2 } from "lucide-react";
-import type { ReactNode } from "react";
+import { useId, type ReactNode } from "react";
 
 interface SubmitButtonProps {
   label: string;
@@ -29,14 +29,27 @@ interface Choice {
   label: string;
 }
 
-export function ChoiceOptions({ choices }: { choices: readonly Choice[] }) {
+interface SelectFieldProps {
+  label: string;
+  name: string;
+  choices: readonly Choice[];
+  defaultValue: string;
+  wide?: boolean;
+}
+
+/** A labelled choice; the caption alone names it, not the texts of its options. */
+export function SelectField({ label, name, choices, defaultValue, wide = false }: SelectFieldProps) {
+  const captionId = useId();
   return (
-    <>
-      {choices.map((choice) => (
-        <option key={choice.value} value={choice.value}>
-          {choice.label}
-        </option>
-      ))}
-    </>
+    <label className={wide ? "field field-wide" : "field"}>
+      <span id={captionId}>{label}</span>
+      <select name={name} defaultValue={defaultValue} aria-labelledby={captionId}>
+        {choices.map((choice) => (
+          <option key={choice.value} value={choice.value}>
+            {choice.label}
+          </option>
+        ))}
+      </select>
+    </label>
   );
 }

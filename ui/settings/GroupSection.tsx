@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import { organizationStatusLabel } from "../model/format";
-import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { FormFooter, SelectField, SubmitButton } from "./FormControls";
 import { GROUP_TYPE_CHOICES, groupSavePlan, groupTypeChoice } from "./groupRows";
 import type { SectionProps } from "./sectionProps";
 import { runSave } from "./settingsActions";
@@ -35,12 +35,12 @@ export function GroupSection({ data, context, saving }: SectionProps) {
           Hali
           <input className="settings-readonly" readOnly value={organizationStatusLabel(data.organization.status)} />
         </label>
-        <label className="field">
-          Aina ya kikundi
-          <select name="group_type" defaultValue={groupTypeChoice(start.groupType)}>
-            <ChoiceOptions choices={GROUP_TYPE_CHOICES} />
-          </select>
-        </label>
+        <SelectField
+          label="Aina ya kikundi"
+          name="group_type"
+          choices={GROUP_TYPE_CHOICES}
+          defaultValue={groupTypeChoice(start.groupType)}
+        />
         <label className="field">
           Sarafu
           <input name="currency_code" maxLength={3} defaultValue={start.currencyCode} />

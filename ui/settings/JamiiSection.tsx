@@ -3,7 +3,7 @@ import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import type { CycleInfo, JamiiReasonRow } from "../model/types";
 import { EmptyState } from "../pages/blocks";
-import { ChoiceOptions, FormFooter, SubmitButton } from "./FormControls";
+import { FormFooter, SelectField, SubmitButton } from "./FormControls";
 import { JAMII_END_CHOICES, jamiiSavePlan, payoutReasonAddPlan } from "./jamiiRows";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
@@ -44,12 +44,13 @@ function JamiiForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
           Malipo mengi kwa mkutano
           <input name="max_jamii_payments" type="number" min={0} defaultValue={start.maxJamiiPaymentsPerMeeting} />
         </label>
-        <label className="field field-wide">
-          Salio mwisho wa mzunguko
-          <select name="jamii_end_treatment" defaultValue={start.jamiiEndTreatment}>
-            <ChoiceOptions choices={JAMII_END_CHOICES} />
-          </select>
-        </label>
+        <SelectField
+          label="Salio mwisho wa mzunguko"
+          name="jamii_end_treatment"
+          choices={JAMII_END_CHOICES}
+          defaultValue={start.jamiiEndTreatment}
+          wide
+        />
       </div>
       <FormFooter>
         <SubmitButton label="Hifadhi Jamii" saving={saving} blocked={!context.canEdit} />

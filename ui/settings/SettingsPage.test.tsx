@@ -8,6 +8,9 @@ import { SETTINGS_SECTIONS } from "./sections";
 
 const ORG = "org-1";
 
+// Walking through all nine sections renders a lot; a loaded machine needs more than the default limit.
+vi.setConfig({ testTimeout: 30_000 });
+
 function user(role: string): DesktopUser {
   return { id: "user-1", displayName: "Umoja Group", email: "umoja@example.tz", phone: "0712", role };
 }

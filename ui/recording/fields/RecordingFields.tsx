@@ -1,24 +1,33 @@
 // Fields several recording forms share: the labelled field frame, the member and cash-account
 // selects, the event date and the money field.
-import type { ReactNode } from "react";
+import { cloneElement, useId, type ReactElement, type ReactNode } from "react";
 import { AmountInput, type AmountInputProps } from "../../foundation/AmountInput";
 import { todayIso } from "../../model/format";
 import type { CashAccountRow, MemberOption } from "../../model/types";
+
+type FieldControl = ReactElement<{ id?: string; "aria-describedby"?: string }>;
 
 interface FieldProps {
   label: string;
   wide?: boolean;
   hint?: ReactNode;
-  children: ReactNode;
+  /** One control; it gets the caption as its label and the hint as its description. */
+  children: FieldControl;
 }
 
 export function Field({ label, wide, hint, children }: FieldProps) {
+  const id = useId();
+  const hintId = `${id}-hint`;
   return (
-    <label className={wide ? "field field-wide" : "field"}>
-      <span>{label}</span>
-      {children}
-      {hint ? <span className="field-hint">{hint}</span> : null}
-    </label>
+    <div className={wide ? "field field-wide" : "field"}>
+      <label htmlFor={id}>{label}</label>
+      {cloneElement(children, { id, "aria-describedby": hint ? hintId : undefined })}
+      {hint ? (
+        <span id={hintId} className="field-hint">
+          {hint}
+        </span>
+      ) : null}
+    </div>
   );
 }
 

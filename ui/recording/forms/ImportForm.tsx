@@ -1,6 +1,6 @@
 // Choosing a member list file and previewing what was read before it is saved.
-import { FileSpreadsheet } from "lucide-react";
-import type { ChangeEvent } from "react";
+import { FileSpreadsheet, LoaderCircle } from "lucide-react";
+import { useState, type ChangeEvent } from "react";
 import { readMemberFile, type MemberFileReading } from "../../import/readMemberFile";
 import { todayIso } from "../../model/format";
 
@@ -15,13 +15,17 @@ interface ImportFormProps {
 }
 
 export function ImportForm({ reading, error, onReading, onError }: ImportFormProps) {
+  const [busy, setBusy] = useState(false);
+
   async function chooseFile(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;
     const file = input.files?.[0];
     onReading(null);
     onError("");
     if (!file) return;
+    setBusy(true);
     const result = await readMemberFile(file, { nowMs: Date.now(), today: todayIso() });
+    setBusy(false);
     // Choosing the same file again must read it again.
     input.value = "";
     if (result.ok) onReading(result);
@@ -31,9 +35,13 @@ export function ImportForm({ reading, error, onReading, onError }: ImportFormPro
   const read = reading?.ok ? reading : null;
   return (
     <div className="import-form">
-      <label className="upload-zone">
-        <input type="file" className="visually-hidden" accept={ACCEPTED_FILES} onChange={chooseFile} />
-        <FileSpreadsheet aria-hidden="true" size={28} />
+      <label className="upload-zone" aria-busy={busy}>
+        <input type="file" className="visually-hidden" accept={ACCEPTED_FILES} disabled={busy} onChange={chooseFile} />
+        {busy ? (
+          <LoaderCircle className="spin" aria-hidden="true" size={28} />
+        ) : (
+          <FileSpreadsheet aria-hidden="true" size={28} />
+        )}
         <strong>Chagua faili la Excel au CSV</strong>
         <span>Mfumo utatafuta karatasi na mstari wenye majina ya wanachama · hadi wanachama 500</span>
       </label>

@@ -23,7 +23,7 @@ export function RepaymentForm({ data, onChoiceChange }: RepaymentFormProps) {
 
   return (
     <div className="form-grid">
-      <Field label="Mwanachama">
+      <Field label="Mwanachama" wide>
         <select
           name="member_id"
           required
@@ -36,7 +36,7 @@ export function RepaymentForm({ data, onChoiceChange }: RepaymentFormProps) {
           <MemberOptions members={data.memberOptions} placeholder="Chagua mwanachama" />
         </select>
       </Field>
-      <Field label="Mkopo" hint={loanHint}>
+      <Field label="Mkopo" wide hint={loanHint}>
         <select name="loan_id" required disabled={!memberId} value={loanId} onChange={(event) => setLoanId(event.target.value)}>
           <option value="" disabled>
             {memberId ? "Chagua mkopo wa mwanachama huyu" : "Chagua mwanachama kwanza"}

@@ -22,11 +22,11 @@ export function SharesForm({ data }: { data: LedgerView }) {
       {kind === "shares" ? (
         <Field label="Idadi ya hisa" hint={`Hadi hisa ${maximum} · ${formatMoney(price)} kwa hisa`}>
           <CountInput name="share_count" min={1} max={maximum} required message={shareCountRefusal(maximum)} />
-          <input type="hidden" name="amount" value="0" />
         </Field>
       ) : (
         <AmountField label="Kiasi cha akiba (TZS)" name="amount" min={1} required placeholder="0" />
       )}
+      {kind === "shares" ? <input type="hidden" name="amount" value="0" /> : null}
       <EventDateField label="Tarehe" name="transaction_date" />
       <CashAccountSelect accounts={data.cashAccounts} />
     </div>

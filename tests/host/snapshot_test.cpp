@@ -1,0 +1,68 @@
+// `desktop_snapshot`: shape, order and failures.
+
+#include "test_support.h"
+
+namespace ferno::testing {
+namespace {
+
+class Snapshot : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    login_ = create_group("Kikundi cha Umoja");
+  }
+  void store_raw(const std::string& table, const std::string& id, const std::string& payload,
+                 const std::string& created_at) {
+    Connection connection = open_workspace_db(login_.at("workspaceId"));
+    run_sql(connection,
+            "INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4)",
+            {table, id, payload, created_at});
+  }
+  Json login_;
+};
+
+TEST_F(Snapshot, HasTheFourPartsWithTheRegisteredName) {
+  mutate(request("organizations", "update", {{"name", "Jina Jipya"}}));
+  const Json snapshot = ok("desktop_snapshot");
+  EXPECT_EQ(snapshot.size(), 4u);
+  EXPECT_EQ(snapshot.at("workspaceId"), login_.at("workspaceId"));
+  EXPECT_EQ(snapshot.at("workspaceName"), "Kikundi cha Umoja");
+  EXPECT_EQ(snapshot.at("records").at("organizations").at(0).at("name"), "Jina Jipya");
+  const Json& user = snapshot.at("user");
+  EXPECT_EQ(user.size(), 5u);
+  EXPECT_EQ(user.at("id"), login_.at("userId"));
+  EXPECT_EQ(user.at("displayName"), "Kikundi cha Umoja");
+  EXPECT_EQ(user.at("role"), "chairperson");
+  EXPECT_EQ(json_text(user).rfind("{\"displayName\":", 0), 0u);
+}
+
+TEST_F(Snapshot, ListsEveryStoredTableInCreationOrderWhateverThePayload) {
+  store_raw("members", "second", R"({"id":"second"})", "2001-01-01T00:00:00+00:00");
+  store_raw("members", "first", "[1,2]", "2000-01-01T00:00:00+00:00");
+  store_raw("members", "third", "7", "2002-01-01T00:00:00+00:00");
+  store_raw("legacy_table", "x", R"({"id":"x"})", "2002-01-01T00:00:00+00:00");
+  const Json records = ok("desktop_snapshot").at("records");
+  EXPECT_EQ(records.at("members"), Json::parse(R"([[1,2],{"id":"second"},7])"));
+  EXPECT_EQ(records.at("legacy_table").size(), 1u);
+}
+
+TEST_F(Snapshot, FailsBeforeOpeningAnythingWhenSignedOut) {
+  ok("desktop_logout");
+  app_.user_data_dir = [] { return PlatformPath{false, "", "hakuna"}; };
+  EXPECT_EQ(error("desktop_snapshot"), "Kikao chako kimeisha. Ingia tena.");
+}
+
+TEST_F(Snapshot, MissingSessionUserIsReported) {
+  Connection connection = open_workspace_db(login_.at("workspaceId"));
+  run_sql(connection, "DELETE FROM local_users");
+  EXPECT_EQ(error("desktop_snapshot"), "Mtumiaji wa kikao hajapatikana.");
+}
+
+TEST_F(Snapshot, WorkspaceRemovedFromTheRegistryIsReported) {
+  Connection registry = open_registry_db();
+  run_sql(registry, "DELETE FROM workspaces");
+  EXPECT_EQ(error("desktop_snapshot"), "Kikundi hakijapatikana kwenye kompyuta hii.");
+}
+
+}  // namespace
+}  // namespace ferno::testing

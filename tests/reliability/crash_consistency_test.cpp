@@ -1,0 +1,191 @@
+// Killing the host in the middle of its writes: SIGKILL at random moments, then the files
+// are reopened and checked. A commit acknowledged before the kill is present; a write the
+// kill interrupted leaves no trace; the database structure is always sound.
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "child_process.h"
+#include "crash_plan.h"
+#include "test_support.h"
+
+namespace ferno::testing {
+namespace {
+
+constexpr int kKills = 200;
+constexpr int kLongestRunMilliseconds = 40;
+
+std::string integrity(Connection& database) {
+  Statement check = database.prepare("PRAGMA integrity_check");
+  std::string result;
+  while (check.step()) result += std::string(check.text(0)) + "\n";
+  return result;
+}
+
+// (key, count) pairs of a grouping query.
+std::map<std::string, long long> counts(Connection& database, std::string_view sql) {
+  Statement statement = database.prepare(sql);
+  std::map<std::string, long long> result;
+  while (statement.step()) result[std::string(statement.text(0))] = std::stoll(std::string(statement.text(1)));
+  return result;
+}
+
+// Random moments, reproducible from the seed printed with the results.
+class KillClock {
+ public:
+  KillClock() : seed_(std::random_device{}()), random_(seed_) {}
+  std::chrono::milliseconds next() {
+    return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, kLongestRunMilliseconds)(random_));
+  }
+  unsigned seed() const { return seed_; }
+
+ private:
+  unsigned seed_;
+  std::mt19937 random_;
+};
+
+// Lines acknowledged by the writer, by kind ("meeting", "insert", "created", "error").
+using Acknowledgements = std::map<std::string, std::set<std::string>>;
+
+void collect(ChildProcess& writer, Acknowledgements& acknowledged) {
+  for (const std::string& line : writer.remaining_lines()) {
+    const std::size_t space = line.find(' ');
+    acknowledged[line.substr(0, space)].insert(space == std::string::npos ? "" : line.substr(space + 1));
+  }
+}
+
+// Starts a writer, kills it after a random moment and records what it acknowledged.
+void run_and_kill(const std::vector<std::string>& arguments, KillClock& clock, Acknowledgements& acknowledged) {
+  ChildProcess writer(FERNO_CRASH_WRITER, arguments);
+  std::this_thread::sleep_for(clock.next());
+  writer.kill_now();
+  collect(writer, acknowledged);
+}
+
+class CrashConsistency : public HostTest {
+ protected:
+  void expect_whole_writes(const Acknowledgements& acknowledged) {
+    Connection workspace = open_workspace_db(workspace_id_);
+    ASSERT_EQ(integrity(workspace), "ok\n");
+
+    const auto meetings = counts(workspace,
+                                 "SELECT json_extract(payload, '$.id'), json_extract(payload, '$.expected_total') "
+                                 "FROM records WHERE table_name = 'meetings'");
+    for (const auto& [id, total] : meetings) EXPECT_EQ(total, WholeMeeting::kTotal) << id;
+    expect_per_meeting(workspace, meetings, "meeting_attendance", WholeMeeting::kAttendance);
+    expect_per_meeting(workspace, meetings, "share_transactions", WholeMeeting::kShareTransactions);
+    expect_per_meeting(workspace, meetings, "jamii_contributions", WholeMeeting::kJamiiContributions);
+    EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records WHERE table_name = 'fines'"),
+              WholeMeeting::kFines * static_cast<long long>(meetings.size()));
+
+    const auto locations = counts(workspace,
+                                  "SELECT json_extract(payload, '$.location'), count(*) FROM records "
+                                  "WHERE table_name = 'meetings' GROUP BY 1");
+    for (const std::string& mark : acknowledged.at("meeting")) EXPECT_EQ(locations.count(mark), 1u) << mark;
+
+    const auto batches = counts(workspace,
+                                "SELECT json_extract(payload, '$.batch'), count(*) FROM records "
+                                "WHERE table_name = 'members' GROUP BY 1");
+    for (const auto& [mark, rows] : batches) EXPECT_EQ(rows, kMembersPerInsert) << "partial insert " << mark;
+    for (const std::string& mark : acknowledged.at("insert")) EXPECT_EQ(batches.count(mark), 1u) << mark;
+  }
+
+  // Every meeting has exactly `expected` rows of `table`, and no row names another meeting.
+  void expect_per_meeting(Connection& workspace, const std::map<std::string, long long>& meetings,
+                          const std::string& table, long long expected) {
+    const auto rows = counts(workspace, "SELECT json_extract(payload, '$.meeting_id'), count(*) FROM records "
+                                        "WHERE table_name = '" + table + "' GROUP BY 1");
+    for (const auto& [meeting_id, count] : rows) {
+      EXPECT_EQ(meetings.count(meeting_id), 1u) << table << " row of a missing meeting " << meeting_id;
+      EXPECT_EQ(count, expected) << table << " of meeting " << meeting_id;
+    }
+    EXPECT_EQ(rows.size(), meetings.size()) << table;
+  }
+
+  std::string workspace_id_;
+};
+
+TEST_F(CrashConsistency, KilledWritesAreWholeOrAbsentAndAcknowledgedOnesSurvive) {
+  workspace_id_ = create_group().at("workspaceId").get<std::string>();
+  KillClock clock;
+  Acknowledgements acknowledged{{"meeting", {}}, {"insert", {}}};
+  for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+    run_and_kill({user_dir().string(), "writes", workspace_id_, "k" + std::to_string(kill)}, clock, acknowledged);
+    ASSERT_EQ(acknowledged.count("error"), 0u) << *acknowledged["error"].begin();
+    expect_whole_writes(acknowledged);
+  }
+  std::cout << "kills survived: " << kKills << ", acknowledged meetings: " << acknowledged["meeting"].size()
+            << ", acknowledged inserts: " << acknowledged["insert"].size() << ", seed " << clock.seed() << "\n";
+  EXPECT_GT(acknowledged["meeting"].size() + acknowledged["insert"].size(), 0u) << "no kill came after a commit";
+
+  // The workspace still works as a whole after the last kill.
+  ok("desktop_login", {{"workspaceId", workspace_id_}});
+  EXPECT_EQ(records("meetings").size(), records("meeting_attendance").size() / WholeMeeting::kAttendance);
+}
+
+class CreationCrash : public HostTest {
+ protected:
+  // Registered groups are complete; files of killed creations hold all seeded rows or none.
+  void expect_no_half_group(const Acknowledgements& acknowledged) {
+    Connection registry = open_registry_db();
+    ASSERT_EQ(integrity(registry), "ok\n");
+    const auto registered = counts(registry, "SELECT id, 1 FROM workspaces");
+    for (const std::string& id : acknowledged.at("created")) EXPECT_EQ(registered.count(id), 1u) << id;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir() / "workspaces")) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".sqlite3") || !checked_.insert(name).second) continue;
+      const std::string id = name.substr(0, name.size() - std::string_view(".sqlite3").size());
+      if (registered.count(id) != 0) {
+        expect_complete_group(id);
+      } else {
+        expect_unseeded_or_complete(id);
+      }
+    }
+  }
+
+  void expect_complete_group(const std::string& id) {
+    Connection workspace = open_workspace_db(id);
+    EXPECT_EQ(integrity(workspace), "ok\n") << id;
+    EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM local_users"), 1) << id;
+    EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records"), 9) << id;
+  }
+
+  // An unregistered file is never listed, but even so it holds no partial seeding.
+  void expect_unseeded_or_complete(const std::string& id) {
+    checked_.erase(id + ".sqlite3");  // a creation may still finish it later: look again next time
+    Connection workspace = open_workspace_db(id);
+    EXPECT_EQ(integrity(workspace), "ok\n") << id;
+    try {
+      const long long rows = count_rows(workspace, "SELECT count(*) FROM records");
+      EXPECT_TRUE(rows == 0 || rows == 9) << id << " holds " << rows << " seeded rows";
+    } catch (const DatabaseError&) {
+      // The kill came before the schema was made.
+    }
+  }
+
+  std::set<std::string> checked_;
+};
+
+TEST_F(CreationCrash, KilledCreationLeavesNoRegisteredHalfSeededGroup) {
+  KillClock clock;
+  Acknowledgements acknowledged{{"created", {}}};
+  for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
+    run_and_kill({user_dir().string(), "creates", "k" + std::to_string(kill)}, clock, acknowledged);
+    ASSERT_EQ(acknowledged.count("error"), 0u) << *acknowledged["error"].begin();
+    if (std::filesystem::exists(data_dir() / "workspaces")) expect_no_half_group(acknowledged);
+  }
+  const Json listed = ok("desktop_bootstrap").at("workspaces");
+  std::cout << "kills survived: " << kKills << ", acknowledged creations: " << acknowledged["created"].size()
+            << ", groups listed: " << listed.size() << ", seed " << clock.seed() << "\n";
+  ASSERT_FALSE(listed.empty()) << "no kill came after a creation";
+  ok("desktop_login", {{"workspaceId", listed.back().at("id")}});
+  EXPECT_EQ(ok("desktop_snapshot").at("records").size(), 6u);
+}
+
+}  // namespace
+}  // namespace ferno::testing

@@ -1,0 +1,88 @@
+// Helper program of the crash-consistency tests: writes through `dispatch` in a loop until it
+// is killed, and acknowledges on standard output each write the host reported as done.
+//   ferno_crash_writer <user data dir> writes <workspace id> <tag>
+//     alternates a meeting batch (its location is the mark) and a multi-row insert of members
+//     (each row's "batch" is the mark); acknowledges "meeting <mark>" / "insert <mark>".
+//   ferno_crash_writer <user data dir> creates <tag>
+//     creates groups one after another; acknowledges "created <workspace id>".
+// Any refused command is printed as "error <text>" and ends the program with status 1.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "crash_plan.h"
+#include "host/commands.h"
+#include "host/desktop_state.h"
+#include "host/json_text.h"
+
+namespace {
+
+using ferno::Json;
+
+class Writer {
+ public:
+  explicit Writer(const std::string& user_dir)
+      : app_{[user_dir] { return ferno::PlatformPath{true, user_dir, ""}; }} {}
+
+  Json run(std::string_view command, const Json& arguments) {
+    ferno::CommandOutcome outcome = ferno::dispatch(app_, state_, command, ferno::json_text(arguments));
+    if (!outcome.ok) {
+      acknowledge("error " + outcome.error);
+      std::exit(1);
+    }
+    return outcome.reply;
+  }
+
+  // One write(2) per line: a line is in the pipe whole or not at all when the kill comes.
+  static void acknowledge(const std::string& what) {
+    const std::string line = what + "\n";
+    if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::exit(1);
+  }
+
+ private:
+  ferno::Application app_;
+  ferno::DesktopState state_;
+};
+
+[[noreturn]] void keep_writing(Writer& writer, const std::string& workspace_id, const std::string& tag) {
+  writer.run("desktop_login", {{"workspaceId", workspace_id}});
+  for (long sequence = 0;; ++sequence) {
+    const std::string mark = tag + "-" + std::to_string(sequence);
+    if (sequence % 2 == 0) {
+      writer.run("desktop_post_meeting_batch", {{"payload", ferno::testing::crash_meeting_batch(mark)}});
+      Writer::acknowledge("meeting " + mark);
+    } else {
+      writer.run("desktop_mutate", {{"request", ferno::testing::crash_member_insert(mark)}});
+      Writer::acknowledge("insert " + mark);
+    }
+  }
+}
+
+[[noreturn]] void keep_creating(Writer& writer, const std::string& tag) {
+  for (long sequence = 0;; ++sequence) {
+    const Json created = writer.run("desktop_create_workspace", {{"organizationName", "Kikundi " + tag + "-" +
+                                                                                         std::to_string(sequence)},
+                                                                 {"email", "mwenyekiti@example.com"},
+                                                                 {"phone", "0700000000"}});
+    Writer::acknowledge("created " + created.at("workspaceId").get<std::string>());
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 4 && arguments[1] == "writes") {
+    Writer writer(arguments[0]);
+    keep_writing(writer, arguments[2], arguments[3]);
+  }
+  if (arguments.size() == 3 && arguments[1] == "creates") {
+    Writer writer(arguments[0]);
+    keep_creating(writer, arguments[2]);
+  }
+  Writer::acknowledge("error usage: ferno_crash_writer <user data dir> writes <workspace id> <tag> | creates <tag>");
+  return 2;
+}
