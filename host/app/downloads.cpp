@@ -29,8 +29,8 @@ void on_failed(WebKitDownload*, GError* error, gpointer window) {
 // The save dialog answers after the signal returned; the download waits until then.
 void on_chosen(GtkNativeDialog* chooser, gint response, gpointer data) {
   auto* download = static_cast<WebKitDownload*>(data);
-  if (response == GTK_RESPONSE_ACCEPT) {
-    gchar* uri = gtk_file_chooser_get_uri(GTK_FILE_CHOOSER(chooser));
+  gchar* uri = response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_uri(GTK_FILE_CHOOSER(chooser)) : nullptr;
+  if (uri != nullptr) {
     webkit_download_set_allow_overwrite(download, TRUE);  // the dialog already asked
     webkit_download_set_destination(download, uri);
     g_free(uri);

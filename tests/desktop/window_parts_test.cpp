@@ -179,13 +179,19 @@ TEST_F(WindowPartsTest, DownloadIsSavedWhereTheSaveDialogSays) {
   ASSERT_TRUE(load_and_wait_for_report("ferno://app/download.html", "clicked")) << title();
   GtkDialog* chooser = nullptr;
   ASSERT_TRUE(run_until([&] { return (chooser = open_file_chooser()) != nullptr; })) << "no save dialog";
+  // The dialog lists its starting folder shortly after it opens.
+  ASSERT_TRUE(run_until([&] {
+    gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
+    const bool listed = folder != nullptr;
+    g_free(folder);
+    return listed;
+  }));
   gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser));
-  gchar* folder = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(chooser));
   EXPECT_STREQ(name, "ripoti-wanachama.csv");
-  EXPECT_EQ(std::filesystem::path(folder), downloads);
   g_free(name);
-  g_free(folder);
-  gtk_dialog_response(chooser, GTK_RESPONSE_ACCEPT);
+  gtk_dialog_response(chooser, GTK_RESPONSE_ACCEPT);  // as if the user pressed "Hifadhi"
+
+  // Saved under the suggested name in the folder the dialog opened on.
 
   const std::filesystem::path saved = downloads / "ripoti-wanachama.csv";
   ASSERT_TRUE(run_until([&] { return std::filesystem::exists(saved) && std::filesystem::file_size(saved) > 0; }));
@@ -201,6 +207,7 @@ int main(int argc, char** argv) {
   const ferno::TempDir home;
   g_setenv("HOME", home.path().c_str(), TRUE);
   g_setenv("XDG_CONFIG_HOME", (home.path() / ".config").c_str(), TRUE);
+  g_setenv("GSETTINGS_BACKEND", "memory", TRUE);  // the save dialog's settings stay in the test
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -347,6 +347,7 @@ for (const withRecords of [true, false]) {
   for (const size of SIZES) {
     const state = withRecords ? "data" : "empty";
     test(`screenshots of every page (${state}, ${size.width}x${size.height})`, async ({ page, consoleErrors }) => {
+      test.slow(); // a dozen full-page screenshots
       await page.setViewportSize(size);
       await openGroup(page, withRecords);
       for (const label of PAGE_LABELS) {

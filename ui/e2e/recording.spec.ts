@@ -434,12 +434,23 @@ test("posting a 100-member meeting from the table", async ({ page }) => {
   }
   await expect(dialog.getByText("Makusanyo TZS 200,000")).toBeVisible();
 
-  const started = Date.now();
-  await dialog.getByRole("button", { name: "Weka mkutano na makusanyo" }).click();
+  // Timed inside the page, so the figure holds no test-runner polling: from the click on the save
+  // button until the meetings page, rebuilt from a fresh snapshot, lists the new meeting.
+  const elapsed = await page.evaluate(
+    () =>
+      new Promise<number>((resolve) => {
+        const started = performance.now();
+        const observer = new MutationObserver(() => {
+          if (!/MKT-/.test(document.querySelector("main")?.textContent ?? "")) return;
+          observer.disconnect();
+          resolve(performance.now() - started);
+        });
+        observer.observe(document.body, { subtree: true, childList: true, characterData: true });
+        document.querySelector<HTMLButtonElement>(".recording-dialog button[type=submit]")!.click();
+      }),
+  );
+  console.log(`100-member meeting: ${Math.round(elapsed)} ms from the save click to the refreshed page`);
   await expect(page.getByRole("status")).toContainText("Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
-  await expect(page.locator("main")).toContainText(/MKT-/);
-  const elapsed = Date.now() - started;
-  console.log(`100-member meeting: ${elapsed} ms from the save click to the refreshed page`);
 
   const data = await stored(page);
   expect(rows(data, "meeting_attendance")).toHaveLength(100);

@@ -77,7 +77,7 @@ export class TableQuery<T = unknown> implements PromiseLike<DataResult<T>> {
     return this;
   }
 
-  toRequest(): MutationRequest {
+  private toRequest(): MutationRequest {
     const request: MutationRequest = {
       table: this.table,
       action: this.action,

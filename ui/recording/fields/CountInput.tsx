@@ -9,7 +9,7 @@ interface CountInputProps extends Omit<InputHTMLAttributes<HTMLInputElement>, "t
   message: string;
 }
 
-export function CountInput({ min, max, message, required, onInput, ...inputProps }: CountInputProps) {
+export function CountInput({ min, max, message, required, ...inputProps }: CountInputProps) {
   const inputRef = useRef<HTMLInputElement>(null);
 
   function check(input: HTMLInputElement) {
@@ -31,10 +31,7 @@ export function CountInput({ min, max, message, required, onInput, ...inputProps
       max={max}
       step={1}
       required={required}
-      onInput={(event) => {
-        check(event.currentTarget);
-        onInput?.(event);
-      }}
+      onInput={(event) => check(event.currentTarget)}
     />
   );
 }

@@ -101,22 +101,17 @@ export function OptionalDateField({ label, name }: { label: string; name: string
   );
 }
 
-interface AmountFieldProps extends AmountInputProps {
-  label: string;
-  hint?: ReactNode;
-}
-
-export function AmountField({ label, hint, ...amountProps }: AmountFieldProps) {
+export function AmountField({ label, ...amountProps }: AmountInputProps & { label: string }) {
   return (
-    <Field label={label} hint={hint}>
+    <Field label={label}>
       <AmountInput {...amountProps} />
     </Field>
   );
 }
 
-export function TextField({ label, name, placeholder, wide }: { label: string; name: string; placeholder?: string; wide?: boolean }) {
+export function TextField({ label, name, placeholder }: { label: string; name: string; placeholder?: string }) {
   return (
-    <Field label={label} wide={wide}>
+    <Field label={label}>
       <input type="text" name={name} placeholder={placeholder} autoComplete="off" />
     </Field>
   );
