@@ -13,9 +13,8 @@ inline constexpr int kWindowHeight = 900;
 inline constexpr int kWindowMinWidth = 1024;
 inline constexpr int kWindowMinHeight = 680;
 
-// The interface is served from the program's own scheme; its pages live under kPageOrigin.
+// The interface is served from the program's own scheme; every page lives under kPagePrefix.
 inline constexpr char kUriScheme[] = "ferno";
-inline constexpr std::string_view kPageOrigin = "ferno://app";
 inline constexpr std::string_view kPagePrefix = "ferno://app/";
 inline constexpr char kEntryUri[] = "ferno://app/index.html";
 // Sources besides 'self' that the window's content policy names for commands and images.

@@ -1,7 +1,6 @@
 #include "host/app/scheme_handler.h"
 
 #include <exception>
-#include <memory>
 #include <string>
 #include <string_view>
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/app/command_call.h"
+#include "host/app/content_policy.h"
 #include "host/app/embedded_files.h"
 #include "host/app/loopback_guard.h"
 #include "host/app/test_bridge.h"

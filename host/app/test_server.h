@@ -8,7 +8,6 @@
 #include <httplib.h>
 
 #include "host/app/command_worker.h"
-#include "host/app/content_policy.h"
 #include "host/commands.h"
 #include "host/desktop_state.h"
 
