@@ -78,7 +78,7 @@ gboolean quit_on_signal(gpointer application) {
 
 void run() {
   if (!gtk_init_check(nullptr, nullptr)) {
-    fail_to_start("hakuna skrini ya kuonyesha dirisha (DISPLAY au WAYLAND_DISPLAY haipo).");
+    fail_to_start("hakuna skrini inayopatikana ya kuonyesha dirisha (angalia DISPLAY au WAYLAND_DISPLAY).");
   }
   g_set_application_name(kProductName);
   DesktopState state;

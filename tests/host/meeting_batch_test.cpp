@@ -40,8 +40,9 @@ class MeetingBatch : public HostTest {
   }
 
   std::size_t total_rows() {
+    const Json records = ok("desktop_snapshot").at("records");
     std::size_t rows = 0;
-    for (const auto& [table, payloads] : ok("desktop_snapshot").at("records").items()) rows += payloads.size();
+    for (const auto& [table, payloads] : records.items()) rows += payloads.size();
     return rows;
   }
 

@@ -20,7 +20,7 @@ struct CreateCase {
   std::string email;
   const char* error;  // nullptr when accepted
   friend void PrintTo(const CreateCase& c, std::ostream* out) {
-    *out << c.name.size() << "-byte name, " << c.email.size() << "-byte e-mail";
+    *out << c.name.size() << "-byte name " << c.name.substr(0, 4) << ", " << c.email.size() << "-byte e-mail";
   }
 };
 

@@ -18,7 +18,9 @@ namespace ferno::testing {
 namespace {
 
 constexpr int kKills = 200;
-constexpr int kLongestRunMilliseconds = 40;
+// Kill moments fall between the start and this many times the time the writer takes to
+// acknowledge its first write, so most kills hit a running write whatever the machine's speed.
+constexpr double kKillWindowInFirstWrites = 2.5;
 
 std::string integrity(Connection& database) {
   Statement check = database.prepare("PRAGMA integrity_check");
@@ -38,16 +40,31 @@ std::map<std::string, long long> counts(Connection& database, std::string_view s
 // Random moments, reproducible from the seed printed with the results.
 class KillClock {
  public:
-  KillClock() : seed_(std::random_device{}()), random_(seed_) {}
-  std::chrono::milliseconds next() {
-    return std::chrono::milliseconds(std::uniform_int_distribution<int>(0, kLongestRunMilliseconds)(random_));
+  explicit KillClock(std::chrono::microseconds first_write)
+      : window_(std::chrono::duration_cast<std::chrono::microseconds>(first_write * kKillWindowInFirstWrites)),
+        seed_(std::random_device{}()),
+        random_(seed_) {}
+  std::chrono::microseconds next() {
+    return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, window_.count())(random_));
   }
   unsigned seed() const { return seed_; }
+  std::chrono::microseconds window() const { return window_; }
 
  private:
+  std::chrono::microseconds window_;
   unsigned seed_;
   std::mt19937 random_;
 };
+
+// How long a writer takes from its start to its first acknowledgement.
+std::chrono::microseconds time_to_first_write(const std::vector<std::string>& arguments) {
+  const auto start = std::chrono::steady_clock::now();
+  ChildProcess writer(FERNO_CRASH_WRITER, arguments);
+  const std::string first = writer.read_line();
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(first.empty() || first.starts_with("error")) << first;
+  return std::chrono::duration_cast<std::chrono::microseconds>(elapsed);
+}
 
 // Lines acknowledged by the writer, by kind ("meeting", "insert", "created", "error").
 using Acknowledgements = std::map<std::string, std::set<std::string>>;
@@ -112,7 +129,7 @@ class CrashConsistency : public HostTest {
 
 TEST_F(CrashConsistency, KilledWritesAreWholeOrAbsentAndAcknowledgedOnesSurvive) {
   workspace_id_ = create_group().at("workspaceId").get<std::string>();
-  KillClock clock;
+  KillClock clock(time_to_first_write({user_dir().string(), "writes", workspace_id_, "calibration"}));
   Acknowledgements acknowledged{{"meeting", {}}, {"insert", {}}};
   for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
     run_and_kill({user_dir().string(), "writes", workspace_id_, "k" + std::to_string(kill)}, clock, acknowledged);
@@ -120,7 +137,7 @@ TEST_F(CrashConsistency, KilledWritesAreWholeOrAbsentAndAcknowledgedOnesSurvive)
     expect_whole_writes(acknowledged);
   }
   std::cout << "kills survived: " << kKills << ", acknowledged meetings: " << acknowledged["meeting"].size()
-            << ", acknowledged inserts: " << acknowledged["insert"].size() << ", seed " << clock.seed() << "\n";
+            << ", acknowledged inserts: " << acknowledged["insert"].size() << ", kill window " << clock.window().count() << " us, seed " << clock.seed() << "\n";
   EXPECT_GT(acknowledged["meeting"].size() + acknowledged["insert"].size(), 0u) << "no kill came after a commit";
 
   // The workspace still works as a whole after the last kill.
@@ -172,7 +189,7 @@ class CreationCrash : public HostTest {
 };
 
 TEST_F(CreationCrash, KilledCreationLeavesNoRegisteredHalfSeededGroup) {
-  KillClock clock;
+  KillClock clock(time_to_first_write({user_dir().string(), "creates", "calibration"}));
   Acknowledgements acknowledged{{"created", {}}};
   for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
     run_and_kill({user_dir().string(), "creates", "k" + std::to_string(kill)}, clock, acknowledged);
@@ -181,7 +198,7 @@ TEST_F(CreationCrash, KilledCreationLeavesNoRegisteredHalfSeededGroup) {
   }
   const Json listed = ok("desktop_bootstrap").at("workspaces");
   std::cout << "kills survived: " << kKills << ", acknowledged creations: " << acknowledged["created"].size()
-            << ", groups listed: " << listed.size() << ", seed " << clock.seed() << "\n";
+            << ", groups listed: " << listed.size() << ", kill window " << clock.window().count() << " us, seed " << clock.seed() << "\n";
   ASSERT_FALSE(listed.empty()) << "no kill came after a creation";
   ok("desktop_login", {{"workspaceId", listed.back().at("id")}});
   EXPECT_EQ(ok("desktop_snapshot").at("records").size(), 6u);
