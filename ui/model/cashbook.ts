@@ -110,7 +110,11 @@ function sortedEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, s
     if (day) day.push(entry);
     else entriesByDate.set(entry.date, [entry]);
   }
-  return [...entriesByDate.keys()].sort().flatMap((date) => entriesByDate.get(date)!);
+  const sorted: CashbookEntry[] = [];
+  for (const date of [...entriesByDate.keys()].sort()) {
+    for (const entry of entriesByDate.get(date)!) sorted.push(entry);
+  }
+  return sorted;
 }
 
 /**
