@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,13 +37,13 @@ class Bench {
   }
 
   Json call(std::string_view command, const Json& arguments) {
-    const ferno::CommandOutcome outcome = ferno::dispatch(app_, state_, command, ferno::json_text(arguments));
+    ferno::CommandOutcome outcome = ferno::dispatch(app_, state_, command, ferno::json_text(arguments));
     if (!outcome.ok) {
       std::fprintf(stderr, "%.*s failed: %s\n", static_cast<int>(command.size()), command.data(),
                    outcome.error.c_str());
       std::exit(1);
     }
-    return outcome.reply;
+    return std::move(outcome.reply);
   }
 
   Json mutate(const std::string& table, const std::string& action, const Json& payload, const Json& filters,
@@ -105,16 +104,19 @@ Json meeting_batch(const Bench& bench, int meeting, int members) {
                        {"jamii_amount", m % 3 == 0 ? 0 : 1000},
                        {"notes", ""}});
   }
-  return {{"p_organization_id", bench.organization_id_}, {"p_cycle_id", bench.cycle_id_},
-          {"p_meeting_date", day(meeting)},              {"p_starts_at", "14:00"},
-          {"p_location", "Ofisi ya kijiji"},             {"p_cash_account_id", nullptr},
+  return {{"p_organization_id", bench.organization_id_},
+          {"p_cycle_id", bench.cycle_id_},
+          {"p_meeting_date", day(meeting)},
+          {"p_starts_at", "14:00"},
+          {"p_location", "Ofisi ya kijiji"},
+          {"p_cash_account_id", nullptr},
           {"p_entries", entries}};
 }
 
 void Bench::build_workspace() {
-  const Json login = call("desktop_create_workspace",
-                          {{"organizationName", "Kikundi cha Majaribio"}, {"email", "bench@example.com"},
-                           {"phone", "0700000000"}});
+  const Json login =
+      call("desktop_create_workspace",
+           {{"organizationName", "Kikundi cha Majaribio"}, {"email", "bench@example.com"}, {"phone", "0700000000"}});
   workspace_id_ = login.at("workspaceId");
   const Json records = call("desktop_snapshot", Json::object()).at("records");
   organization_id_ = records.at("organizations").at(0).at("id");
@@ -122,39 +124,72 @@ void Bench::build_workspace() {
 
   std::vector<Json> members;
   for (int m = 0; m < kMembers; ++m) {
-    members.push_back({{"id", numbered("member", m)}, {"organization_id", organization_id_},
-                       {"member_no", numbered("MCH", 1000 + m)}, {"full_name", "Mwanachama Namba " + std::to_string(m)},
-                       {"phone", "07" + std::to_string(10000000 + m)}, {"address", "Kijiji cha Mfano"},
-                       {"notes", nullptr}, {"joined_on", "2020-01-06"}, {"status", "active"},
+    members.push_back({{"id", numbered("member", m)},
+                       {"organization_id", organization_id_},
+                       {"member_no", numbered("MCH", 1000 + m)},
+                       {"full_name", "Mwanachama Namba " + std::to_string(m)},
+                       {"phone", "07" + std::to_string(10000000 + m)},
+                       {"address", "Kijiji cha Mfano"},
+                       {"notes", nullptr},
+                       {"joined_on", "2020-01-06"},
+                       {"status", "active"},
                        {"created_by", login.at("userId")}});
     members_.push_back(numbered("member", m));
   }
   insert_all("members", members);
 
-  for (int meeting = 0; meeting < kMeetings; ++meeting) call("desktop_post_meeting_batch", {{"payload", meeting_batch(*this, meeting, kMembers)}});
+  for (int meeting = 0; meeting < kMeetings; ++meeting)
+    call("desktop_post_meeting_batch", {{"payload", meeting_batch(*this, meeting, kMembers)}});
 
   std::vector<Json> applications, loans, repayments;
   for (int l = 0; l < kLoans; ++l) {
     const std::string member = members_[static_cast<std::size_t>(l) % members_.size()];
-    applications.push_back({{"id", numbered("application", l)}, {"organization_id", organization_id_},
-                            {"cycle_id", cycle_id_}, {"member_id", member}, {"reference", numbered("OMB", l)},
-                            {"requested_principal", 200000 + 1000 * (l % 50)}, {"requested_interest_rate", 10},
-                            {"requested_months", 6}, {"purpose", "Biashara ndogo"}, {"status", "approved"},
-                            {"submitted_at", day(l % 300) + "T09:00:00.000Z"}, {"created_by", login.at("userId")}});
-    loans.push_back({{"id", numbered("loan", l)}, {"organization_id", organization_id_}, {"cycle_id", cycle_id_},
-                     {"application_id", numbered("application", l)}, {"member_id", member},
-                     {"cash_account_id", nullptr}, {"reference", numbered("MKP", l)}, {"principal", 200000},
-                     {"interest_amount", 20000}, {"total_due", 220000}, {"interest_rate", 10},
-                     {"interest_method", "flat"}, {"term_months", 6}, {"disbursed_on", day(l % 300)},
-                     {"first_due_on", day(l % 300 + 4)}, {"due_on", day(l % 300 + 24)}, {"status", "active"},
-                     {"posted_at", day(l % 300) + "T09:00:00.000Z"}, {"created_by", login.at("userId")}});
+    applications.push_back({{"id", numbered("application", l)},
+                            {"organization_id", organization_id_},
+                            {"cycle_id", cycle_id_},
+                            {"member_id", member},
+                            {"reference", numbered("OMB", l)},
+                            {"requested_principal", 200000 + 1000 * (l % 50)},
+                            {"requested_interest_rate", 10},
+                            {"requested_months", 6},
+                            {"purpose", "Biashara ndogo"},
+                            {"status", "approved"},
+                            {"submitted_at", day(l % 300) + "T09:00:00.000Z"},
+                            {"created_by", login.at("userId")}});
+    loans.push_back({{"id", numbered("loan", l)},
+                     {"organization_id", organization_id_},
+                     {"cycle_id", cycle_id_},
+                     {"application_id", numbered("application", l)},
+                     {"member_id", member},
+                     {"cash_account_id", nullptr},
+                     {"reference", numbered("MKP", l)},
+                     {"principal", 200000},
+                     {"interest_amount", 20000},
+                     {"total_due", 220000},
+                     {"interest_rate", 10},
+                     {"interest_method", "flat"},
+                     {"term_months", 6},
+                     {"disbursed_on", day(l % 300)},
+                     {"first_due_on", day(l % 300 + 4)},
+                     {"due_on", day(l % 300 + 24)},
+                     {"status", "active"},
+                     {"posted_at", day(l % 300) + "T09:00:00.000Z"},
+                     {"created_by", login.at("userId")}});
     for (int r = 0; r < 6; ++r) {
-      repayments.push_back({{"organization_id", organization_id_}, {"cycle_id", cycle_id_},
-                            {"loan_id", numbered("loan", l)}, {"member_id", member}, {"cash_account_id", nullptr},
-                            {"reference", numbered("MRJ", l * 6 + r)}, {"payment_date", day(l % 300 + 4 * r)},
-                            {"amount", 36667}, {"principal_amount", 33333}, {"interest_amount", 3334},
-                            {"overpayment_amount", 0}, {"status", "posted"},
-                            {"posted_at", day(l % 300 + 4 * r) + "T10:00:00.000Z"}, {"provider_reference", nullptr},
+      repayments.push_back({{"organization_id", organization_id_},
+                            {"cycle_id", cycle_id_},
+                            {"loan_id", numbered("loan", l)},
+                            {"member_id", member},
+                            {"cash_account_id", nullptr},
+                            {"reference", numbered("MRJ", l * 6 + r)},
+                            {"payment_date", day(l % 300 + 4 * r)},
+                            {"amount", 36667},
+                            {"principal_amount", 33333},
+                            {"interest_amount", 3334},
+                            {"overpayment_amount", 0},
+                            {"status", "posted"},
+                            {"posted_at", day(l % 300 + 4 * r) + "T10:00:00.000Z"},
+                            {"provider_reference", nullptr},
                             {"created_by", login.at("userId")}});
     }
   }
@@ -164,20 +199,30 @@ void Bench::build_workspace() {
 
   std::vector<Json> lines;
   for (int i = 0; i < kShareOutLines; ++i) {
-    lines.push_back({{"organization_id", organization_id_}, {"share_out_cycle_id", numbered("shareout", i / kMembers)},
-                     {"member_id", members_[static_cast<std::size_t>(i % kMembers)]}, {"eligible_shares", 120},
-                     {"gross_payout", 1450000.25}, {"deductions", 0}, {"final_payout", 1450000.25},
-                     {"calculation_details", {{"member_capital", 1200000}, {"surplus_share", 250000.25},
-                                              {"loan_deduction", 0}, {"fine_deduction", 0},
-                                              {"formula_version", "v2-capital-profit-deductions"}}}});
+    lines.push_back({{"organization_id", organization_id_},
+                     {"share_out_cycle_id", numbered("shareout", i / kMembers)},
+                     {"member_id", members_[static_cast<std::size_t>(i % kMembers)]},
+                     {"eligible_shares", 120},
+                     {"gross_payout", 1450000.25},
+                     {"deductions", 0},
+                     {"final_payout", 1450000.25},
+                     {"calculation_details",
+                      {{"member_capital", 1200000},
+                       {"surplus_share", 250000.25},
+                       {"loan_deduction", 0},
+                       {"fine_deduction", 0},
+                       {"formula_version", "v2-capital-profit-deductions"}}}});
   }
   insert_all("share_out_lines", lines);
 
   std::vector<Json> audit;
   for (std::size_t i = record_count(); i < kTargetRecords; ++i) {
-    audit.push_back({{"organization_id", organization_id_}, {"actor_id", login.at("userId")},
-                     {"action", "member.created"}, {"entity_type", "members"},
-                     {"entity_id", members_[i % members_.size()]}, {"reason", "Mwanachama amehifadhiwa."}});
+    audit.push_back({{"organization_id", organization_id_},
+                     {"actor_id", login.at("userId")},
+                     {"action", "member.created"},
+                     {"entity_type", "members"},
+                     {"entity_id", members_[i % members_.size()]},
+                     {"reason", "Mwanachama amehifadhiwa."}});
   }
   insert_all("audit_logs", audit);
 }
@@ -187,11 +232,13 @@ struct Timing {
   double best_ms;
 };
 
-Timing measure(int repetitions, const std::function<void()>& work) {
+// Times `work`; what it returns is freed outside the timed span.
+template <class Work>
+Timing measure(int repetitions, const Work& work) {
   std::vector<double> samples;
   for (int i = 0; i < repetitions; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    work();
+    const auto result = work();
     samples.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(samples.begin(), samples.end());
@@ -223,30 +270,30 @@ int main(int argc, char** argv) {
     ferno::Statement statement = db.prepare("SELECT payload FROM records");
     payload_bytes = 0;
     while (statement.step()) payload_bytes += statement.text(0).size();
+    return payload_bytes;
   });
   std::printf("payload bytes: %.1f MB\n\n", static_cast<double>(payload_bytes) / 1e6);
   print("floor: one SELECT reading every payload byte", floor);
 
-  Json snapshot;
-  const Timing snapshot_time = measure(repetitions, [&] { snapshot = bench.call("desktop_snapshot", Json::object()); });
+  const Timing snapshot_time = measure(repetitions, [&] { return bench.call("desktop_snapshot", Json::object()); });
   print("desktop_snapshot (reply built)", snapshot_time);
-  std::string reply_text;
-  print("  reply written as JSON text", measure(repetitions, [&] { reply_text = ferno::json_text(snapshot); }));
+  const Json snapshot = bench.call("desktop_snapshot", Json::object());
+  print("  reply written as JSON text", measure(repetitions, [&] { return ferno::json_text(snapshot); }));
   std::printf("%-58s %10.2f x\n", "  snapshot / floor", snapshot_time.median_ms / floor.median_ms);
 
   const Json member_filter = Json::array({{{"column", "member_id"}, {"operator", "eq"}, {"value", "member-7"}}});
-  print("query share_transactions (eq member_id)", measure(repetitions, [&] {
-          bench.mutate("share_transactions", "query", nullptr, member_filter);
-        }));
-  print("query loans (eq member_id)", measure(repetitions, [&] { bench.mutate("loans", "query", nullptr, member_filter); }));
+  print("query share_transactions (eq member_id)",
+        measure(repetitions, [&] { return bench.mutate("share_transactions", "query", nullptr, member_filter); }));
+  print("query loans (eq member_id)",
+        measure(repetitions, [&] { return bench.mutate("loans", "query", nullptr, member_filter); }));
 
   const Json loan_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "loan-42"}}});
   print("update one loan by id (1,500-row table)", measure(repetitions, [&] {
-          bench.mutate("loans", "update", {{"status", "active"}}, loan_by_id);
+          return bench.mutate("loans", "update", {{"status", "active"}}, loan_by_id);
         }));
   const Json member_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "member-7"}}});
   print("update one member by id (60-row table)", measure(repetitions, [&] {
-          bench.mutate("members", "update", {{"notes", "imebadilishwa"}}, member_by_id);
+          return bench.mutate("members", "update", {{"notes", "imebadilishwa"}}, member_by_id);
         }));
 
   const auto share_out_upsert = [&](int lines) {
@@ -255,24 +302,27 @@ int main(int argc, char** argv) {
       rows.push_back({{"organization_id", bench.organization_id_},
                       {"share_out_cycle_id", numbered("shareout", i / kMembers)},
                       {"member_id", bench.members_[static_cast<std::size_t>(i % kMembers)]},
-                      {"eligible_shares", 121}, {"gross_payout", 1460000.5}, {"deductions", 0},
-                      {"final_payout", 1460000.5}, {"calculation_details", Json::object()}});
+                      {"eligible_shares", 121},
+                      {"gross_payout", 1460000.5},
+                      {"deductions", 0},
+                      {"final_payout", 1460000.5},
+                      {"calculation_details", Json::object()}});
     }
     return rows;
   };
   const Json sixty = share_out_upsert(60);
   const Json six_hundred = share_out_upsert(600);
   print("upsert 60 share-out lines into 10,000 rows", measure(repetitions, [&] {
-          bench.mutate("share_out_lines", "upsert", sixty, Json::array(), "share_out_cycle_id,member_id");
+          return bench.mutate("share_out_lines", "upsert", sixty, Json::array(), "share_out_cycle_id,member_id");
         }));
   print("upsert 600 share-out lines into 10,000 rows", measure(repetitions, [&] {
-          bench.mutate("share_out_lines", "upsert", six_hundred, Json::array(), "share_out_cycle_id,member_id");
+          return bench.mutate("share_out_lines", "upsert", six_hundred, Json::array(), "share_out_cycle_id,member_id");
         }));
 
   for (int m = kMembers; m < 100; ++m) bench.members_.push_back(numbered("member", m));
   int next_meeting = kMeetings;
   print("post a 100-member meeting", measure(repetitions, [&] {
-          bench.call("desktop_post_meeting_batch", {{"payload", meeting_batch(bench, next_meeting++, 100)}});
+          return bench.call("desktop_post_meeting_batch", {{"payload", meeting_batch(bench, next_meeting++, 100)}});
         }));
 
   std::error_code ignored;

@@ -1,6 +1,8 @@
 // Speed of the ledger view builder on large workspaces. Run from the repository root:
 //   ui/node_modules/.bin/rolldown bench/ledger_view_bench.ts -p node -o /tmp/ferno-ledger-bench.mjs && node --expose-gc /tmp/ferno-ledger-bench.mjs
-// Prints the median time of buildLedgerView at 10,000, 100,000 and 200,000 records.
+// (rolldown ships with the interface's Vite and strips the types; Node 20 cannot run TypeScript itself.)
+// Prints the median time of buildLedgerView at 10,000, 100,000 and 200,000 records, with the processor
+// time beside it, which stays meaningful when other programs load the machine.
 // Goals: under 150 ms at 100,000 records, and the 200,000 time at most 2.2 times the 100,000 time.
 import { buildLedgerView } from "../ui/model/ledgerView";
 import type { LedgerSnapshot } from "../ui/model/types";

@@ -11,22 +11,29 @@ class DecodeError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Long texts are cut in refusal messages.
 constexpr std::size_t kShownTextBytes = 80;
 
 std::string found_description(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer `" + json_text(value) + "`";
-    case Json::value_t::number_float: return "floating point `" + json_text(value) + "`";
+    case Json::value_t::number_unsigned:
+      return "integer `" + json_text(value) + "`";
+    case Json::value_t::number_float:
+      return "floating point `" + json_text(value) + "`";
     case Json::value_t::string: {
       const std::string& text = value.get_ref<const std::string&>();
       const std::string shown = json_text(Json(valid_utf8(text.substr(0, kShownTextBytes))));
       return "string " + shown + (text.size() > kShownTextBytes ? "…" : "");
     }
-    case Json::value_t::array: return "sequence";
-    default: return "map";
+    case Json::value_t::array:
+      return "sequence";
+    default:
+      return "map";
   }
 }
 
@@ -76,8 +83,7 @@ class RecordFields {
 
 RecordFilter decode_filter(const Json& value) {
   const RecordFields fields(value, "RecordFilter", 3);
-  return {text_of(fields.required(0, "column")), text_of(fields.required(1, "operator")),
-          fields.required(2, "value")};
+  return {text_of(fields.required(0, "column")), text_of(fields.required(1, "operator")), fields.required(2, "value")};
 }
 
 std::vector<RecordFilter> decode_filters(const Json& value) {
@@ -117,8 +123,8 @@ CommandArguments CommandArguments::parse(std::string_view command, std::string_v
                        "for command `" + std::string(command) + "`: " + error.what());
   }
   if (!arguments.is_object()) {
-    throw CommandError("invalid args for command `" + std::string(command) + "`: invalid type: " +
-                       found_description(arguments) + ", expected a map");
+    throw CommandError("invalid args for command `" + std::string(command) +
+                       "`: invalid type: " + found_description(arguments) + ", expected a map");
   }
   return CommandArguments(command, std::move(arguments));
 }

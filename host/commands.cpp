@@ -23,9 +23,8 @@ struct Command {
 
 // Each entry takes its declared arguments, in table order, and runs the command.
 const std::array<Command, 7> kCommands = {{
-    {"desktop_bootstrap", [](const Application& app, DesktopState&, const CommandArguments&) {
-       return desktop_bootstrap(app);
-     }},
+    {"desktop_bootstrap",
+     [](const Application& app, DesktopState&, const CommandArguments&) { return desktop_bootstrap(app); }},
     {"desktop_create_workspace",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        const std::string name = arguments.text("organizationName");
@@ -33,16 +32,16 @@ const std::array<Command, 7> kCommands = {{
        const std::string phone = arguments.text("phone");
        return desktop_create_workspace(app, state, name, email, phone);
      }},
-    {"desktop_login", [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+    {"desktop_login",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_login(app, state, arguments.text("workspaceId"));
      }},
-    {"desktop_logout", [](const Application&, DesktopState& state, const CommandArguments&) {
-       return desktop_logout(state);
-     }},
-    {"desktop_snapshot", [](const Application& app, DesktopState& state, const CommandArguments&) {
-       return desktop_snapshot(app, state);
-     }},
-    {"desktop_mutate", [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+    {"desktop_logout",
+     [](const Application&, DesktopState& state, const CommandArguments&) { return desktop_logout(state); }},
+    {"desktop_snapshot",
+     [](const Application& app, DesktopState& state, const CommandArguments&) { return desktop_snapshot(app, state); }},
+    {"desktop_mutate",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_mutate(app, state, arguments.mutation_request("request"));
      }},
     {"desktop_post_meeting_batch",

@@ -39,8 +39,8 @@ CivilTime civil_time(Clock::time_point instant) {
   const auto within_day = since_epoch - day;
   const year_month_day date{sys_days{day}};
   const auto whole_seconds = floor<seconds>(within_day);
-  return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-          static_cast<unsigned>(date.day()), whole_seconds.count(), (within_day - whole_seconds).count()};
+  return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+          whole_seconds.count(), (within_day - whole_seconds).count()};
 }
 
 // ".123", ".123456", ".123456789" or nothing: the fewest of 0, 3, 6, 9 digits that are exact.
@@ -77,8 +77,8 @@ std::string new_host_id() {
 std::string host_timestamp(Clock::time_point instant) {
   const CivilTime time = civil_time(instant);
   std::array<char, 48> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "%04d-%02u-%02uT%02lld:%02lld:%02lld", time.year, time.month,
-                time.day, time.seconds_of_day / 3600, time.seconds_of_day / 60 % 60, time.seconds_of_day % 60);
+  std::snprintf(buffer.data(), buffer.size(), "%04d-%02u-%02uT%02lld:%02lld:%02lld", time.year, time.month, time.day,
+                time.seconds_of_day / 3600, time.seconds_of_day / 60 % 60, time.seconds_of_day % 60);
   return std::string(buffer.data()) + fraction_text(time.nanoseconds) + "+00:00";
 }
 

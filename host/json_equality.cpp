@@ -9,9 +9,12 @@ bool equal_numbers(const Json& left, const Json& right) {
   const NumberForm form = number_form(left);
   if (form != number_form(right)) return false;
   switch (form) {
-    case NumberForm::kFloat: return left.get<double>() == right.get<double>();
-    case NumberForm::kNegativeInteger: return left.get<std::int64_t>() == right.get<std::int64_t>();
-    case NumberForm::kNonNegativeInteger: return left.get<std::uint64_t>() == right.get<std::uint64_t>();
+    case NumberForm::kFloat:
+      return left.get<double>() == right.get<double>();
+    case NumberForm::kNegativeInteger:
+      return left.get<std::int64_t>() == right.get<std::int64_t>();
+    case NumberForm::kNonNegativeInteger:
+      return left.get<std::uint64_t>() == right.get<std::uint64_t>();
   }
   return false;
 }
@@ -36,9 +39,7 @@ bool equal_objects(const Json& left, const Json& right) {
   return true;
 }
 
-void combine(std::size_t& seed, std::size_t hash) {
-  seed ^= hash + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
+void combine(std::size_t& seed, std::size_t hash) { seed ^= hash + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
 
 }  // namespace
 
@@ -52,20 +53,27 @@ bool strictly_equal(const Json& left, const Json& right) {
   if (left.is_number() && right.is_number()) return equal_numbers(left, right);
   if (left.type() != right.type()) return false;
   switch (left.type()) {
-    case Json::value_t::null: return true;
-    case Json::value_t::boolean: return left.get<bool>() == right.get<bool>();
+    case Json::value_t::null:
+      return true;
+    case Json::value_t::boolean:
+      return left.get<bool>() == right.get<bool>();
     case Json::value_t::string:
       return left.get_ref<const std::string&>() == right.get_ref<const std::string&>();
-    case Json::value_t::array: return equal_arrays(left, right);
-    case Json::value_t::object: return equal_objects(left, right);
-    default: return false;
+    case Json::value_t::array:
+      return equal_arrays(left, right);
+    case Json::value_t::object:
+      return equal_objects(left, right);
+    default:
+      return false;
   }
 }
 
 std::size_t strict_hash(const Json& value) {
   std::size_t seed = static_cast<std::size_t>(value.is_number() ? Json::value_t::number_float : value.type());
   switch (value.type()) {
-    case Json::value_t::boolean: combine(seed, value.get<bool>()); break;
+    case Json::value_t::boolean:
+      combine(seed, value.get<bool>());
+      break;
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float: {
@@ -79,7 +87,9 @@ std::size_t strict_hash(const Json& value) {
       }
       break;
     }
-    case Json::value_t::string: combine(seed, std::hash<std::string>{}(value.get_ref<const std::string&>())); break;
+    case Json::value_t::string:
+      combine(seed, std::hash<std::string>{}(value.get_ref<const std::string&>()));
+      break;
     case Json::value_t::array:
       for (const Json& element : value) combine(seed, strict_hash(element));
       break;
@@ -89,7 +99,8 @@ std::size_t strict_hash(const Json& value) {
         combine(seed, strict_hash(member));
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return seed;
 }

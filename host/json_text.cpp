@@ -35,9 +35,7 @@ class CheckedDomBuilder {
     return value == 0 ? dom_.number_float(-0.0, "-0") : dom_.number_integer(value);
   }
   bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
-  bool number_float(Json::number_float_t value, const std::string& text) {
-    return dom_.number_float(value, text);
-  }
+  bool number_float(Json::number_float_t value, const std::string& text) { return dom_.number_float(value, text); }
   bool string(std::string& value) { return dom_.string(value); }
   bool binary(Json::binary_t& value) { return dom_.binary(value); }
 
@@ -108,13 +106,27 @@ void append_float(std::string& out, double number) {
 
 void append_escaped_ascii(std::string& out, char c) {
   switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
     default: {
       static constexpr std::string_view kHex = "0123456789abcdef";
       out += "\\u00";
@@ -170,11 +182,21 @@ std::string json_text(const Json& value) {
 
 void append_json_text(std::string& out, const Json& value) {
   switch (value.type()) {
-    case Json::value_t::boolean: out += value.get<bool>() ? "true" : "false"; return;
-    case Json::value_t::number_integer: append_number(out, value.get<Json::number_integer_t>()); return;
-    case Json::value_t::number_unsigned: append_number(out, value.get<Json::number_unsigned_t>()); return;
-    case Json::value_t::number_float: append_float(out, value.get<double>()); return;
-    case Json::value_t::string: append_string(out, value.get_ref<const std::string&>()); return;
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::number_integer:
+      append_number(out, value.get<Json::number_integer_t>());
+      return;
+    case Json::value_t::number_unsigned:
+      append_number(out, value.get<Json::number_unsigned_t>());
+      return;
+    case Json::value_t::number_float:
+      append_float(out, value.get<double>());
+      return;
+    case Json::value_t::string:
+      append_string(out, value.get_ref<const std::string&>());
+      return;
     case Json::value_t::array: {
       out += '[';
       bool first = true;
@@ -199,7 +221,9 @@ void append_json_text(std::string& out, const Json& value) {
       out += '}';
       return;
     }
-    default: out += "null"; return;
+    default:
+      out += "null";
+      return;
   }
 }
 

@@ -7,10 +7,9 @@
 // every level, floating-point numbers in their shortest round-trip form.
 
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "host/failure.h"
 

@@ -58,17 +58,19 @@ std::string reference(std::string_view prefix) {
 }
 
 MeetingBatch read_batch(const Json& batch) {
-  MeetingBatch meeting{member(batch, "p_organization_id"), member(batch, "p_cycle_id"),
-                       member(batch, "p_meeting_date"),    member(batch, "p_starts_at"),
-                       member(batch, "p_location"),        member(batch, "p_cash_account_id"),
+  MeetingBatch meeting{member(batch, "p_organization_id"),
+                       member(batch, "p_cycle_id"),
+                       member(batch, "p_meeting_date"),
+                       member(batch, "p_starts_at"),
+                       member(batch, "p_location"),
+                       member(batch, "p_cash_account_id"),
                        {}};
   const Json& entries = member(batch, "p_entries");
   if (!entries.is_array()) return meeting;
   for (const Json& entry : entries) {
-    meeting.entries.push_back({member(entry, "member_id"), member(entry, "attendance_status"),
-                               integer_reading(member(entry, "share_count")),
-                               integer_reading(member(entry, "savings_amount")),
-                               integer_reading(member(entry, "jamii_amount"))});
+    meeting.entries.push_back(
+        {member(entry, "member_id"), member(entry, "attendance_status"), integer_reading(member(entry, "share_count")),
+         integer_reading(member(entry, "savings_amount")), integer_reading(member(entry, "jamii_amount"))});
   }
   return meeting;
 }
@@ -85,17 +87,18 @@ std::int64_t share_price(Connection& workspace, const Json& cycle_id) {
   }
 }
 
+// Amounts whose products or sums leave the 64-bit range are refused rather than stored wrong.
+constexpr const char* kAmountTooLarge = "Kiasi cha mkutano ni kikubwa mno kuhifadhiwa.";
+
 std::int64_t checked_add(std::int64_t left, std::int64_t right) {
   std::int64_t sum = 0;
-  if (__builtin_add_overflow(left, right, &sum)) throw CommandError("Kiasi cha mkutano ni kikubwa mno kuhifadhiwa.");
+  if (__builtin_add_overflow(left, right, &sum)) throw CommandError(kAmountTooLarge);
   return sum;
 }
 
 std::int64_t checked_multiply(std::int64_t left, std::int64_t right) {
   std::int64_t product = 0;
-  if (__builtin_mul_overflow(left, right, &product)) {
-    throw CommandError("Kiasi cha mkutano ni kikubwa mno kuhifadhiwa.");
-  }
+  if (__builtin_mul_overflow(left, right, &product)) throw CommandError(kAmountTooLarge);
   return product;
 }
 
@@ -140,7 +143,8 @@ Json money_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingE
 }
 
 Json share_transaction(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, bool shares) {
-  Json row = money_row(batch, meeting, entry, shares ? "HSA" : "AKB", shares ? entry.share_amount : entry.savings_amount);
+  Json row =
+      money_row(batch, meeting, entry, shares ? "HSA" : "AKB", shares ? entry.share_amount : entry.savings_amount);
   row["transaction_date"] = batch.meeting_date;
   row["share_count"] = shares ? entry.share_count : 0;
   row["share_price"] = shares ? meeting.share_price : 0;
@@ -174,7 +178,8 @@ void write_entry(Connection& workspace, const MeetingBatch& batch, const Meeting
                {"meeting_id", meeting.id},
                {"member_id", entry.member_id},
                {"attendance_status", entry.attendance_status}});
-  if (entry.share_count > 0) seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, true));
+  if (entry.share_count > 0)
+    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, true));
   if (entry.savings_amount > 0) {
     seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, false));
   }

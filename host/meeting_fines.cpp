@@ -40,7 +40,9 @@ MeetingFineRules MeetingFineRules::load(Connection& workspace) {
     const std::int64_t amount = integer_reading(member(*fine_type, "default_amount"));
     if (amount <= 0) continue;
     const Json& code = member(*fine_type, "automation_code");
-    std::optional<FineRule>* slot = code == "late_meeting" ? &rules.late_ : code == "absent_meeting" ? &rules.absent_ : nullptr;
+    std::optional<FineRule>* slot = code == "late_meeting"     ? &rules.late_
+                                    : code == "absent_meeting" ? &rules.absent_
+                                                               : nullptr;
     if (slot != nullptr && !*slot) *slot = FineRule{member(*fine_type, "id"), member(*fine_type, "name"), amount};
   }
   return rules;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <unordered_map>
 
-#include "host/host_ids.h"
+#include "host/conflict_index.h"
 #include "host/json_equality.h"
+#include "host/host_ids.h"
 #include "host/session.h"
 #include "host/workspace_create.h"
 #include "host/workspace_db.h"
@@ -14,20 +14,34 @@
 namespace ferno {
 namespace {
 
-constexpr std::array<std::string_view, 26> kDomainTables = {
-    "organizations", "cycles", "cash_accounts", "fine_types", "transaction_categories", "jamii_payout_reasons",
-    "loan_policy_bands", "cashbook_templates", "members", "meetings", "meeting_attendance", "share_transactions",
-    "loan_applications", "loan_decisions", "loans", "repayments", "fines", "income_transactions", "expenses",
-    "reconciliations", "jamii_contributions", "jamii_payouts", "jamii_repayments", "share_out_cycles",
-    "share_out_lines", "audit_logs"};
+constexpr std::array<std::string_view, 26> kDomainTables = {"organizations",
+                                                            "cycles",
+                                                            "cash_accounts",
+                                                            "fine_types",
+                                                            "transaction_categories",
+                                                            "jamii_payout_reasons",
+                                                            "loan_policy_bands",
+                                                            "cashbook_templates",
+                                                            "members",
+                                                            "meetings",
+                                                            "meeting_attendance",
+                                                            "share_transactions",
+                                                            "loan_applications",
+                                                            "loan_decisions",
+                                                            "loans",
+                                                            "repayments",
+                                                            "fines",
+                                                            "income_transactions",
+                                                            "expenses",
+                                                            "reconciliations",
+                                                            "jamii_contributions",
+                                                            "jamii_payouts",
+                                                            "jamii_repayments",
+                                                            "share_out_cycles",
+                                                            "share_out_lines",
+                                                            "audit_logs"};
 
 const Json kNull;
-
-// One stored row of the request's table, as read inside the write transaction.
-struct StoredRow {
-  std::string id;
-  Json payload;
-};
 
 std::vector<StoredRow> read_table(Connection& workspace, const std::string& table) {
   Statement statement = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
@@ -76,7 +90,8 @@ Json query(Connection& workspace, const MutationRequest& request) {
 
 Json insert(Connection& workspace, const MutationRequest& request) {
   Json written = Json::array();
-  for_each_row(request.payload, [&](const Json& row) { written.push_back(insert_record(workspace, request.table, row)); });
+  for_each_row(request.payload,
+               [&](const Json& row) { written.push_back(insert_record(workspace, request.table, row)); });
   return written;
 }
 
@@ -112,80 +127,6 @@ std::vector<std::string> conflict_columns(const MutationRequest& request) {
   columns.push_back(text.substr(start));
   return columns;
 }
-
-// The table's rows indexed by their values under the conflict columns, so each upserted
-// row finds its match without re-reading the table. Rows written by the request are kept
-// current in it, so later rows of the same request see earlier ones.
-class ConflictIndex {
- public:
-  ConflictIndex(std::vector<std::string> columns, std::vector<StoredRow> rows)
-      : columns_(std::move(columns)), rows_(std::move(rows)) {
-    for (std::size_t position = 0; position < rows_.size(); ++position) {
-      if (rows_[position].payload.is_object()) add(position);
-    }
-  }
-
-  // Position of the first stored row, in read order, whose conflict values match the row's.
-  std::optional<std::size_t> find(const Json::object_t& row) const {
-    const auto bucket = buckets_.find(key_hash(row));
-    if (bucket == buckets_.end()) return std::nullopt;
-    for (const std::size_t position : bucket->second) {
-      if (same_conflict_values(object_of(position), row)) return position;
-    }
-    return std::nullopt;
-  }
-
-  const StoredRow& row(std::size_t position) const { return rows_[position]; }
-
-  void replace(std::size_t position, Json payload) {
-    const std::size_t old_hash = key_hash(object_of(position));
-    rows_[position].payload = std::move(payload);
-    if (key_hash(object_of(position)) != old_hash) add(position);
-  }
-
-  void append(StoredRow row) {
-    rows_.push_back(std::move(row));
-    add(rows_.size() - 1);
-  }
-
- private:
-  static const Json* member(const Json::object_t& row, const std::string& column) {
-    const auto found = row.find(column);
-    return found == row.end() ? nullptr : &found->second;
-  }
-
-  const Json::object_t& object_of(std::size_t position) const {
-    return rows_[position].payload.get_ref<const Json::object_t&>();
-  }
-
-  std::size_t key_hash(const Json::object_t& row) const {
-    std::size_t hash = columns_.size();
-    for (const std::string& column : columns_) {
-      const Json* value = member(row, column);
-      hash = hash * 1000003 ^ (value == nullptr ? 0x5bd1e995 : strict_hash(*value));
-    }
-    return hash;
-  }
-
-  // For every column: absent in both, or present in both and strictly equal.
-  bool same_conflict_values(const Json::object_t& stored, const Json::object_t& row) const {
-    return std::all_of(columns_.begin(), columns_.end(), [&](const std::string& column) {
-      const Json* left = member(stored, column);
-      const Json* right = member(row, column);
-      return left == nullptr || right == nullptr ? left == right : strictly_equal(*left, *right);
-    });
-  }
-
-  // Keeps each bucket in read order; a stale entry left in another bucket never matches.
-  void add(std::size_t position) {
-    auto& bucket = buckets_[key_hash(object_of(position))];
-    bucket.insert(std::lower_bound(bucket.begin(), bucket.end(), position), position);
-  }
-
-  std::vector<std::string> columns_;
-  std::vector<StoredRow> rows_;
-  std::unordered_map<std::size_t, std::vector<std::size_t>> buckets_;
-};
 
 Json upsert(Connection& workspace, const MutationRequest& request) {
   std::optional<ConflictIndex> index;
@@ -237,9 +178,8 @@ bool value_matches(const Json::object_t& payload, const RecordFilter& filter) {
   const Json& field = found == payload.end() ? kNull : found->second;
   if (filter.op == "eq") return strictly_equal(field, filter.value);
   if (filter.op == "in") {
-    return filter.value.is_array() && std::any_of(filter.value.begin(), filter.value.end(), [&](const Json& element) {
-             return strictly_equal(field, element);
-           });
+    return filter.value.is_array() && std::any_of(filter.value.begin(), filter.value.end(),
+                                                  [&](const Json& element) { return strictly_equal(field, element); });
   }
   return false;
 }

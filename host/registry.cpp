@@ -27,8 +27,7 @@ std::optional<std::string> single_text(Connection& registry, std::string_view sq
 
 Connection global_db(const Application& app) {
   const auto file = app_dir(app) / kRegistryFile;
-  Connection registry =
-      with_database_prefix("Rejesta haijafunguka: ", [&] { return Connection::open(file); });
+  Connection registry = with_database_prefix("Rejesta haijafunguka: ", [&] { return Connection::open(file); });
   with_database_prefix("Rejesta haijaandaliwa: ", [&] { registry.execute(kRegistrySetup); });
   return registry;
 }
@@ -48,8 +47,7 @@ std::vector<WorkspaceSummary> list_workspaces(Connection& registry) {
   Statement statement = registry.prepare("SELECT id, name, created_at FROM workspaces ORDER BY created_at");
   std::vector<WorkspaceSummary> workspaces;
   while (statement.step()) {
-    workspaces.push_back({valid_utf8(statement.text(0)), valid_utf8(statement.text(1)),
-                          valid_utf8(statement.text(2))});
+    workspaces.push_back({valid_utf8(statement.text(0)), valid_utf8(statement.text(1)), valid_utf8(statement.text(2))});
   }
   return workspaces;
 }

@@ -90,7 +90,7 @@ Statement Connection::prepare(std::string_view sql) {
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(database_) == 0; }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.execute("BEGIN DEFERRED"); }
+Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.execute("BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
   if (!connection_.in_transaction()) return;

@@ -71,7 +71,9 @@ class Connection {
   sqlite3* database_;
 };
 
-// One "BEGIN DEFERRED" ... "COMMIT"; rolled back when left without a commit.
+// One "BEGIN IMMEDIATE" ... "COMMIT"; rolled back when left without a commit. The write lock
+// is taken at the start, waiting up to the busy timeout: a transaction that reads before it
+// writes would otherwise be refused at once whenever another program writes at the same time.
 class Transaction {
  public:
   explicit Transaction(Connection& connection);

@@ -33,38 +33,63 @@ std::string slug_of(const std::string& name) {
 }
 
 Json organization_seed(const NewGroup& group) {
-  return {{"id", group.organization_id}, {"name", group.name}, {"slug", slug_of(group.name)},
-          {"phone", group.phone}, {"email", group.email}, {"address", ""}, {"registration_number", ""},
-          {"status", "active"}, {"group_type", "vicoba"}, {"currency_code", "TZS"},
-          {"financial_year", utc_year(group.now)}, {"opening_cash", 0}};
+  return {{"id", group.organization_id},
+          {"name", group.name},
+          {"slug", slug_of(group.name)},
+          {"phone", group.phone},
+          {"email", group.email},
+          {"address", ""},
+          {"registration_number", ""},
+          {"status", "active"},
+          {"group_type", "vicoba"},
+          {"currency_code", "TZS"},
+          {"financial_year", utc_year(group.now)},
+          {"opening_cash", 0}};
 }
 
 Json cycle_seed(const NewGroup& group) {
-  return {{"id", group.cycle_id}, {"organization_id", group.organization_id}, {"name", "Mzunguko wa sasa"},
-          {"starts_on", iso_date(group.now)}, {"ends_on", iso_date(group.now + std::chrono::days(365))},
-          {"share_price", 10000}, {"max_shares_per_meeting", 10}, {"default_interest_rate", 10},
-          {"default_loan_months", 6}, {"grace_period_days", 7}, {"accounting_basis", "cash"},
-          {"jamii_contribution_per_meeting", 0}, {"max_jamii_payments_per_meeting", 1},
-          {"jamii_end_treatment", "carry_forward"}, {"policy_snapshot", Json::object()}, {"status", "active"}};
+  return {{"id", group.cycle_id},
+          {"organization_id", group.organization_id},
+          {"name", "Mzunguko wa sasa"},
+          {"starts_on", iso_date(group.now)},
+          {"ends_on", iso_date(group.now + std::chrono::days(365))},
+          {"share_price", 10000},
+          {"max_shares_per_meeting", 10},
+          {"default_interest_rate", 10},
+          {"default_loan_months", 6},
+          {"grace_period_days", 7},
+          {"accounting_basis", "cash"},
+          {"jamii_contribution_per_meeting", 0},
+          {"max_jamii_payments_per_meeting", 1},
+          {"jamii_end_treatment", "carry_forward"},
+          {"policy_snapshot", Json::object()},
+          {"status", "active"}};
 }
 
 Json fine_type_seed(const NewGroup& group, const char* name, const char* description, int amount,
                     const char* automation_code) {
-  return {{"organization_id", group.organization_id}, {"name", name}, {"description", description},
-          {"default_amount", amount}, {"automation_code", automation_code}, {"is_active", true}};
+  return {{"organization_id", group.organization_id},
+          {"name", name},
+          {"description", description},
+          {"default_amount", amount},
+          {"automation_code", automation_code},
+          {"is_active", true}};
 }
 
 Json category_seed(const NewGroup& group, const char* kind, const char* name) {
-  return {{"organization_id", group.organization_id}, {"kind", kind}, {"name", name},
-          {"description", ""}, {"is_active", true}};
+  return {{"organization_id", group.organization_id},
+          {"kind", kind},
+          {"name", name},
+          {"description", ""},
+          {"is_active", true}};
 }
 
 void seed_group(Connection& workspace, const NewGroup& group) {
   seed_record(workspace, "organizations", organization_seed(group));
   seed_record(workspace, "cycles", cycle_seed(group));
-  seed_record(workspace, "cash_accounts",
-              {{"organization_id", group.organization_id}, {"name", "Taslimu"}, {"account_type", "cash"},
-               {"is_active", true}});
+  seed_record(
+      workspace, "cash_accounts",
+      {{"organization_id", group.organization_id}, {"name", "Taslimu"}, {"account_type", "cash"}, {"is_active", true}});
   seed_record(workspace, "fine_types",
               fine_type_seed(group, "Kuchelewa mkutano", "Kufika baada ya muda uliopangwa.", 5000, "late_meeting"));
   seed_record(workspace, "fine_types",
@@ -75,15 +100,18 @@ void seed_group(Connection& workspace, const NewGroup& group) {
   seed_record(workspace, "transaction_categories", category_seed(group, "income", "Mapato mengine"));
   seed_record(workspace, "transaction_categories", category_seed(group, "expense", "Matumizi ya uendeshaji"));
   seed_record(workspace, "jamii_payout_reasons",
-              {{"organization_id", group.organization_id}, {"name", "Dharura ya afya"},
-               {"description", "Msaada wa afya kwa mwanachama."}, {"is_active", true}});
+              {{"organization_id", group.organization_id},
+               {"name", "Dharura ya afya"},
+               {"description", "Msaada wa afya kwa mwanachama."},
+               {"is_active", true}});
 }
 
 void insert_chairperson(Connection& workspace, const std::string& user_id, const NewGroup& group) {
   with_database_prefix("Akaunti haijahifadhiwa: ", [&] {
     workspace
-        .prepare("INSERT INTO local_users (id, display_name, email, phone, role, password_hash, created_at) "
-                 "VALUES (?1, ?2, ?3, ?4, 'chairperson', ?5, ?6)")
+        .prepare(
+            "INSERT INTO local_users (id, display_name, email, phone, role, password_hash, created_at) "
+            "VALUES (?1, ?2, ?3, ?4, 'chairperson', ?5, ?6)")
         .bind(1, user_id)
         .bind(2, group.name)
         .bind(3, group.email)

@@ -25,8 +25,8 @@ class BadInput : public HostTest {
 
   // A mutate call written as text, so that it can carry what a JSON value cannot.
   CommandOutcome insert_text(const std::string& payload_text) {
-    return call_text("desktop_mutate", R"({"request":{"table":"members","action":"insert","payload":)" +
-                                           payload_text + R"(,"filters":[],"select":true,"single":true}})");
+    return call_text("desktop_mutate", R"({"request":{"table":"members","action":"insert","payload":)" + payload_text +
+                                           R"(,"filters":[],"select":true,"single":true}})");
   }
 
   std::string workspace_id_;
@@ -63,8 +63,9 @@ TEST_F(BadInput, DeepNestingIsRefusedAtTheLimit) {
   for (const std::size_t depth : {kMaxJsonDepth - 2, std::size_t{200'000}}) {
     const CommandOutcome outcome = insert_text(R"({"deep":)" + nested(depth) + "}");
     expect_readable_failure(outcome);
-    EXPECT_EQ(outcome.error, "invalid args `request` for command `desktop_mutate`: recursion limit exceeded: more "
-                             "than 128 nested levels");
+    EXPECT_EQ(outcome.error,
+              "invalid args `request` for command `desktop_mutate`: recursion limit exceeded: more "
+              "than 128 nested levels");
   }
   EXPECT_EQ(records("members").size(), 1u);
 }
@@ -83,12 +84,14 @@ TEST_F(BadInput, IllFormedUtf8InArgumentsIsRefused) {
 TEST_F(BadInput, ControlCharactersAndNulSurviveARoundTrip) {
   const CommandOutcome outcome = insert_text(R"({"full_name":"a\u0000b\u001fc"})");
   ASSERT_TRUE(outcome.ok) << outcome.error;
-  EXPECT_EQ(records("members").at(0).at("full_name"), std::string("a\0b\x1f" "c", 5));
+  EXPECT_EQ(records("members").at(0).at("full_name"), std::string("a\0b\x1f"
+                                                                  "c",
+                                                                  5));
 }
 
 TEST_F(BadInput, DamagedStoredPayloadsGiveTextsAndStayUntouched) {
-  const std::string damaged[] = {std::string("{\"full_name\":\"\xFF\"}"), std::string(300'000, '['), "",
-                                 "{\"a\":1}{", std::string("\x00", 1)};
+  const std::string damaged[] = {std::string("{\"full_name\":\"\xFF\"}"), std::string(300'000, '['), "", "{\"a\":1}{",
+                                 std::string("\x00", 1)};
   for (const std::string& payload : damaged) {
     store_raw(payload);
     expect_readable_failure(call("desktop_snapshot"));

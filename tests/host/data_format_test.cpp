@@ -36,21 +36,20 @@ struct TimestampCase {
 class HostTimestamp : public ::testing::TestWithParam<TimestampCase> {};
 
 TEST_P(HostTimestamp, ShowsOnlyTheNeededFraction) {
-  const Clock::time_point instant{std::chrono::duration_cast<Clock::duration>(
-      nanoseconds(GetParam().nanoseconds_since_epoch))};
+  const Clock::time_point instant{
+      std::chrono::duration_cast<Clock::duration>(nanoseconds(GetParam().nanoseconds_since_epoch))};
   EXPECT_EQ(host_timestamp(instant), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fractions, HostTimestamp,
-    ::testing::Values(TimestampCase{0, "1970-01-01T00:00:00+00:00"},
-                      TimestampCase{1709251199'000000000, "2024-02-29T23:59:59+00:00"},
-                      TimestampCase{1709251199'500000000, "2024-02-29T23:59:59.500+00:00"},
-                      TimestampCase{1709251199'120000000, "2024-02-29T23:59:59.120+00:00"},
-                      TimestampCase{1709251199'123456000, "2024-02-29T23:59:59.123456+00:00"},
-                      TimestampCase{1709251199'120001000, "2024-02-29T23:59:59.120001+00:00"},
-                      TimestampCase{1709251199'000000001, "2024-02-29T23:59:59.000000001+00:00"},
-                      TimestampCase{1709251199'123456789, "2024-02-29T23:59:59.123456789+00:00"}));
+INSTANTIATE_TEST_SUITE_P(Fractions, HostTimestamp,
+                         ::testing::Values(TimestampCase{0, "1970-01-01T00:00:00+00:00"},
+                                           TimestampCase{1709251199'000000000, "2024-02-29T23:59:59+00:00"},
+                                           TimestampCase{1709251199'500000000, "2024-02-29T23:59:59.500+00:00"},
+                                           TimestampCase{1709251199'120000000, "2024-02-29T23:59:59.120+00:00"},
+                                           TimestampCase{1709251199'123456000, "2024-02-29T23:59:59.123456+00:00"},
+                                           TimestampCase{1709251199'120001000, "2024-02-29T23:59:59.120001+00:00"},
+                                           TimestampCase{1709251199'000000001, "2024-02-29T23:59:59.000000001+00:00"},
+                                           TimestampCase{1709251199'123456789, "2024-02-29T23:59:59.123456789+00:00"}));
 
 TEST(HostTimestamp, SortsAsTextInTimeOrder) {
   const std::vector<long long> instants = {1709251199'000000000, 1709251199'000000001, 1709251199'100000000,
@@ -106,7 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{R"([ 1 , { } , [ ] , null , true , false ])", "[1,{},[],null,true,false]"}));
 
 TEST(PayloadText, ReplacesIllFormedUtf8) {
-  EXPECT_EQ(json_text(Json(std::string("a\xFF" "b\xC3"))), "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\"");
+  EXPECT_EQ(json_text(Json(std::string("a\xFF"
+                                       "b\xC3"))),
+            "\"a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\"");
   EXPECT_EQ(valid_utf8("ok \xE2\x82"), "ok \xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
@@ -120,18 +122,21 @@ class NumberForms : public ::testing::TestWithParam<FormCase> {};
 
 TEST_P(NumberForms, AreDecidedByTheText) { EXPECT_EQ(number_form(parse_json(GetParam().text)), GetParam().form); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NumberForms,
-    ::testing::Values(FormCase{"0", NumberForm::kNonNegativeInteger}, FormCase{"5", NumberForm::kNonNegativeInteger},
-                      FormCase{"-5", NumberForm::kNegativeInteger}, FormCase{"-0", NumberForm::kFloat},
-                      FormCase{"5.0", NumberForm::kFloat}, FormCase{"5e0", NumberForm::kFloat},
-                      FormCase{"99999999999999999999", NumberForm::kFloat}));
+INSTANTIATE_TEST_SUITE_P(Texts, NumberForms,
+                         ::testing::Values(FormCase{"0", NumberForm::kNonNegativeInteger},
+                                           FormCase{"5", NumberForm::kNonNegativeInteger},
+                                           FormCase{"-5", NumberForm::kNegativeInteger},
+                                           FormCase{"-0", NumberForm::kFloat}, FormCase{"5.0", NumberForm::kFloat},
+                                           FormCase{"5e0", NumberForm::kFloat},
+                                           FormCase{"99999999999999999999", NumberForm::kFloat}));
 
 struct EqualityCase {
   const char* left;
   const char* right;
   bool equal;
-  friend void PrintTo(const EqualityCase& c, std::ostream* out) { *out << c.left << (c.equal ? " == " : " != ") << c.right; }
+  friend void PrintTo(const EqualityCase& c, std::ostream* out) {
+    *out << c.left << (c.equal ? " == " : " != ") << c.right;
+  }
 };
 
 class StrictEquality : public ::testing::TestWithParam<EqualityCase> {};
@@ -144,18 +149,18 @@ TEST_P(StrictEquality, ComparesKindFormAndValue) {
   if (GetParam().equal) EXPECT_EQ(strict_hash(left), strict_hash(right));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pairs, StrictEquality,
-    ::testing::Values(EqualityCase{"5", "5", true}, EqualityCase{"5", "5.0", false},
-                      EqualityCase{"\"5\"", "5", false}, EqualityCase{"-0", "0", false},
-                      EqualityCase{"-0", "0.0", true}, EqualityCase{"-3", "-3", true},
-                      EqualityCase{"-3", "-3.0", false}, EqualityCase{"false", "null", false},
-                      EqualityCase{"null", "null", true}, EqualityCase{"\"Abc\"", "\"abc\"", false},
-                      EqualityCase{"\"a \"", "\"a\"", false}, EqualityCase{"[1,2]", "[1,2]", true},
-                      EqualityCase{"[1,2]", "[2,1]", false}, EqualityCase{"[1]", "[1,1]", false},
-                      EqualityCase{R"({"a":1,"b":[true]})", R"({"b":[true],"a":1})", true},
-                      EqualityCase{R"({"a":1})", R"({"a":1,"b":null})", false},
-                      EqualityCase{R"({"a":1})", R"({"a":1.0})", false}));
+INSTANTIATE_TEST_SUITE_P(Pairs, StrictEquality,
+                         ::testing::Values(EqualityCase{"5", "5", true}, EqualityCase{"5", "5.0", false},
+                                           EqualityCase{"\"5\"", "5", false}, EqualityCase{"-0", "0", false},
+                                           EqualityCase{"-0", "0.0", true}, EqualityCase{"-3", "-3", true},
+                                           EqualityCase{"-3", "-3.0", false}, EqualityCase{"false", "null", false},
+                                           EqualityCase{"null", "null", true},
+                                           EqualityCase{"\"Abc\"", "\"abc\"", false},
+                                           EqualityCase{"\"a \"", "\"a\"", false}, EqualityCase{"[1,2]", "[1,2]", true},
+                                           EqualityCase{"[1,2]", "[2,1]", false}, EqualityCase{"[1]", "[1,1]", false},
+                                           EqualityCase{R"({"a":1,"b":[true]})", R"({"b":[true],"a":1})", true},
+                                           EqualityCase{R"({"a":1})", R"({"a":1,"b":null})", false},
+                                           EqualityCase{R"({"a":1})", R"({"a":1.0})", false}));
 
 TEST(ValueMatches, MissingKeyReadsAsNull) {
   const Json payload = parse_json(R"({"a":null,"n":5,"f":5.0,"s":"5","o":{"x":[1]}})");
@@ -167,12 +172,23 @@ TEST(ValueMatches, MissingKeyReadsAsNull) {
     bool matches;
   };
   const Case cases[] = {
-      {"missing", "eq", "null", true}, {"a", "eq", "null", true},      {"n", "eq", "5", true},
-      {"n", "eq", "\"5\"", false},     {"f", "eq", "5", false},        {"f", "eq", "5.0", true},
-      {"s", "eq", "\"5\"", true},      {"n", "EQ", "5", false},        {"n", "neq", "4", false},
-      {"n", "", "5", false},           {"n", "in", "[1,5,7]", true},   {"n", "in", "[]", false},
-      {"n", "in", "5", false},         {"n", "in", "[\"5\"]", false},  {"missing", "in", "[null]", true},
-      {"o", "eq", R"({"x":[1]})", true}, {"o", "eq", R"({"x":[1.0]})", false},
+      {"missing", "eq", "null", true},
+      {"a", "eq", "null", true},
+      {"n", "eq", "5", true},
+      {"n", "eq", "\"5\"", false},
+      {"f", "eq", "5", false},
+      {"f", "eq", "5.0", true},
+      {"s", "eq", "\"5\"", true},
+      {"n", "EQ", "5", false},
+      {"n", "neq", "4", false},
+      {"n", "", "5", false},
+      {"n", "in", "[1,5,7]", true},
+      {"n", "in", "[]", false},
+      {"n", "in", "5", false},
+      {"n", "in", "[\"5\"]", false},
+      {"missing", "in", "[null]", true},
+      {"o", "eq", R"({"x":[1]})", true},
+      {"o", "eq", R"({"x":[1.0]})", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(value_matches(fields, RecordFilter{c.column, c.op, parse_json(c.value)}), c.matches)
@@ -226,12 +242,16 @@ struct TrimCase {
 TEST(UnicodeText, TrimsUnicodeWhiteSpaceAndLowerCases) {
   const TrimCase trims[] = {{"  abc  ", "abc"},
                             {"\t\n abc \r", "abc"},
-                            {"\xC2\xA0" "abc\xE3\x80\x80", "abc"},
+                            {"\xC2\xA0"
+                             "abc\xE3\x80\x80",
+                             "abc"},
                             {"a b", "a b"},
                             {"   ", ""},
                             {"\xE2\x80\x83x\xE2\x80\xA9", "x"}};
   for (const TrimCase& c : trims) EXPECT_EQ(trim_unicode(c.input), c.trimmed) << c.input;
-  EXPECT_EQ(lowercase_unicode("M\xC3\x84" "ZI \xCE\xA3 ABC"), "m\xC3\xA4zi \xCF\x83 abc");
+  EXPECT_EQ(lowercase_unicode("M\xC3\x84"
+                              "ZI \xCE\xA3 ABC"),
+            "m\xC3\xA4zi \xCF\x83 abc");
 }
 
 }  // namespace

@@ -19,16 +19,19 @@ class MeetingBatch : public HostTest {
   }
 
   Json batch(const Json& entries) const {
-    return {{"p_organization_id", organization_id_}, {"p_cycle_id", cycle_id_},
-            {"p_meeting_date", "2025-03-01"},        {"p_starts_at", "14:00"},
-            {"p_location", "Ofisini"},               {"p_cash_account_id", "cash-1"},
+    return {{"p_organization_id", organization_id_},
+            {"p_cycle_id", cycle_id_},
+            {"p_meeting_date", "2025-03-01"},
+            {"p_starts_at", "14:00"},
+            {"p_location", "Ofisini"},
+            {"p_cash_account_id", "cash-1"},
             {"p_entries", entries}};
   }
 
   static Json entry(const std::string& member, const std::string& attendance, const Json& shares = 0,
                     const Json& savings = 0, const Json& jamii = 0) {
-    return {{"member_id", member}, {"attendance_status", attendance}, {"share_count", shares},
-            {"savings_amount", savings}, {"jamii_amount", jamii}, {"notes", "maelezo"}};
+    return {{"member_id", member},       {"attendance_status", attendance}, {"share_count", shares},
+            {"savings_amount", savings}, {"jamii_amount", jamii},           {"notes", "maelezo"}};
   }
 
   CommandOutcome post(const Json& payload) { return call("desktop_post_meeting_batch", {{"payload", payload}}); }
@@ -69,20 +72,30 @@ TEST_F(MeetingBatch, WritesMeetingAttendanceAndMoneyRows) {
   const Json& meeting = meetings[0];
   const std::string meeting_id = meeting.at("id");
   EXPECT_TRUE(std::regex_match(meeting.at("reference").get<std::string>(), std::regex("MKT-(0|[1-9][0-9]{0,6})")));
-  EXPECT_EQ(without_generated(meeting),
-            Json({{"organization_id", organization_id_}, {"cycle_id", cycle_id_}, {"meeting_date", "2025-03-01"},
-                  {"starts_at", "14:00"}, {"location", "Ofisini"}, {"status", "posted"},
-                  {"expected_total", 26000}, {"received_total", 26000}}));
+  EXPECT_EQ(without_generated(meeting), Json({{"organization_id", organization_id_},
+                                              {"cycle_id", cycle_id_},
+                                              {"meeting_date", "2025-03-01"},
+                                              {"starts_at", "14:00"},
+                                              {"location", "Ofisini"},
+                                              {"status", "posted"},
+                                              {"expected_total", 26000},
+                                              {"received_total", 26000}}));
 
   const Json attendance = records("meeting_attendance");
   ASSERT_EQ(attendance.size(), 2u);
-  EXPECT_EQ(without_generated(attendance[1]), Json({{"organization_id", organization_id_}, {"meeting_id", meeting_id},
-                                                    {"member_id", "B"}, {"attendance_status", "excused"}}));
+  EXPECT_EQ(without_generated(attendance[1]), Json({{"organization_id", organization_id_},
+                                                    {"meeting_id", meeting_id},
+                                                    {"member_id", "B"},
+                                                    {"attendance_status", "excused"}}));
 
   const Json shares = records("share_transactions");
   ASSERT_EQ(shares.size(), 2u);
-  const Json common = {{"organization_id", organization_id_}, {"cycle_id", cycle_id_}, {"member_id", "A"},
-                       {"meeting_id", meeting_id}, {"cash_account_id", "cash-1"}, {"status", "posted"},
+  const Json common = {{"organization_id", organization_id_},
+                       {"cycle_id", cycle_id_},
+                       {"member_id", "A"},
+                       {"meeting_id", meeting_id},
+                       {"cash_account_id", "cash-1"},
+                       {"status", "posted"},
                        {"transaction_date", "2025-03-01"}};
   Json expected_shares = common;
   expected_shares.update({{"share_count", 2}, {"share_price", 10000}, {"amount", 20000}, {"kind", "shares"}});
@@ -95,10 +108,14 @@ TEST_F(MeetingBatch, WritesMeetingAttendanceAndMoneyRows) {
 
   const Json jamii = records("jamii_contributions");
   ASSERT_EQ(jamii.size(), 1u);
-  EXPECT_EQ(without_generated(jamii[0]),
-            Json({{"organization_id", organization_id_}, {"cycle_id", cycle_id_}, {"member_id", "A"},
-                  {"meeting_id", meeting_id}, {"cash_account_id", "cash-1"}, {"contribution_date", "2025-03-01"},
-                  {"amount", 1000}, {"status", "posted"}}));
+  EXPECT_EQ(without_generated(jamii[0]), Json({{"organization_id", organization_id_},
+                                               {"cycle_id", cycle_id_},
+                                               {"member_id", "A"},
+                                               {"meeting_id", meeting_id},
+                                               {"cash_account_id", "cash-1"},
+                                               {"contribution_date", "2025-03-01"},
+                                               {"amount", 1000},
+                                               {"status", "posted"}}));
   EXPECT_TRUE(std::regex_match(jamii[0].at("reference").get<std::string>(), std::regex("JAM-(0|[1-9][0-9]{0,6})")));
   EXPECT_EQ(records("fines"), Json::array());
   EXPECT_EQ(json_text(ok("desktop_snapshot")).find("maelezo"), std::string::npos);
@@ -109,26 +126,29 @@ struct ReadingCase {
   const char* savings;
   std::size_t share_rows;
   long long total;
-  friend void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.share_count << " shares, " << c.savings << " savings"; }
+  friend void PrintTo(const ReadingCase& c, std::ostream* out) {
+    *out << c.share_count << " shares, " << c.savings << " savings";
+  }
 };
 
 class IntegerReading : public MeetingBatch, public ::testing::WithParamInterface<ReadingCase> {};
 
 TEST_P(IntegerReading, OnlyWholeNumbersCount) {
-  const Json payload = batch(Json::array({entry("A", "present", Json::parse(GetParam().share_count),
-                                                Json::parse(GetParam().savings))}));
+  const Json payload =
+      batch(Json::array({entry("A", "present", Json::parse(GetParam().share_count), Json::parse(GetParam().savings))}));
   ASSERT_TRUE(post(payload).ok);
   EXPECT_EQ(records("share_transactions").size(), GetParam().share_rows);
   EXPECT_EQ(records("meetings").at(0).at("expected_total"), GetParam().total);
   EXPECT_EQ(records("meeting_attendance").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, IntegerReading,
-    ::testing::Values(ReadingCase{"2", "0", 1, 20000}, ReadingCase{"0", "0", 0, 0}, ReadingCase{"2.5", "0", 0, 0},
-                      ReadingCase{"2.0", "0", 0, 0}, ReadingCase{"\"2\"", "0", 0, 0}, ReadingCase{"true", "0", 0, 0},
-                      ReadingCase{"null", "0", 0, 0}, ReadingCase{"-1", "3000", 1, 3000},
-                      ReadingCase{"18446744073709551615", "0", 0, 0}, ReadingCase{"1", "-500", 1, 10000}));
+INSTANTIATE_TEST_SUITE_P(Values, IntegerReading,
+                         ::testing::Values(ReadingCase{"2", "0", 1, 20000}, ReadingCase{"0", "0", 0, 0},
+                                           ReadingCase{"2.5", "0", 0, 0}, ReadingCase{"2.0", "0", 0, 0},
+                                           ReadingCase{"\"2\"", "0", 0, 0}, ReadingCase{"true", "0", 0, 0},
+                                           ReadingCase{"null", "0", 0, 0}, ReadingCase{"-1", "3000", 1, 3000},
+                                           ReadingCase{"18446744073709551615", "0", 0, 0},
+                                           ReadingCase{"1", "-500", 1, 10000}));
 
 TEST_F(MeetingBatch, EntriesThatAreNotAListGiveAnEmptyMeeting) {
   Json missing = batch(nullptr);
@@ -177,8 +197,8 @@ TEST_F(MeetingBatch, UnknownCycleOrFractionalPricePricesSharesAtZero) {
 TEST_F(MeetingBatch, FailingInsertOnTheThirdEntryLeavesNothing) {
   add_trigger("NEW.table_name = 'meeting_attendance' AND json_extract(NEW.payload, '$.member_id') = 'C'");
   const std::size_t before = total_rows();
-  const CommandOutcome outcome = post(batch(Json::array(
-      {entry("A", "present", 1, 100, 100), entry("B", "late", 1, 100, 100), entry("C", "present", 1)})));
+  const CommandOutcome outcome = post(batch(
+      Json::array({entry("A", "present", 1, 100, 100), entry("B", "late", 1, 100, 100), entry("C", "present", 1)})));
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.error, "Rekodi haijahifadhiwa: imezuiwa");
   EXPECT_EQ(total_rows(), before);
@@ -225,10 +245,15 @@ TEST_F(MeetingFines, LateAndAbsentMembersAreFinedFromTheirTypes) {
   const Json late = fine_type("late_meeting");
   const Json absent = fine_type("absent_meeting");
   const auto expected = [&](const std::string& member, const Json& type) {
-    return Json{{"organization_id", organization_id_}, {"cycle_id", cycle_id_}, {"member_id", member},
-                {"fine_type", type.at("name")}, {"fine_type_id", type.at("id")},
+    return Json{{"organization_id", organization_id_},
+                {"cycle_id", cycle_id_},
+                {"member_id", member},
+                {"fine_type", type.at("name")},
+                {"fine_type_id", type.at("id")},
                 {"reason", "Mkutano " + meeting.at("reference").get<std::string>()},
-                {"amount", type.at("default_amount")}, {"due_on", nullptr}, {"payment_status", "unpaid"}};
+                {"amount", type.at("default_amount")},
+                {"due_on", nullptr},
+                {"payment_status", "unpaid"}};
   };
   EXPECT_EQ(without_generated(fines[0]), expected("A", late));
   EXPECT_EQ(without_generated(fines[1]), expected("B", absent));

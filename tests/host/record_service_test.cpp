@@ -51,12 +51,32 @@ TEST_F(RecordService, OnlyDomainTablesAreServed) {
                             "role_permissions", "app_notifications", "MEMBERS", "records", "local_users", ""}) {
     EXPECT_EQ(mutate_error(request(table, "query")), "Aina hii ya rekodi hairuhusiwi.") << table;
   }
-  for (const char* table : {"organizations", "cycles", "cash_accounts", "fine_types", "transaction_categories",
-                            "jamii_payout_reasons", "loan_policy_bands", "cashbook_templates", "members", "meetings",
-                            "meeting_attendance", "share_transactions", "loan_applications", "loan_decisions",
-                            "loans", "repayments", "fines", "income_transactions", "expenses", "reconciliations",
-                            "jamii_contributions", "jamii_payouts", "jamii_repayments", "share_out_cycles",
-                            "share_out_lines", "audit_logs"}) {
+  for (const char* table : {"organizations",
+                            "cycles",
+                            "cash_accounts",
+                            "fine_types",
+                            "transaction_categories",
+                            "jamii_payout_reasons",
+                            "loan_policy_bands",
+                            "cashbook_templates",
+                            "members",
+                            "meetings",
+                            "meeting_attendance",
+                            "share_transactions",
+                            "loan_applications",
+                            "loan_decisions",
+                            "loans",
+                            "repayments",
+                            "fines",
+                            "income_transactions",
+                            "expenses",
+                            "reconciliations",
+                            "jamii_contributions",
+                            "jamii_payouts",
+                            "jamii_repayments",
+                            "share_out_cycles",
+                            "share_out_lines",
+                            "audit_logs"}) {
     EXPECT_TRUE(call("desktop_mutate", {{"request", request(table, "query")}}).ok) << table;
   }
 }
@@ -92,15 +112,16 @@ TEST_F(RecordService, InsertFillsIdAndCreatedAtAndStoresCanonicalText) {
                                                "\",\"full_name\":\"Asha\",\"id\":\"" + id +
                                                "\",\"z\":{\"a\":2.5,\"b\":1}}");
   Connection connection = db();
-  EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM records WHERE table_name = 'members' AND "
-                                   "created_at = updated_at AND created_at LIKE '____-__-__T%+00:00'"),
+  EXPECT_EQ(count_rows(connection,
+                       "SELECT count(*) FROM records WHERE table_name = 'members' AND "
+                       "created_at = updated_at AND created_at LIKE '____-__-__T%+00:00'"),
             3);
 }
 
 TEST_F(RecordService, InsertWithSelectAndSingleAnswersTheFirstWrittenRow) {
-  const Json first = mutate(request("members", "insert",
-                                    Json::array({{{"full_name", "Asha"}}, {{"full_name", "Baraka"}}}),
-                                    Json::array(), true, true));
+  const Json first =
+      mutate(request("members", "insert", Json::array({{{"full_name", "Asha"}}, {{"full_name", "Baraka"}}}),
+                     Json::array(), true, true));
   EXPECT_EQ(first.at("full_name"), "Asha");
   EXPECT_TRUE(first.at("id").is_string());
   EXPECT_TRUE(first.at("created_at").is_string());
@@ -136,12 +157,14 @@ TEST_F(RecordService, QueryFiltersAndKeepsCreationOrder) {
   using Ids = std::vector<std::string>;
   EXPECT_EQ(ids(mutate(request("members", "query"))), (Ids{"early", "other", "late"}));
   EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("group", "a")})))), (Ids{"early", "late"}));
-  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("group", "a"), eq("n", 5)})))), (Ids{"late"}));
+  EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("group", "a"), eq("n", 5)})))),
+            (Ids{"late"}));
   EXPECT_EQ(ids(mutate(request("members", "query", nullptr, Json::array({eq("n", nullptr)})))), (Ids{"other"}));
   EXPECT_EQ(ids(mutate(request("members", "query", nullptr,
                                Json::array({{{"column", "id"}, {"operator", "in"}, {"value", {"late", "other"}}}})))),
             (Ids{"other", "late"}));
-  EXPECT_EQ(mutate(request("members", "query", nullptr, Json::array({eq("group", "a")}), false, true)).at("id"), "early");
+  EXPECT_EQ(mutate(request("members", "query", nullptr, Json::array({eq("group", "a")}), false, true)).at("id"),
+            "early");
   EXPECT_TRUE(mutate(request("loans", "query", nullptr, Json::array(), false, true)).is_null());
   EXPECT_EQ(mutate(request("loans", "query")), Json::array());
 }
@@ -151,10 +174,11 @@ TEST_F(RecordService, UpdateMergesThePatchIntoMatchingRows) {
                  Json::array({{{"id", "a"}, {"status", "active"}, {"phone", "1"}},
                               {{"id", "b"}, {"status", "active"}, {"phone", "2"}}})));
   const std::string created_before = records("members").at(0).at("created_at");
-  const Json changed = mutate(request("members", "update", {{"phone", nullptr}, {"notes", "mpya"}},
-                                      Json::array({eq("id", "a")}), true, true));
-  EXPECT_EQ(changed, Json({{"id", "a"}, {"status", "active"}, {"phone", nullptr}, {"notes", "mpya"},
-                           {"created_at", created_before}}));
+  const Json changed = mutate(
+      request("members", "update", {{"phone", nullptr}, {"notes", "mpya"}}, Json::array({eq("id", "a")}), true, true));
+  EXPECT_EQ(
+      changed,
+      Json({{"id", "a"}, {"status", "active"}, {"phone", nullptr}, {"notes", "mpya"}, {"created_at", created_before}}));
   EXPECT_EQ(records("members").at(1).at("phone"), "2");
 
   EXPECT_TRUE(mutate(request("members", "update", {{"x", 1}}, Json::array({eq("id", "none")}))).is_null());
@@ -163,8 +187,9 @@ TEST_F(RecordService, UpdateMergesThePatchIntoMatchingRows) {
   for (const Json& row : records("members")) EXPECT_EQ(row.at("status"), "suspended");
 
   Connection connection = db();
-  EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM records WHERE table_name = 'members' AND "
-                                   "updated_at > created_at"),
+  EXPECT_EQ(count_rows(connection,
+                       "SELECT count(*) FROM records WHERE table_name = 'members' AND "
+                       "updated_at > created_at"),
             2);
 }
 
@@ -261,10 +286,10 @@ TEST_F(RecordService, UpsertMatchesAbsenceOnlyWithAbsenceAndNumbersByForm) {
 TEST_F(RecordService, FailingUpsertKeepsNothingOfTheRequest) {
   mutate(request("share_out_lines", "insert",
                  Json::array({{{"id", "taken"}, {"member_id", "m0"}}, {{"id", "kept"}, {"member_id", "m1"}}})));
-  Json upsert = request("share_out_lines", "upsert",
-                        Json::array({{{"member_id", "m1"}, {"final_payout", 9}},
-                                     {{"member_id", "m2"}},
-                                     {{"id", "taken"}, {"member_id", "m3"}}}));
+  Json upsert = request(
+      "share_out_lines", "upsert",
+      Json::array(
+          {{{"member_id", "m1"}, {"final_payout", 9}}, {{"member_id", "m2"}}, {{"id", "taken"}, {"member_id", "m3"}}}));
   upsert["onConflict"] = "member_id";
   const std::string kept_before = stored_payload("share_out_lines", "kept");
   EXPECT_EQ(mutate_error(upsert), "Rekodi haijahifadhiwa: UNIQUE constraint failed: records.table_name, records.id");
@@ -279,8 +304,9 @@ TEST_F(RecordService, FailingUpsertKeepsNothingOfTheRequest) {
 TEST_F(RecordService, DamagedStoredPayloadsFailReadsAndWritesWithTheParserMessage) {
   mutate(request("members", "insert", {{"id", "good"}}));
   store_raw("members", "bad", "{\"id\":\"bad\",");
-  const std::string expected = "parse error at line 1, column 13: syntax error while parsing object key - "
-                               "unexpected end of input; expected string literal";
+  const std::string expected =
+      "parse error at line 1, column 13: syntax error while parsing object key - "
+      "unexpected end of input; expected string literal";
   EXPECT_EQ(mutate_error(request("members", "query")), expected);
   EXPECT_EQ(mutate_error(request("members", "update", {{"x", 1}})), expected);
   EXPECT_EQ(mutate_error(request("members", "upsert", {{"id", "new"}})), expected);

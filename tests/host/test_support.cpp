@@ -43,9 +43,9 @@ Json HostTest::create_group(const std::string& name) {
             {{"organizationName", name}, {"email", "mwenyekiti@example.com"}, {"phone", "0700000000"}});
 }
 
-Json HostTest::request(const std::string& table, const std::string& action, const Json& payload,
-                       const Json& filters, bool select, bool single) {
-  return {{"table", table}, {"action", action},  {"payload", payload},
+Json HostTest::request(const std::string& table, const std::string& action, const Json& payload, const Json& filters,
+                       bool select, bool single) {
+  return {{"table", table},     {"action", action}, {"payload", payload},
           {"filters", filters}, {"select", select}, {"single", single}};
 }
 

@@ -44,8 +44,8 @@ std::string repeat(const std::string& piece, std::size_t times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, CreateChecks,
-    ::testing::Values(CreateCase{"  ab  ", "a@b", "Weka jina kamili la kikundi."},
-                      CreateCase{"abc", "a@b", nullptr}, CreateCase{repeat("a", 120), "a@b", nullptr},
+    ::testing::Values(CreateCase{"  ab  ", "a@b", "Weka jina kamili la kikundi."}, CreateCase{"abc", "a@b", nullptr},
+                      CreateCase{repeat("a", 120), "a@b", nullptr},
                       CreateCase{repeat("a", 121), "a@b", "Weka jina kamili la kikundi."},
                       CreateCase{repeat("\xC3\xA9", 60), "a@b", nullptr},
                       CreateCase{repeat("\xC3\xA9", 61), "a@b", "Weka jina kamili la kikundi."},
@@ -82,13 +82,14 @@ TEST_F(WorkspaceCreate, WritesChairpersonRegistryRowAndSession) {
   EXPECT_EQ(workspaces[0].at("id"), workspace_id);
   EXPECT_EQ(workspaces[0].at("name"), "Kikundi cha Upendo");
   Connection registry = open_registry_db();
-  EXPECT_EQ(count_rows(registry, "SELECT count(*) FROM workspaces WHERE database_file = '" + workspace_id +
-                                     ".sqlite3'"),
-            1);
+  EXPECT_EQ(
+      count_rows(registry, "SELECT count(*) FROM workspaces WHERE database_file = '" + workspace_id + ".sqlite3'"), 1);
 
   const Json snapshot = ok("desktop_snapshot");
-  EXPECT_EQ(snapshot.at("user"), Json({{"id", user_id}, {"displayName", "Kikundi cha Upendo"},
-                                       {"email", "mwenyekiti@example.com"}, {"phone", "0712"},
+  EXPECT_EQ(snapshot.at("user"), Json({{"id", user_id},
+                                       {"displayName", "Kikundi cha Upendo"},
+                                       {"email", "mwenyekiti@example.com"},
+                                       {"phone", "0712"},
                                        {"role", "chairperson"}}));
 }
 
@@ -110,22 +111,37 @@ TEST_F(WorkspaceCreate, SeedsExactlyTheStartingRows) {
   const std::string organization_id = organization.at("id");
   organization.erase("id");
   organization.erase("created_at");
-  EXPECT_EQ(organization, Json({{"name", "Kikundi cha Upendo"}, {"slug", "kikundi-cha-upendo"}, {"phone", "0712"},
-                                {"email", "a@b.tz"}, {"address", ""}, {"registration_number", ""},
-                                {"status", "active"}, {"group_type", "vicoba"}, {"currency_code", "TZS"},
-                                {"financial_year", utc_year(now)}, {"opening_cash", 0}}));
+  EXPECT_EQ(organization, Json({{"name", "Kikundi cha Upendo"},
+                                {"slug", "kikundi-cha-upendo"},
+                                {"phone", "0712"},
+                                {"email", "a@b.tz"},
+                                {"address", ""},
+                                {"registration_number", ""},
+                                {"status", "active"},
+                                {"group_type", "vicoba"},
+                                {"currency_code", "TZS"},
+                                {"financial_year", utc_year(now)},
+                                {"opening_cash", 0}}));
 
   Json cycle = tables.at("cycles").at(0);
   EXPECT_TRUE(cycle.at("id").is_string());
   EXPECT_TRUE(cycle.at("created_at").is_string());
   cycle.erase("id");
   cycle.erase("created_at");
-  EXPECT_EQ(cycle, Json({{"organization_id", organization_id}, {"name", "Mzunguko wa sasa"},
-                         {"starts_on", iso_date(now)}, {"ends_on", iso_date(now + std::chrono::days(365))},
-                         {"share_price", 10000}, {"max_shares_per_meeting", 10}, {"default_interest_rate", 10},
-                         {"default_loan_months", 6}, {"grace_period_days", 7}, {"accounting_basis", "cash"},
-                         {"jamii_contribution_per_meeting", 0}, {"max_jamii_payments_per_meeting", 1},
-                         {"jamii_end_treatment", "carry_forward"}, {"policy_snapshot", Json::object()},
+  EXPECT_EQ(cycle, Json({{"organization_id", organization_id},
+                         {"name", "Mzunguko wa sasa"},
+                         {"starts_on", iso_date(now)},
+                         {"ends_on", iso_date(now + std::chrono::days(365))},
+                         {"share_price", 10000},
+                         {"max_shares_per_meeting", 10},
+                         {"default_interest_rate", 10},
+                         {"default_loan_months", 6},
+                         {"grace_period_days", 7},
+                         {"accounting_basis", "cash"},
+                         {"jamii_contribution_per_meeting", 0},
+                         {"max_jamii_payments_per_meeting", 1},
+                         {"jamii_end_treatment", "carry_forward"},
+                         {"policy_snapshot", Json::object()},
                          {"status", "active"}}));
 
   const auto without_keys = [](Json row) {
@@ -133,9 +149,9 @@ TEST_F(WorkspaceCreate, SeedsExactlyTheStartingRows) {
     row.erase("created_at");
     return row;
   };
-  EXPECT_EQ(without_keys(tables.at("cash_accounts").at(0)),
-            Json({{"organization_id", organization_id}, {"name", "Taslimu"}, {"account_type", "cash"},
-                  {"is_active", true}}));
+  EXPECT_EQ(
+      without_keys(tables.at("cash_accounts").at(0)),
+      Json({{"organization_id", organization_id}, {"name", "Taslimu"}, {"account_type", "cash"}, {"is_active", true}}));
   const Json fine_types = tables.at("fine_types");
   ASSERT_EQ(fine_types.size(), 3u);
   const char* fine_names[] = {"Kuchelewa mkutano", "Kutohudhuria bila taarifa", "Kuchelewa mchango"};
@@ -150,13 +166,17 @@ TEST_F(WorkspaceCreate, SeedsExactlyTheStartingRows) {
   }
   EXPECT_EQ(fine_types[1].at("description"), "Kutokuwepo bila ruhusa au taarifa.");
   const Json categories = tables.at("transaction_categories");
-  EXPECT_EQ(without_keys(categories.at(0)), Json({{"organization_id", organization_id}, {"kind", "income"},
-                                                  {"name", "Mapato mengine"}, {"description", ""},
+  EXPECT_EQ(without_keys(categories.at(0)), Json({{"organization_id", organization_id},
+                                                  {"kind", "income"},
+                                                  {"name", "Mapato mengine"},
+                                                  {"description", ""},
                                                   {"is_active", true}}));
   EXPECT_EQ(categories.at(1).at("name"), "Matumizi ya uendeshaji");
   EXPECT_EQ(without_keys(tables.at("jamii_payout_reasons").at(0)),
-            Json({{"organization_id", organization_id}, {"name", "Dharura ya afya"},
-                  {"description", "Msaada wa afya kwa mwanachama."}, {"is_active", true}}));
+            Json({{"organization_id", organization_id},
+                  {"name", "Dharura ya afya"},
+                  {"description", "Msaada wa afya kwa mwanachama."},
+                  {"is_active", true}}));
 }
 
 TEST_F(WorkspaceCreate, SlugReplacesEachSpaceOnly) {

@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "crash_plan.h"
 #include "test_support.h"
+#include "write_checks.h"
 
 namespace ferno::testing {
 namespace {
@@ -21,21 +22,6 @@ constexpr int kKills = 200;
 // Kill moments fall between the start and this many times the time the writer takes to
 // acknowledge its first write, so most kills hit a running write whatever the machine's speed.
 constexpr double kKillWindowInFirstWrites = 2.5;
-
-std::string integrity(Connection& database) {
-  Statement check = database.prepare("PRAGMA integrity_check");
-  std::string result;
-  while (check.step()) result += std::string(check.text(0)) + "\n";
-  return result;
-}
-
-// (key, count) pairs of a grouping query.
-std::map<std::string, long long> counts(Connection& database, std::string_view sql) {
-  Statement statement = database.prepare(sql);
-  std::map<std::string, long long> result;
-  while (statement.step()) result[std::string(statement.text(0))] = std::stoll(std::string(statement.text(1)));
-  return result;
-}
 
 // Random moments, reproducible from the seed printed with the results.
 class KillClock {
@@ -86,42 +72,11 @@ void run_and_kill(const std::vector<std::string>& arguments, KillClock& clock, A
 
 class CrashConsistency : public HostTest {
  protected:
-  void expect_whole_writes(const Acknowledgements& acknowledged) {
+  void expect_whole_writes_kept(const Acknowledgements& acknowledged) {
     Connection workspace = open_workspace_db(workspace_id_);
-    ASSERT_EQ(integrity(workspace), "ok\n");
-
-    const auto meetings = counts(workspace,
-                                 "SELECT json_extract(payload, '$.id'), json_extract(payload, '$.expected_total') "
-                                 "FROM records WHERE table_name = 'meetings'");
-    for (const auto& [id, total] : meetings) EXPECT_EQ(total, WholeMeeting::kTotal) << id;
-    expect_per_meeting(workspace, meetings, "meeting_attendance", WholeMeeting::kAttendance);
-    expect_per_meeting(workspace, meetings, "share_transactions", WholeMeeting::kShareTransactions);
-    expect_per_meeting(workspace, meetings, "jamii_contributions", WholeMeeting::kJamiiContributions);
-    EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records WHERE table_name = 'fines'"),
-              WholeMeeting::kFines * static_cast<long long>(meetings.size()));
-
-    const auto locations = counts(workspace,
-                                  "SELECT json_extract(payload, '$.location'), count(*) FROM records "
-                                  "WHERE table_name = 'meetings' GROUP BY 1");
-    for (const std::string& mark : acknowledged.at("meeting")) EXPECT_EQ(locations.count(mark), 1u) << mark;
-
-    const auto batches = counts(workspace,
-                                "SELECT json_extract(payload, '$.batch'), count(*) FROM records "
-                                "WHERE table_name = 'members' GROUP BY 1");
-    for (const auto& [mark, rows] : batches) EXPECT_EQ(rows, kMembersPerInsert) << "partial insert " << mark;
-    for (const std::string& mark : acknowledged.at("insert")) EXPECT_EQ(batches.count(mark), 1u) << mark;
-  }
-
-  // Every meeting has exactly `expected` rows of `table`, and no row names another meeting.
-  void expect_per_meeting(Connection& workspace, const std::map<std::string, long long>& meetings,
-                          const std::string& table, long long expected) {
-    const auto rows = counts(workspace, "SELECT json_extract(payload, '$.meeting_id'), count(*) FROM records "
-                                        "WHERE table_name = '" + table + "' GROUP BY 1");
-    for (const auto& [meeting_id, count] : rows) {
-      EXPECT_EQ(meetings.count(meeting_id), 1u) << table << " row of a missing meeting " << meeting_id;
-      EXPECT_EQ(count, expected) << table << " of meeting " << meeting_id;
-    }
-    EXPECT_EQ(rows.size(), meetings.size()) << table;
+    const StoredWrites stored = expect_whole_writes(workspace);
+    for (const std::string& mark : acknowledged.at("meeting")) EXPECT_EQ(stored.meetings.count(mark), 1u) << mark;
+    for (const std::string& mark : acknowledged.at("insert")) EXPECT_EQ(stored.inserts.count(mark), 1u) << mark;
   }
 
   std::string workspace_id_;
@@ -134,7 +89,7 @@ TEST_F(CrashConsistency, KilledWritesAreWholeOrAbsentAndAcknowledgedOnesSurvive)
   for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
     run_and_kill({user_dir().string(), "writes", workspace_id_, "k" + std::to_string(kill)}, clock, acknowledged);
     ASSERT_EQ(acknowledged.count("error"), 0u) << *acknowledged["error"].begin();
-    expect_whole_writes(acknowledged);
+    expect_whole_writes_kept(acknowledged);
   }
   std::cout << "kills survived: " << kKills << ", acknowledged meetings: " << acknowledged["meeting"].size()
             << ", acknowledged inserts: " << acknowledged["insert"].size() << ", kill window " << clock.window().count() << " us, seed " << clock.seed() << "\n";

@@ -1,6 +1,6 @@
 // The cash book: money in and out from five tables, a running balance from the opening cash,
 // and the balance of each active cash account.
-import { isReversed, readNumber, readText, type Payload } from "./reading";
+import { compareText, isReversed, readNumber, readText, type Payload } from "./reading";
 import type { LedgerTables, TableName } from "./tables";
 import type { CashbookEntry, CashTransactionRow, ReconciliationRow } from "./types";
 
@@ -102,7 +102,7 @@ function sortedEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, s
       createdAt.push(readText(row.created_at));
     }
   }
-  const byCreation = (a: number, b: number) => (createdAt[a] < createdAt[b] ? -1 : createdAt[a] > createdAt[b] ? 1 : a - b);
+  const byCreation = (a: number, b: number) => compareText(createdAt[a], createdAt[b]) || a - b;
   const entriesByDate = new Map<string, CashbookEntry[]>();
   for (const position of entries.map((_, index) => index).sort(byCreation)) {
     const entry = entries[position];
@@ -111,7 +111,7 @@ function sortedEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, s
     else entriesByDate.set(entry.date, [entry]);
   }
   const sorted: CashbookEntry[] = [];
-  for (const date of [...entriesByDate.keys()].sort()) {
+  for (const date of [...entriesByDate.keys()].sort(compareText)) {
     for (const entry of entriesByDate.get(date)!) sorted.push(entry);
   }
   return sorted;
@@ -156,7 +156,7 @@ export function cashTransactions(tables: LedgerTables): CashTransactionRow[] {
     ...tables.income_transactions.map((row) => cashTransactionRow(row, "income")),
     ...tables.expenses.map((row) => cashTransactionRow(row, "expense")),
   ];
-  return rows.sort((a, b) => (a.date === b.date ? 0 : a.date < b.date ? 1 : -1));
+  return rows.sort((a, b) => compareText(b.date, a.date));
 }
 
 export function reconciliationRow(row: Payload, accountNames: ReadonlyMap<string, string>): ReconciliationRow {

@@ -24,7 +24,7 @@ import {
 import { buildLookups } from "./lookups";
 import { attendanceByMeeting, meetingRow } from "./meetings";
 import { ACTIVE_MEMBER_LABEL, memberOption, memberRow } from "./members";
-import { readNumber, readText, type Payload } from "./reading";
+import { compareText, readNumber, readText, type Payload } from "./reading";
 import {
   activeCashAccounts,
   cashbookTemplateRow,
@@ -70,7 +70,7 @@ function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
     entityType: readText(row.entity_type),
     createdAt: readText(row.created_at),
   }));
-  events.sort((a, b) => (a.createdAt === b.createdAt ? 0 : a.createdAt < b.createdAt ? 1 : -1));
+  events.sort((a, b) => compareText(b.createdAt, a.createdAt));
   return events.slice(0, AUDIT_EVENTS_SHOWN);
 }
 

@@ -39,6 +39,11 @@ export function isReversed(row: Payload): boolean {
   return row.status === "reversed";
 }
 
+/** Order of two texts by their UTF-16 code units, as dates and instants are compared. */
+export function compareText(a: string, b: string): number {
+  return a < b ? -1 : a > b ? 1 : 0;
+}
+
 /** The text of `row[field]`, or the fallback when that text is empty. */
 export function textOr(row: Payload, field: string, fallback: string): string {
   return readText(row[field]) || fallback;

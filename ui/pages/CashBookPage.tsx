@@ -3,9 +3,9 @@ import { formatDate, formatMoney } from "../model/format";
 import type { CashAccountRow, CashbookEntry, ReconciliationRow } from "../model/types";
 import type { DataPageProps } from "../shell/pageProps";
 import {
-  EmptyState,
   MetricCard,
   MetricGrid,
+  RecordListOrEmpty,
   RecordListPanel,
   RecordStatusBadge,
   StatusBadge,
@@ -75,7 +75,7 @@ function AccountCards({ accounts }: { accounts: CashAccountRow[] }) {
     <section className="account-grid" aria-label="Akaunti za fedha">
       {accounts.map((account) => (
         <div key={account.id} className="panel account-card">
-          <span className="account-icon" aria-hidden="true">
+          <span className="glyph-tile account-icon" aria-hidden="true">
             <Landmark size={18} />
           </span>
           <span className="account-name">{account.name}</span>
@@ -109,22 +109,19 @@ export function CashBookPage({ data }: DataPageProps) {
           detail={`${counts.expenses} miamala`}
         />
       </MetricGrid>
-      {data.cashbookEntries.length > 0 ? (
-        <RecordListPanel
-          title="Miamala ya kitabu cha fedha"
-          subtitle="Hisa, mikopo, marejesho, Jamii, mapato na matumizi huingia hapa moja kwa moja."
-          columns={ENTRY_COLUMNS}
-          rows={data.cashbookEntries}
-          rowKey={(entry) => entry.id}
-          describe={describeEntry}
-        />
-      ) : (
-        <EmptyState
-          icon={Banknote}
-          title="Bado hakuna miamala ya kitabu cha fedha"
-          description="Mapato na matumizi yataonekana hapa mara tu yanapohifadhiwa."
-        />
-      )}
+      <RecordListOrEmpty
+        title="Miamala ya kitabu cha fedha"
+        subtitle="Hisa, mikopo, marejesho, Jamii, mapato na matumizi huingia hapa moja kwa moja."
+        columns={ENTRY_COLUMNS}
+        rows={data.cashbookEntries}
+        rowKey={(entry) => entry.id}
+        describe={describeEntry}
+        empty={{
+          icon: Banknote,
+          title: "Bado hakuna miamala ya kitabu cha fedha",
+          description: "Mapato na matumizi yataonekana hapa mara tu yanapohifadhiwa.",
+        }}
+      />
       {data.reconciliations.length > 0 && (
         <RecordListPanel
           title="Hakikisho la fedha"

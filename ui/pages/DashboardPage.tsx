@@ -119,7 +119,7 @@ function StartChecklist({ data, openMembers }: { data: LedgerView; openMembers: 
           <p className="section-subtitle">Hatua halisi za kikundi chako</p>
         </div>
       </header>
-      <ul className="checklist">
+      <ul className="stack-list checklist">
         <ChecklistItem done name="Kikundi kimeundwa" detail={data.organization.name} />
         <ChecklistItem done name="Mzunguko umewekwa" detail={data.cycle ? data.cycle.name : "Hakuna mzunguko"} />
         <ChecklistItem
@@ -150,7 +150,7 @@ function RecentActivity({ data, openHistory }: { data: LedgerView; openHistory: 
           Historia yote
         </button>
       </header>
-      <ul className="activity-list">
+      <ul className="stack-list activity-list">
         {data.auditEvents.slice(0, RECENT_ACTIVITY_SIZE).map((event) => (
           <li key={event.id} className="activity-item">
             <History size={17} className="activity-icon" aria-hidden="true" />

@@ -2,7 +2,7 @@ import { ArrowLeftRight, CalendarDays, RefreshCcw, Users } from "lucide-react";
 import { cycleStatusLabel, formatDate, formatMoney, statusLabel } from "../model/format";
 import type { MeetingRow } from "../model/types";
 import type { DataPageProps } from "../shell/pageProps";
-import { EmptyState, MetricCard, MetricGrid, RecordListPanel, StatusBadge, type RecordColumn, type RecordDetail } from "./blocks";
+import { MetricCard, MetricGrid, RecordListOrEmpty, StatusBadge, type RecordColumn, type RecordDetail } from "./blocks";
 import { attendanceSummary } from "./pageFigures";
 import "./pages.css";
 
@@ -57,22 +57,19 @@ export function MeetingsPage({ data }: DataPageProps) {
         />
         <MetricCard label="Miamala" icon={ArrowLeftRight} value={counts.shares + counts.repayments} detail="Hisa na marejesho" />
       </MetricGrid>
-      {data.meetings.length > 0 ? (
-        <RecordListPanel
-          title="Mikutano ya kikundi"
-          subtitle="Mikutano ya hivi karibuni na hali yake"
-          columns={COLUMNS}
-          rows={data.meetings}
-          rowKey={(meeting) => meeting.id}
-          describe={describeMeeting}
-        />
-      ) : (
-        <EmptyState
-          icon={CalendarDays}
-          title="Bado hakuna mkutano"
-          description="Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali."
-        />
-      )}
+      <RecordListOrEmpty
+        title="Mikutano ya kikundi"
+        subtitle="Mikutano ya hivi karibuni na hali yake"
+        columns={COLUMNS}
+        rows={data.meetings}
+        rowKey={(meeting) => meeting.id}
+        describe={describeMeeting}
+        empty={{
+          icon: CalendarDays,
+          title: "Bado hakuna mkutano",
+          description: "Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali.",
+        }}
+      />
     </div>
   );
 }

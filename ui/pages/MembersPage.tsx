@@ -25,7 +25,7 @@ const COLUMNS: RecordColumn<MemberRow>[] = [
     heading: "Mwanachama",
     cell: (member) => (
       <span className="person-cell">
-        <span className="avatar" aria-hidden="true">
+        <span className="glyph-tile avatar" aria-hidden="true">
           {personInitials(member.name)}
         </span>
         <span className="person-text">

@@ -11,7 +11,7 @@ function ReportCard({ report, data }: { report: ReportDefinition; data: LedgerVi
   const save = () => downloadCsv(report.fileName, toCsv(report.rows(data)));
   return (
     <article className="panel report-card">
-      <span className="report-icon" aria-hidden="true">
+      <span className="glyph-tile report-icon" aria-hidden="true">
         <Icon size={20} />
       </span>
       <h2 className="report-title">{report.title}</h2>

@@ -82,6 +82,15 @@ describe("recording dialog frame", () => {
     expect(screen.getByText("Salio kabla ya malipo: TZS 68,000")).toBeTruthy();
   });
 
+  it("clears the chosen loan and blocks saving again when another member is chosen", () => {
+    open("repayment");
+    fireEvent.change(screen.getByLabelText("Mwanachama"), { target: { value: "m2" } });
+    fireEvent.change(screen.getByLabelText("Mkopo"), { target: { value: "loan-1" } });
+    fireEvent.change(screen.getByLabelText("Mwanachama"), { target: { value: "m1" } });
+    expect((screen.getByLabelText("Mkopo") as HTMLSelectElement).value).toBe("");
+    expect(saveButton().disabled).toBe(true);
+  });
+
   it("closes on a press on the overlay, not inside the dialog", () => {
     const { onClose } = open("member");
     fireEvent.mouseDown(screen.getByRole("dialog"));

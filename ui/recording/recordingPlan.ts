@@ -59,3 +59,18 @@ export function cashAccountId(values: FormValues): string | null {
 export function paysWithin(amount: number, balance: number): boolean {
   return Number.isFinite(amount) && amount > 0 && amount <= balance;
 }
+
+/** The columns every recorded row starts with: its group, its own reference and who wrote it. */
+export function groupRecord(context: RecordingContext, prefix: string): Row {
+  return { organization_id: context.organizationId, reference: context.reference(prefix), created_by: context.userId };
+}
+
+/** A recorded row of a cycle: the current one unless the row follows an earlier record's cycle. */
+export function cycleRecord(context: RecordingContext, prefix: string, cycleId = context.cycleId): Row {
+  return { ...groupRecord(context, prefix), cycle_id: cycleId };
+}
+
+/** A row that counts in the books at once, posted now by the user who records it. */
+export function postedNow(context: RecordingContext): Row {
+  return { status: "posted", posted_at: context.now, posted_by: context.userId };
+}

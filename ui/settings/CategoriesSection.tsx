@@ -1,6 +1,6 @@
 import type { CategoryRow } from "../model/types";
 import { categoryAddPlan, categoryKindLabel, CATEGORY_KIND_CHOICES } from "./categoryRows";
-import { FormFooter, SelectField, SubmitButton } from "./FormControls";
+import { SelectField, SettingsForm } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runAdd } from "./settingsActions";
 import { ToggleList, type ToggleItem } from "./ToggleList";
@@ -27,22 +27,17 @@ export function CategoriesSection({ data, context, saving }: SectionProps) {
         organizationId={data.organization.id}
         context={context}
       />
-      <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
-        <div className="form-grid">
-          <SelectField label="Aina" name="kind" choices={CATEGORY_KIND_CHOICES} defaultValue="income" />
-          <label className="field">
-            Jina la kundi
-            <input name="name" required />
-          </label>
-          <label className="field field-wide">
-            Maelezo
-            <textarea name="description" />
-          </label>
-        </div>
-        <FormFooter>
-          <SubmitButton label="Ongeza kundi" saving={saving} blocked={!context.canEdit} savingLabel={false} />
-        </FormFooter>
-      </form>
+      <SettingsForm form={form} submit={{ label: "Ongeza kundi", saving, blocked: !context.canEdit, savingLabel: false }}>
+        <SelectField label="Aina" name="kind" choices={CATEGORY_KIND_CHOICES} defaultValue="income" />
+        <label className="field">
+          Jina la kundi
+          <input name="name" required />
+        </label>
+        <label className="field field-wide">
+          Maelezo
+          <textarea name="description" />
+        </label>
+      </SettingsForm>
     </>
   );
 }

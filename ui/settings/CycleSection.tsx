@@ -4,7 +4,7 @@ import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
 import type { CycleInfo } from "../model/types";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
-import { FormFooter, SelectField, SubmitButton } from "./FormControls";
+import { SelectField, SettingsForm } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runSave } from "./settingsActions";
 import { useSettingsForm } from "./useSettingsForm";
@@ -24,35 +24,35 @@ function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
   );
 
   return (
-    <form className="settings-form" onSubmit={form.onSubmit}>
-      <div className="form-grid">
-        <label className="field field-wide">
-          Jina la mzunguko
-          <input name="name" required defaultValue={start.name} />
-        </label>
-        <label className="field">
-          Tarehe ya kuanza
-          <input name="starts_on" type="date" required defaultValue={start.startsOn} />
-        </label>
-        <label className="field">
-          Tarehe ya mwisho
-          <input name="ends_on" type="date" required defaultValue={start.endsOn} />
-        </label>
-        <SelectField label="Hali" name="status" choices={CYCLE_STATUS_CHOICES} defaultValue={start.status} />
-      </div>
-      <div className="settings-callout">
-        <CalendarRange size={18} aria-hidden="true" />
-        <div className="settings-callout-text">
-          <strong>{cycle.name}</strong>
-          <span className="muted">
-            {formatDate(cycle.startsOn)} — {formatDate(cycle.endsOn)}
-          </span>
+    <SettingsForm
+      form={form}
+      submit={{ label: "Hifadhi mzunguko", saving, blocked: !context.canEdit }}
+      aside={
+        <div className="settings-callout">
+          <CalendarRange size={18} aria-hidden="true" />
+          <div className="settings-callout-text">
+            <strong>{cycle.name}</strong>
+            <span className="muted">
+              {formatDate(cycle.startsOn)} — {formatDate(cycle.endsOn)}
+            </span>
+          </div>
+          <StatusBadge tone={statusTone(cycle.status)}>{cycleStatusLabel(cycle.status)}</StatusBadge>
         </div>
-        <StatusBadge tone={statusTone(cycle.status)}>{cycleStatusLabel(cycle.status)}</StatusBadge>
-      </div>
-      <FormFooter>
-        <SubmitButton label="Hifadhi mzunguko" saving={saving} blocked={!context.canEdit} />
-      </FormFooter>
-    </form>
+      }
+    >
+      <label className="field field-wide">
+        Jina la mzunguko
+        <input name="name" required defaultValue={start.name} />
+      </label>
+      <label className="field">
+        Tarehe ya kuanza
+        <input name="starts_on" type="date" required defaultValue={start.startsOn} />
+      </label>
+      <label className="field">
+        Tarehe ya mwisho
+        <input name="ends_on" type="date" required defaultValue={start.endsOn} />
+      </label>
+      <SelectField label="Hali" name="status" choices={CYCLE_STATUS_CHOICES} defaultValue={start.status} />
+    </SettingsForm>
   );
 }

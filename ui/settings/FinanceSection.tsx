@@ -5,7 +5,7 @@ import { formatMoney, formatPercent } from "../model/format";
 import type { CycleInfo, PolicyBand } from "../model/types";
 import { EmptyState } from "../pages/blocks";
 import { ACCOUNTING_BASIS_CHOICES, financeSavePlan, loanBandAddPlan } from "./financeRows";
-import { FormFooter, SelectField, SubmitButton } from "./FormControls";
+import { SelectField, SettingsForm } from "./FormControls";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
 import { runAdd, runSave } from "./settingsActions";
@@ -37,39 +37,34 @@ function FinanceForm({ data, context, saving, cycle }: CycleProps) {
     runSave(context, financeSavePlan({ organizationId: data.organization.id, cycleId: cycle.id }, fields)),
   );
   return (
-    <form className="settings-form" onSubmit={form.onSubmit}>
-      <div className="form-grid">
-        <label className="field">
-          Bei ya hisa (TZS)
-          <AmountInput name="share_price" min={1} required defaultValue={start.sharePrice} />
-        </label>
-        <label className="field">
-          Hisa nyingi kwa mkutano
-          <input name="max_shares_per_meeting" type="number" min={1} required defaultValue={start.maxSharesPerMeeting} />
-        </label>
-        <label className="field">
-          Riba ya mkopo (%)
-          <input name="interest_rate" type="number" min={0} step={0.01} defaultValue={start.interestRate} />
-        </label>
-        <label className="field">
-          Muda wa mkopo (miezi)
-          <input name="loan_months" type="number" min={1} required defaultValue={start.loanMonths} />
-        </label>
-        <label className="field">
-          Siku za neema
-          <input name="grace_period_days" type="number" min={0} defaultValue={start.gracePeriodDays} />
-        </label>
-        <SelectField
-          label="Msingi wa uhasibu"
-          name="accounting_basis"
-          choices={ACCOUNTING_BASIS_CHOICES}
-          defaultValue={start.accountingBasis}
-        />
-      </div>
-      <FormFooter>
-        <SubmitButton label="Hifadhi sera" saving={saving} blocked={!context.canEdit} />
-      </FormFooter>
-    </form>
+    <SettingsForm form={form} submit={{ label: "Hifadhi sera", saving, blocked: !context.canEdit }}>
+      <label className="field">
+        Bei ya hisa (TZS)
+        <AmountInput name="share_price" min={1} required defaultValue={start.sharePrice} />
+      </label>
+      <label className="field">
+        Hisa nyingi kwa mkutano
+        <input name="max_shares_per_meeting" type="number" min={1} required defaultValue={start.maxSharesPerMeeting} />
+      </label>
+      <label className="field">
+        Riba ya mkopo (%)
+        <input name="interest_rate" type="number" min={0} step={0.01} defaultValue={start.interestRate} />
+      </label>
+      <label className="field">
+        Muda wa mkopo (miezi)
+        <input name="loan_months" type="number" min={1} required defaultValue={start.loanMonths} />
+      </label>
+      <label className="field">
+        Siku za neema
+        <input name="grace_period_days" type="number" min={0} defaultValue={start.gracePeriodDays} />
+      </label>
+      <SelectField
+        label="Msingi wa uhasibu"
+        name="accounting_basis"
+        choices={ACCOUNTING_BASIS_CHOICES}
+        defaultValue={start.accountingBasis}
+      />
+    </SettingsForm>
   );
 }
 
@@ -103,28 +98,23 @@ function LoanBandForm({ data, context, saving, cycle }: CycleProps) {
     true,
   );
   return (
-    <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
-      <div className="form-grid settings-grid-4">
-        <label className="field">
-          Kiasi cha chini (TZS)
-          <AmountInput name="min_amount" min={0} required placeholder="0" />
-        </label>
-        <label className="field">
-          Kiasi cha juu (TZS)
-          <AmountInput name="max_amount" min={1} required placeholder="0" />
-        </label>
-        <label className="field">
-          Muda (miezi)
-          <input name="term_months" type="number" min={1} required />
-        </label>
-        <label className="field">
-          Riba (%)
-          <input name="interest_rate" type="number" min={0} step={0.01} required />
-        </label>
-      </div>
-      <FormFooter>
-        <SubmitButton label="Ongeza kiwango" saving={saving} blocked={!context.canEdit} />
-      </FormFooter>
-    </form>
+    <SettingsForm form={form} gridClassName="settings-grid-4" submit={{ label: "Ongeza kiwango", saving, blocked: !context.canEdit }}>
+      <label className="field">
+        Kiasi cha chini (TZS)
+        <AmountInput name="min_amount" min={0} required placeholder="0" />
+      </label>
+      <label className="field">
+        Kiasi cha juu (TZS)
+        <AmountInput name="max_amount" min={1} required placeholder="0" />
+      </label>
+      <label className="field">
+        Muda (miezi)
+        <input name="term_months" type="number" min={1} required />
+      </label>
+      <label className="field">
+        Riba (%)
+        <input name="interest_rate" type="number" min={0} step={0.01} required />
+      </label>
+    </SettingsForm>
   );
 }

@@ -4,7 +4,7 @@ import { formatMoney } from "../model/format";
 import type { FineTypeRow } from "../model/types";
 import { EmptyState } from "../pages/blocks";
 import { AUTOMATION_CHOICES, fineTypeAddPlan } from "./fineTypeRows";
-import { FormFooter, SelectField, SubmitButton } from "./FormControls";
+import { SelectField, SettingsForm } from "./FormControls";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
 import { runAdd } from "./settingsActions";
@@ -55,31 +55,26 @@ function FineTypeForm({ data, context, saving }: SectionProps) {
     return runAdd(context, fineTypeAddPlan(data.organization.id, fields, data.fineTypes));
   }, true);
   return (
-    <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
-      <div className="form-grid">
-        <label className="field">
-          Jina la aina
-          <input name="name" required placeholder="Mfano: Kuchelewa mkutano" />
-        </label>
-        <label className="field">
-          Kiasi cha kawaida (TZS)
-          <AmountInput name="default_amount" min={1} required placeholder="0" />
-        </label>
-        <SelectField
-          label="Matumizi ya moja kwa moja"
-          name="automation_code"
-          choices={AUTOMATION_CHOICES}
-          defaultValue=""
-          wide
-        />
-        <label className="field field-wide">
-          Maelezo
-          <textarea name="description" placeholder="Kanuni au sababu ya faini hii" />
-        </label>
-      </div>
-      <FormFooter>
-        <SubmitButton label="Ongeza aina ya faini" saving={saving} blocked={!context.canEdit || !hasCycle} />
-      </FormFooter>
-    </form>
+    <SettingsForm form={form} submit={{ label: "Ongeza aina ya faini", saving, blocked: !context.canEdit || !hasCycle }}>
+      <label className="field">
+        Jina la aina
+        <input name="name" required placeholder="Mfano: Kuchelewa mkutano" />
+      </label>
+      <label className="field">
+        Kiasi cha kawaida (TZS)
+        <AmountInput name="default_amount" min={1} required placeholder="0" />
+      </label>
+      <SelectField
+        label="Matumizi ya moja kwa moja"
+        name="automation_code"
+        choices={AUTOMATION_CHOICES}
+        defaultValue=""
+        wide
+      />
+      <label className="field field-wide">
+        Maelezo
+        <textarea name="description" placeholder="Kanuni au sababu ya faini hii" />
+      </label>
+    </SettingsForm>
   );
 }

@@ -1,6 +1,6 @@
 // Small controls shared by the settings forms.
 import { Loader2 } from "lucide-react";
-import { useId, type ReactNode } from "react";
+import { useId, type FormEvent, type ReactNode } from "react";
 
 interface SubmitButtonProps {
   label: string;
@@ -11,7 +11,7 @@ interface SubmitButtonProps {
   savingLabel?: boolean;
 }
 
-export function SubmitButton({ label, saving, blocked = false, savingLabel = true }: SubmitButtonProps) {
+function SubmitButton({ label, saving, blocked = false, savingLabel = true }: SubmitButtonProps) {
   return (
     <button type="submit" className="button button-dark" disabled={saving || blocked} aria-busy={saving || undefined}>
       {saving ? <Loader2 className="spin" size={16} aria-hidden="true" /> : null}
@@ -20,8 +20,28 @@ export function SubmitButton({ label, saving, blocked = false, savingLabel = tru
   );
 }
 
-export function FormFooter({ children }: { children: ReactNode }) {
-  return <div className="settings-form-footer">{children}</div>;
+interface SettingsFormProps {
+  /** What useSettingsForm answers: the mount key, the submit handler and whether it is an add form. */
+  form: { key: number; onSubmit: (event: FormEvent<HTMLFormElement>) => void; adds: boolean };
+  submit: SubmitButtonProps;
+  /** A class added to the form grid (its column count). */
+  gridClassName?: string;
+  /** Shown between the fields and the footer. */
+  aside?: ReactNode;
+  children: ReactNode;
+}
+
+/** A settings form: its fields in the form grid, then the submit button in the footer. */
+export function SettingsForm({ form, submit, gridClassName, aside, children }: SettingsFormProps) {
+  return (
+    <form key={form.key} className={form.adds ? "settings-form settings-add-form" : "settings-form"} onSubmit={form.onSubmit}>
+      <div className={gridClassName ? `form-grid ${gridClassName}` : "form-grid"}>{children}</div>
+      {aside}
+      <div className="settings-form-footer">
+        <SubmitButton {...submit} />
+      </div>
+    </form>
+  );
 }
 
 interface Choice {

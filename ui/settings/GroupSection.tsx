@@ -1,7 +1,7 @@
 import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import { organizationStatusLabel } from "../model/format";
-import { FormFooter, SelectField, SubmitButton } from "./FormControls";
+import { SelectField, SettingsForm } from "./FormControls";
 import { GROUP_TYPE_CHOICES, groupSavePlan, groupTypeChoice } from "./groupRows";
 import type { SectionProps } from "./sectionProps";
 import { runSave } from "./settingsActions";
@@ -13,54 +13,49 @@ export function GroupSection({ data, context, saving }: SectionProps) {
   const form = useSettingsForm((fields) => runSave(context, groupSavePlan(data.organization.id, fields)));
 
   return (
-    <form className="settings-form" onSubmit={form.onSubmit}>
-      <div className="form-grid">
-        <label className="field field-wide">
-          Jina la kikundi
-          <input name="name" required defaultValue={start.name} />
-        </label>
-        <label className="field">
-          Namba ya usajili
-          <input name="registration_number" placeholder="Haijawekwa" defaultValue={start.registrationNumber} />
-        </label>
-        <label className="field">
-          Simu ya kikundi
-          <input name="phone" type="tel" placeholder="Haijawekwa" defaultValue={start.phone} />
-        </label>
-        <label className="field">
-          Barua pepe
-          <input name="email" type="email" placeholder="Haijawekwa" defaultValue={start.email} />
-        </label>
-        <label className="field">
-          Hali
-          <input className="settings-readonly" readOnly value={organizationStatusLabel(data.organization.status)} />
-        </label>
-        <SelectField
-          label="Aina ya kikundi"
-          name="group_type"
-          choices={GROUP_TYPE_CHOICES}
-          defaultValue={groupTypeChoice(start.groupType)}
-        />
-        <label className="field">
-          Sarafu
-          <input name="currency_code" maxLength={3} defaultValue={start.currencyCode} />
-        </label>
-        <label className="field">
-          Mwaka wa fedha
-          <input name="financial_year" type="number" min={2000} max={2200} defaultValue={start.financialYear || ""} />
-        </label>
-        <label className="field">
-          Salio la mwanzo (TZS)
-          <AmountInput name="opening_cash" min={0} defaultValue={start.openingCash} />
-        </label>
-        <label className="field field-wide">
-          Anwani
-          <textarea name="address" placeholder="Haijawekwa" defaultValue={start.address} />
-        </label>
-      </div>
-      <FormFooter>
-        <SubmitButton label="Hifadhi taarifa" saving={saving} blocked={!context.canEdit} />
-      </FormFooter>
-    </form>
+    <SettingsForm form={form} submit={{ label: "Hifadhi taarifa", saving, blocked: !context.canEdit }}>
+      <label className="field field-wide">
+        Jina la kikundi
+        <input name="name" required defaultValue={start.name} />
+      </label>
+      <label className="field">
+        Namba ya usajili
+        <input name="registration_number" placeholder="Haijawekwa" defaultValue={start.registrationNumber} />
+      </label>
+      <label className="field">
+        Simu ya kikundi
+        <input name="phone" type="tel" placeholder="Haijawekwa" defaultValue={start.phone} />
+      </label>
+      <label className="field">
+        Barua pepe
+        <input name="email" type="email" placeholder="Haijawekwa" defaultValue={start.email} />
+      </label>
+      <label className="field">
+        Hali
+        <input className="settings-readonly" readOnly value={organizationStatusLabel(data.organization.status)} />
+      </label>
+      <SelectField
+        label="Aina ya kikundi"
+        name="group_type"
+        choices={GROUP_TYPE_CHOICES}
+        defaultValue={groupTypeChoice(start.groupType)}
+      />
+      <label className="field">
+        Sarafu
+        <input name="currency_code" maxLength={3} defaultValue={start.currencyCode} />
+      </label>
+      <label className="field">
+        Mwaka wa fedha
+        <input name="financial_year" type="number" min={2000} max={2200} defaultValue={start.financialYear || ""} />
+      </label>
+      <label className="field">
+        Salio la mwanzo (TZS)
+        <AmountInput name="opening_cash" min={0} defaultValue={start.openingCash} />
+      </label>
+      <label className="field field-wide">
+        Anwani
+        <textarea name="address" placeholder="Haijawekwa" defaultValue={start.address} />
+      </label>
+    </SettingsForm>
   );
 }

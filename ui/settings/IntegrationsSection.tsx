@@ -6,7 +6,7 @@ export function IntegrationsSection() {
   return (
     <ul className="settings-list" aria-label="Miunganisho">
       <li className="settings-row settings-row-person">
-        <span className="settings-avatar" aria-hidden="true">
+        <span className="glyph-tile settings-avatar" aria-hidden="true">
           <Mail size={17} />
         </span>
         <div className="settings-row-text">

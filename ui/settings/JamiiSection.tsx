@@ -3,7 +3,7 @@ import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import type { CycleInfo, JamiiReasonRow } from "../model/types";
 import { EmptyState } from "../pages/blocks";
-import { FormFooter, SelectField, SubmitButton } from "./FormControls";
+import { SelectField, SettingsForm } from "./FormControls";
 import { JAMII_END_CHOICES, jamiiSavePlan, payoutReasonAddPlan } from "./jamiiRows";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
@@ -34,28 +34,23 @@ function JamiiForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
     runSave(context, jamiiSavePlan({ organizationId: data.organization.id, cycleId: cycle.id }, fields)),
   );
   return (
-    <form className="settings-form" onSubmit={form.onSubmit}>
-      <div className="form-grid">
-        <label className="field">
-          Mchango kwa mkutano (TZS)
-          <AmountInput name="jamii_contribution" min={0} defaultValue={start.jamiiContributionPerMeeting} />
-        </label>
-        <label className="field">
-          Malipo mengi kwa mkutano
-          <input name="max_jamii_payments" type="number" min={0} defaultValue={start.maxJamiiPaymentsPerMeeting} />
-        </label>
-        <SelectField
-          label="Salio mwisho wa mzunguko"
-          name="jamii_end_treatment"
-          choices={JAMII_END_CHOICES}
-          defaultValue={start.jamiiEndTreatment}
-          wide
-        />
-      </div>
-      <FormFooter>
-        <SubmitButton label="Hifadhi Jamii" saving={saving} blocked={!context.canEdit} />
-      </FormFooter>
-    </form>
+    <SettingsForm form={form} submit={{ label: "Hifadhi Jamii", saving, blocked: !context.canEdit }}>
+      <label className="field">
+        Mchango kwa mkutano (TZS)
+        <AmountInput name="jamii_contribution" min={0} defaultValue={start.jamiiContributionPerMeeting} />
+      </label>
+      <label className="field">
+        Malipo mengi kwa mkutano
+        <input name="max_jamii_payments" type="number" min={0} defaultValue={start.maxJamiiPaymentsPerMeeting} />
+      </label>
+      <SelectField
+        label="Salio mwisho wa mzunguko"
+        name="jamii_end_treatment"
+        choices={JAMII_END_CHOICES}
+        defaultValue={start.jamiiEndTreatment}
+        wide
+      />
+    </SettingsForm>
   );
 }
 
@@ -83,20 +78,15 @@ function PayoutReasons({ data, context }: SectionProps) {
 function PayoutReasonForm({ data, context, saving }: SectionProps) {
   const form = useSettingsForm((fields) => runAdd(context, payoutReasonAddPlan(data.organization.id, fields)), true);
   return (
-    <form key={form.key} className="settings-form settings-add-form" onSubmit={form.onSubmit}>
-      <div className="form-grid">
-        <label className="field">
-          Jina la sababu
-          <input name="name" required />
-        </label>
-        <label className="field">
-          Maelezo
-          <input name="description" />
-        </label>
-      </div>
-      <FormFooter>
-        <SubmitButton label="Ongeza sababu" saving={saving} blocked={!context.canEdit} savingLabel={false} />
-      </FormFooter>
-    </form>
+    <SettingsForm form={form} submit={{ label: "Ongeza sababu", saving, blocked: !context.canEdit, savingLabel: false }}>
+      <label className="field">
+        Jina la sababu
+        <input name="name" required />
+      </label>
+      <label className="field">
+        Maelezo
+        <input name="description" />
+      </label>
+    </SettingsForm>
   );
 }

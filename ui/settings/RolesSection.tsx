@@ -13,7 +13,7 @@ export function RolesSection({ data }: SectionProps) {
       {user ? (
         <ul className="settings-list" aria-label="Mtumiaji wa sasa">
           <li className="settings-row settings-row-person">
-            <span className="settings-avatar" aria-hidden="true">
+            <span className="glyph-tile settings-avatar" aria-hidden="true">
               {personInitials(user.displayName)}
             </span>
             <div className="settings-row-text">

@@ -78,7 +78,7 @@ function SectionHeading({ section }: { section: SettingsSection }) {
   const Icon = SECTION_ICONS[section.key] ?? SlidersHorizontal;
   return (
     <header className="settings-panel-head">
-      <span className="settings-panel-icon" aria-hidden="true">
+      <span className="glyph-tile settings-panel-icon" aria-hidden="true">
         <Icon size={20} />
       </span>
       <div>

@@ -13,5 +13,5 @@ export function useSettingsForm(submit: (fields: FormFields) => Promise<boolean>
       if (done && emptyAfterSuccess) setGeneration((current) => current + 1);
     });
   }
-  return { key: generation, onSubmit };
+  return { key: generation, onSubmit, adds: emptyAfterSuccess };
 }

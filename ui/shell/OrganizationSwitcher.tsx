@@ -59,7 +59,7 @@ export function OrganizationSwitcher({
         aria-expanded={menuOpen}
         onClick={() => setMenuOpen((open) => !open)}
       >
-        <span className="org-avatar">{personInitials(organizationName)}</span>
+        <span className="glyph-tile org-avatar">{personInitials(organizationName)}</span>
         <span className="org-switcher-text">
           <strong title={organizationName}>{organizationName}</strong>
           <small>VICOBA · {statusLabel}</small>
@@ -80,7 +80,7 @@ export function OrganizationSwitcher({
                 aria-current={active ? "true" : undefined}
                 onClick={() => choose(organization.id)}
               >
-                <span className="org-avatar org-avatar-small">{personInitials(organization.name)}</span>
+                <span className="glyph-tile org-avatar org-avatar-small">{personInitials(organization.name)}</span>
                 <span className="org-menu-name" title={organization.name}>
                   {organization.name}
                 </span>

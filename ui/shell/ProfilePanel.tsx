@@ -20,7 +20,7 @@ export function ProfilePanel({ user, organizationName, onClose, onOpenSettings }
   return (
     <SidePanel label="Wasifu" eyebrow="AKAUNTI YANGU" title="Wasifu" closeLabel="Funga wasifu" onClose={onClose}>
       <div className="profile-summary">
-        <span className="user-avatar user-avatar-large">{user.initials}</span>
+        <span className="glyph-tile user-avatar user-avatar-large">{user.initials}</span>
         <div>
           <strong>{user.displayName}</strong>
           <small>{user.roleLabel}</small>

@@ -44,7 +44,7 @@ interface PanelEntryProps {
 export function PanelEntry({ icon, title, detail, onChoose }: PanelEntryProps) {
   return (
     <button type="button" className="panel-entry" onClick={onChoose}>
-      <span className="panel-entry-icon">{icon}</span>
+      <span className="glyph-tile panel-entry-icon">{icon}</span>
       <span className="panel-entry-text">
         <strong>{title}</strong>
         <small>{detail}</small>

@@ -96,7 +96,7 @@ export function Sidebar({ shell, user, organizationName, ...organizationProps }:
           aria-label="Fungua wasifu"
           onClick={() => shell.setProfileOpen(true)}
         >
-          <span className="user-avatar">{user.initials}</span>
+          <span className="glyph-tile user-avatar">{user.initials}</span>
           <span className="app-user-text">
             <strong title={user.displayName}>{user.displayName}</strong>
             <small>{user.roleLabel}</small>

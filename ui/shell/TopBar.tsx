@@ -43,7 +43,7 @@ export function TopBar({ shell, initials }: { shell: ShellState; initials: strin
           Msaada
         </button>
         <button type="button" className="button button-light app-topbar-button" onClick={() => shell.setProfileOpen(true)}>
-          <span className="user-avatar user-avatar-small">{initials}</span>
+          <span className="glyph-tile user-avatar user-avatar-small">{initials}</span>
           Wasifu
         </button>
         <SignOutButton label="Toka" className="app-topbar-button" />

@@ -1,7 +1,7 @@
 import { Inbox, type LucideIcon } from "lucide-react";
 import "./blocks.css";
 
-interface EmptyStateProps {
+export interface EmptyStateProps {
   title: string;
   description: string;
   icon?: LucideIcon;
@@ -11,7 +11,7 @@ interface EmptyStateProps {
 export function EmptyState({ title, description, icon: Icon = Inbox }: EmptyStateProps) {
   return (
     <section className="empty-state panel">
-      <span className="empty-state-icon" aria-hidden="true">
+      <span className="glyph-tile empty-state-icon" aria-hidden="true">
         <Icon size={22} />
       </span>
       <strong className="empty-state-title">{title}</strong>

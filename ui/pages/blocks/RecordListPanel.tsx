@@ -4,7 +4,7 @@ import type { RecordColumn, RecordDetail } from "./recordTypes";
 import { useOpenRecord } from "./useOpenRecord";
 import "./blocks.css";
 
-interface RecordListPanelProps<Row> {
+export interface RecordListPanelProps<Row> {
   title: string;
   subtitle: string;
   columns: RecordColumn<Row>[];

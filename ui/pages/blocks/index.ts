@@ -4,6 +4,7 @@ export { StatusBadge, RecordStatusBadge, type BadgeTone } from "./StatusBadge";
 export { EmptyState } from "./EmptyState";
 export { RecordTable } from "./RecordTable";
 export { RecordListPanel } from "./RecordListPanel";
+export { RecordListOrEmpty } from "./RecordListOrEmpty";
 export { RecordDetailDialog } from "./RecordDetailDialog";
 export { useOpenRecord } from "./useOpenRecord";
 export type { RecordColumn, DetailField, RecordAction, RecordDetail } from "./recordTypes";

@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { RecordDetailDialog } from "./RecordDetailDialog";
+import { RecordListOrEmpty } from "./RecordListOrEmpty";
 import { RecordListPanel } from "./RecordListPanel";
 import type { RecordColumn } from "./recordTypes";
 
@@ -74,6 +75,27 @@ describe("RecordListPanel", () => {
     fireEvent.keyDown(document, { key: "Escape" });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(document.activeElement).toBe(row);
+  });
+});
+
+describe("RecordListOrEmpty", () => {
+  it.each([
+    ["rows", rows, "Wanachama", "Hakuna mwanachama"],
+    ["no rows", [], "Hakuna mwanachama", "Wanachama"],
+  ])("with %s shows only the right one of panel and empty state", (_name, shownRows, shown, hidden) => {
+    render(
+      <RecordListOrEmpty
+        title="Wanachama"
+        subtitle="Orodha"
+        columns={columns}
+        rows={shownRows}
+        rowKey={(row) => row.id}
+        describe={(row) => ({ title: row.name, fields: [] })}
+        empty={{ title: "Hakuna mwanachama", description: "Orodha ni tupu." }}
+      />,
+    );
+    expect(screen.getByText(shown)).toBeTruthy();
+    expect(screen.queryByText(hidden)).toBeNull();
   });
 });
 

@@ -1,15 +1,7 @@
 import { CalendarClock, Gavel, Receipt, Users } from "lucide-react";
 import { formatDate, formatMoney } from "../../model/format";
 import type { FineRow, LedgerView } from "../../model/types";
-import {
-  EmptyState,
-  MetricCard,
-  MetricGrid,
-  RecordListPanel,
-  RecordStatusBadge,
-  type RecordColumn,
-  type RecordDetail,
-} from "../blocks";
+import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 
 const COLUMNS: RecordColumn<FineRow>[] = [
   { heading: "Kumbukumbu", cell: (fine) => fine.reference, strong: true },
@@ -54,22 +46,19 @@ export function FinesPage({ data }: { data: LedgerView }) {
           detail="Sera ya mzunguko"
         />
       </MetricGrid>
-      {data.fines.length > 0 ? (
-        <RecordListPanel
-          title="Faini za wanachama"
-          subtitle="Kiasi cha faini, malipo yaliyopokelewa na salio vinaonekana hapa."
-          columns={COLUMNS}
-          rows={data.fines}
-          rowKey={(fine) => fine.id}
-          describe={describeFine}
-        />
-      ) : (
-        <EmptyState
-          icon={Gavel}
-          title="Bado hakuna faini"
-          description="Faini zitakazotozwa wanachama wa kikundi hiki zitaonekana hapa."
-        />
-      )}
+      <RecordListOrEmpty
+        title="Faini za wanachama"
+        subtitle="Kiasi cha faini, malipo yaliyopokelewa na salio vinaonekana hapa."
+        columns={COLUMNS}
+        rows={data.fines}
+        rowKey={(fine) => fine.id}
+        describe={describeFine}
+        empty={{
+          icon: Gavel,
+          title: "Bado hakuna faini",
+          description: "Faini zitakazotozwa wanachama wa kikundi hiki zitaonekana hapa.",
+        }}
+      />
     </div>
   );
 }

@@ -1,15 +1,7 @@
 import { BookOpenCheck, HandCoins, Scale, Users } from "lucide-react";
 import { formatDate, formatMoney } from "../../model/format";
 import type { LedgerView, RepaymentRow } from "../../model/types";
-import {
-  EmptyState,
-  MetricCard,
-  MetricGrid,
-  RecordListPanel,
-  RecordStatusBadge,
-  type RecordColumn,
-  type RecordDetail,
-} from "../blocks";
+import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 
 const COLUMNS: RecordColumn<RepaymentRow>[] = [
   { heading: "Kumbukumbu", cell: (repayment) => repayment.reference, strong: true },
@@ -52,22 +44,19 @@ export function RepaymentsPage({ data }: { data: LedgerView }) {
         <MetricCard label="Mikopo hai" icon={HandCoins} value={counts.loans} detail="Kwenye kikundi hiki" />
         <MetricCard label="Wanachama hai" icon={Users} value={totals.activeMembers} detail="Kwenye kikundi hiki" />
       </MetricGrid>
-      {data.repayments.length > 0 ? (
-        <RecordListPanel
-          title="Historia ya marejesho"
-          subtitle="Malipo yaliyorekodiwa na jinsi yalivyohusishwa na mikopo."
-          columns={COLUMNS}
-          rows={data.repayments}
-          rowKey={(repayment) => repayment.id}
-          describe={describeRepayment}
-        />
-      ) : (
-        <EmptyState
-          icon={BookOpenCheck}
-          title="Bado hakuna marejesho"
-          description="Malipo ya mikopo ya wanachama wa kikundi hiki yataonekana hapa."
-        />
-      )}
+      <RecordListOrEmpty
+        title="Historia ya marejesho"
+        subtitle="Malipo yaliyorekodiwa na jinsi yalivyohusishwa na mikopo."
+        columns={COLUMNS}
+        rows={data.repayments}
+        rowKey={(repayment) => repayment.id}
+        describe={describeRepayment}
+        empty={{
+          icon: BookOpenCheck,
+          title: "Bado hakuna marejesho",
+          description: "Malipo ya mikopo ya wanachama wa kikundi hiki yataonekana hapa.",
+        }}
+      />
     </div>
   );
 }

@@ -1,15 +1,7 @@
 import { Calculator, Coins, Tag, Users } from "lucide-react";
 import { formatCount, formatDate, formatMoney } from "../../model/format";
 import type { LedgerView, ShareRow } from "../../model/types";
-import {
-  EmptyState,
-  MetricCard,
-  MetricGrid,
-  RecordListPanel,
-  RecordStatusBadge,
-  type RecordColumn,
-  type RecordDetail,
-} from "../blocks";
+import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 import { averageShares, shareKindText } from "../pageFigures";
 
 const COLUMNS: RecordColumn<ShareRow>[] = [
@@ -52,22 +44,19 @@ export function SharesPage({ data }: { data: LedgerView }) {
         <MetricCard label="Wanachama hai" icon={Users} value={totals.activeMembers} detail="Wanaoweza kuchangia" />
         <MetricCard label="Wastani" icon={Calculator} value={formatMoney(averageShares(totals))} detail="Kwa mwanachama hai" />
       </MetricGrid>
-      {data.shares.length > 0 ? (
-        <RecordListPanel
-          title="Miamala ya hisa na akiba"
-          subtitle="Kila rekodi iliyohifadhiwa inaonekana hapa pamoja na hali yake."
-          columns={COLUMNS}
-          rows={data.shares}
-          rowKey={(share) => share.id}
-          describe={describeShare}
-        />
-      ) : (
-        <EmptyState
-          icon={Coins}
-          title="Bado hakuna hisa au akiba"
-          description="Miamala ya hisa na akiba ya wanachama wa kikundi hiki itaonekana hapa."
-        />
-      )}
+      <RecordListOrEmpty
+        title="Miamala ya hisa na akiba"
+        subtitle="Kila rekodi iliyohifadhiwa inaonekana hapa pamoja na hali yake."
+        columns={COLUMNS}
+        rows={data.shares}
+        rowKey={(share) => share.id}
+        describe={describeShare}
+        empty={{
+          icon: Coins,
+          title: "Bado hakuna hisa au akiba",
+          description: "Miamala ya hisa na akiba ya wanachama wa kikundi hiki itaonekana hapa.",
+        }}
+      />
     </div>
   );
 }

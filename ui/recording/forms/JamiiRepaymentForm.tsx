@@ -1,19 +1,12 @@
 // Repaying an interest-free social-fund loan that still has a balance.
-import { useEffect, useState } from "react";
-import type { LedgerView } from "../../model/types";
 import { AmountField, CashAccountSelect, EventDateField, Field, TextField } from "../fields/RecordingFields";
 import { jamiiLoanLabel, openJamiiLoans } from "./jamiiRepaymentRows";
+import { useReportedChoice, type ChoiceFormProps } from "./recordChoice";
 
-interface JamiiRepaymentFormProps {
-  data: LedgerView;
-  onChoiceChange: (chosen: boolean) => void;
-}
-
-export function JamiiRepaymentForm({ data, onChoiceChange }: JamiiRepaymentFormProps) {
-  const [payoutId, setPayoutId] = useState("");
+export function JamiiRepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
+  const [payoutId, setPayoutId] = useReportedChoice("", onChoiceChange);
   const loans = openJamiiLoans(data);
   const loan = loans.find((candidate) => candidate.id === payoutId);
-  useEffect(() => onChoiceChange(payoutId !== ""), [payoutId, onChoiceChange]);
 
   return (
     <div className="form-grid">

@@ -1,18 +1,11 @@
 // A cash count against the chosen account's balance in the books.
-import { useEffect, useState } from "react";
 import { formatMoney } from "../../model/format";
-import type { LedgerView } from "../../model/types";
 import { AmountField, EventDateField, Field, NotesField } from "../fields/RecordingFields";
+import { useReportedChoice, type ChoiceFormProps } from "./recordChoice";
 
-interface ReconciliationFormProps {
-  data: LedgerView;
-  onChoiceChange: (chosen: boolean) => void;
-}
-
-export function ReconciliationForm({ data, onChoiceChange }: ReconciliationFormProps) {
-  const [accountId, setAccountId] = useState(data.cashAccounts[0]?.id ?? "");
+export function ReconciliationForm({ data, onChoiceChange }: ChoiceFormProps) {
+  const [accountId, setAccountId] = useReportedChoice(data.cashAccounts[0]?.id ?? "", onChoiceChange);
   const account = data.cashAccounts.find((candidate) => candidate.id === accountId);
-  useEffect(() => onChoiceChange(accountId !== ""), [accountId, onChoiceChange]);
 
   return (
     <div className="form-grid">

@@ -22,7 +22,7 @@ export function ShareOutForm({ data }: { data: LedgerView }) {
           <p>Hakikisho litahesabu mtaji, faida, mikopo inayodaiwa na faini za kila mwanachama.</p>
         </div>
       </div>
-      <ul className="shareout-checklist">
+      <ul className="stack-list shareout-checklist">
         {items.map((item) => {
           const Icon = ICONS[item.icon];
           return (

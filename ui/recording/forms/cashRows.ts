@@ -2,6 +2,7 @@
 import type { CategoryRow, LedgerView } from "../../model/types";
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
   optionalText,
@@ -24,16 +25,13 @@ export function categoriesOfKind(view: LedgerView, kind: CashKind): CategoryRow[
 export function buildCashPlan(values: FormValues, context: RecordingContext): RecordingPlan {
   const kind: CashKind = trimmedText(values, "transaction_type") === "expense" ? "expense" : "income";
   const row: Row = {
-    organization_id: context.organizationId,
-    cycle_id: context.cycleId,
+    ...cycleRecord(context, kind === "expense" ? "MTM" : "MAP"),
     cash_account_id: cashAccountId(values),
-    reference: context.reference(kind === "expense" ? "MTM" : "MAP"),
     category: trimmedText(values, "category"),
     description: optionalText(values, "description"),
     amount: numberValue(values, "amount"),
     transaction_date: eventDate(values, "transaction_date", context),
     status: "posted",
-    created_by: context.userId,
   };
   if (kind === "expense") {
     return { table: "expenses", successText: EXPENSE_SAVED_TEXT, rows: { ...row, vendor: optionalText(values, "vendor") } };

@@ -4,6 +4,7 @@ import { formatMoney } from "../../model/format";
 import type { FineRow, LedgerView, MemberOption } from "../../model/types";
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
   paysWithin,
@@ -50,16 +51,13 @@ export function buildFinePaymentPlan(values: FormValues, view: LedgerView, conte
     table: "income_transactions",
     successText: finePaymentSavedText(amount, fine.reference),
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: fine.cycleId,
+      ...cycleRecord(context, "MLF", fine.cycleId),
       cash_account_id: cashAccountId(values),
-      reference: context.reference("MLF"),
       category: `${FINE_PAYMENT_CATEGORY_PREFIX}${fine.reference}`,
       description: finePaymentDescription(fine, trimmedText(values, "payment_reference"), trimmedText(values, "notes")),
       amount,
       transaction_date: eventDate(values, "payment_date", context),
       status: "posted",
-      created_by: context.userId,
     },
   };
 }

@@ -1,6 +1,7 @@
 // A fine charged to a member, of one of the active fine types.
 import type { FineTypeRow, LedgerView } from "../../model/types";
 import {
+  cycleRecord,
   numberValue,
   optionalText,
   trimmedText,
@@ -29,17 +30,14 @@ export function buildFinePlan(values: FormValues, view: LedgerView, context: Rec
     table: "fines",
     successText: FINE_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "FNI"),
       member_id: trimmedText(values, "member_id"),
-      reference: context.reference("FNI"),
       fine_type: fineType.name,
       fine_type_id: fineType.id,
       reason: optionalText(values, "reason"),
       amount: numberValue(values, "amount"),
       due_on: optionalText(values, "due_on"),
       payment_status: "unpaid",
-      created_by: context.userId,
     },
   };
 }

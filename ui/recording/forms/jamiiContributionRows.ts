@@ -1,8 +1,10 @@
 // A social-fund contribution recorded outside a meeting (so without a meeting id).
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
+  postedNow,
   trimmedText,
   type FormValues,
   type RecordingContext,
@@ -16,17 +18,12 @@ export function buildJamiiContributionPlan(values: FormValues, context: Recordin
     table: "jamii_contributions",
     successText: JAMII_CONTRIBUTION_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "JAM"),
+      ...postedNow(context),
       member_id: trimmedText(values, "member_id"),
       cash_account_id: cashAccountId(values),
-      reference: context.reference("JAM"),
       contribution_date: eventDate(values, "transaction_date", context),
       amount: numberValue(values, "amount"),
-      status: "posted",
-      posted_at: context.now,
-      posted_by: context.userId,
-      created_by: context.userId,
     },
   };
 }

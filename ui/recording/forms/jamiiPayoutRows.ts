@@ -2,6 +2,7 @@
 import type { JamiiReasonRow, LedgerView } from "../../model/types";
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
   optionalText,
@@ -31,13 +32,11 @@ export function buildJamiiPayoutPlan(values: FormValues, context: RecordingConte
     table: "jamii_payouts",
     successText: JAMII_PAYOUT_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "MSJ"),
       beneficiary_member_id: memberId,
       beneficiary_name: beneficiaryName,
       reason_id: trimmedText(values, "reason_id"),
       cash_account_id: cashAccountId(values),
-      reference: context.reference("MSJ"),
       payout_type: trimmedText(values, "payout_type") === "interest_free_loan" ? "interest_free_loan" : "grant",
       amount: numberValue(values, "amount"),
       payout_date: eventDate(values, "transaction_date", context),
@@ -45,7 +44,6 @@ export function buildJamiiPayoutPlan(values: FormValues, context: RecordingConte
       approved_by: context.userId,
       notes: optionalText(values, "notes"),
       status: "posted",
-      created_by: context.userId,
     },
   };
 }

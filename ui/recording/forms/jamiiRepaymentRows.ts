@@ -3,10 +3,12 @@ import { formatMoney } from "../../model/format";
 import type { JamiiPayoutRow, LedgerView } from "../../model/types";
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
   optionalText,
   paysWithin,
+  postedNow,
   trimmedText,
   type FormValues,
   type RecordingContext,
@@ -33,19 +35,14 @@ export function buildJamiiRepaymentPlan(values: FormValues, view: LedgerView, co
     table: "jamii_repayments",
     successText: JAMII_REPAYMENT_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "MRJ-J"),
+      ...postedNow(context),
       payout_id: payout.id,
       member_id: payout.memberId || null,
       cash_account_id: cashAccountId(values),
-      reference: context.reference("MRJ-J"),
       payment_date: eventDate(values, "transaction_date", context),
       amount,
       provider_reference: optionalText(values, "provider_reference"),
-      status: "posted",
-      posted_at: context.now,
-      posted_by: context.userId,
-      created_by: context.userId,
     },
   };
 }

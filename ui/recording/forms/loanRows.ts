@@ -3,6 +3,7 @@
 import { formatMoney } from "../../model/format";
 import type { LedgerView, PolicyBand } from "../../model/types";
 import {
+  cycleRecord,
   numberValue,
   optionalText,
   trimmedText,
@@ -48,17 +49,14 @@ export function buildLoanPlan(values: FormValues, view: LedgerView, context: Rec
     table: "loan_applications",
     successText: LOAN_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "OMB"),
       member_id: trimmedText(values, "member_id"),
-      reference: context.reference("OMB"),
       requested_principal: amount,
       requested_interest_rate: band ? band.interestRate : numberValue(values, "interest_rate"),
       requested_months: band ? band.termMonths : numberValue(values, "months"),
       purpose: optionalText(values, "purpose"),
       status: "pending",
       submitted_at: context.now,
-      created_by: context.userId,
     },
   };
 }

@@ -2,6 +2,7 @@
 import type { LedgerView } from "../../model/types";
 import {
   eventDate,
+  groupRecord,
   numberValue,
   optionalText,
   trimmedText,
@@ -21,9 +22,8 @@ export function buildReconciliationPlan(values: FormValues, view: LedgerView, co
     table: "reconciliations",
     successText: RECONCILIATION_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
+      ...groupRecord(context, "HKF"),
       cash_account_id: account.id,
-      reference: context.reference("HKF"),
       reconciled_on: eventDate(values, "transaction_date", context),
       system_balance: account.balance,
       counted_balance: numberValue(values, "counted_balance"),
@@ -31,7 +31,6 @@ export function buildReconciliationPlan(values: FormValues, view: LedgerView, co
       status: "posted",
       approved_by: context.userId,
       approved_at: context.now,
-      created_by: context.userId,
     },
   };
 }

@@ -3,6 +3,7 @@ import { formatMoney } from "../../model/format";
 import type { LedgerView, LoanOption } from "../../model/types";
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
   optionalText,
@@ -63,12 +64,10 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
     table: "repayments",
     successText: REPAYMENT_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "MRJ"),
       loan_id: loan.id,
       member_id: loan.memberId,
       cash_account_id: cashAccountId(values),
-      reference: context.reference("MRJ"),
       payment_date: eventDate(values, "payment_date", context),
       amount,
       principal_amount: split.principal,
@@ -77,7 +76,6 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
       status: "posted",
       posted_at: context.now,
       provider_reference: optionalText(values, "provider_reference"),
-      created_by: context.userId,
     },
   };
 }

@@ -2,8 +2,10 @@
 import type { LedgerView } from "../../model/types";
 import {
   cashAccountId,
+  cycleRecord,
   eventDate,
   numberValue,
+  postedNow,
   trimmedText,
   type FormValues,
   type RecordingContext,
@@ -34,20 +36,15 @@ export function buildSharesPlan(values: FormValues, view: LedgerView, context: R
     table: "share_transactions",
     successText: SHARES_SAVED_TEXT,
     rows: {
-      organization_id: context.organizationId,
-      cycle_id: context.cycleId,
+      ...cycleRecord(context, "HSA"),
+      ...postedNow(context),
       member_id: trimmedText(values, "member_id"),
       cash_account_id: cashAccountId(values),
-      reference: context.reference("HSA"),
       transaction_date: eventDate(values, "transaction_date", context),
       share_count: shareCount,
       share_price: sharePrice,
       amount,
       kind,
-      status: "posted",
-      posted_at: context.now,
-      posted_by: context.userId,
-      created_by: context.userId,
     },
   };
 }

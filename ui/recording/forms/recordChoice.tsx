@@ -1,0 +1,59 @@
+// A chosen record that the recording dialog hears about (its save button waits for a choice),
+// and the pair "a member first, then one of that member's records" of the payment forms.
+import { useEffect, useState } from "react";
+import type { LedgerView } from "../../model/types";
+
+export type ChoiceListener = (chosen: boolean) => void;
+
+/** The props of a form whose save waits for a choice. */
+export interface ChoiceFormProps {
+  data: LedgerView;
+  onChoiceChange: ChoiceListener;
+}
+
+/** An id chosen in the form; the dialog is told whether anything is chosen. */
+export function useReportedChoice(initial: string, onChoiceChange: ChoiceListener) {
+  const [chosenId, setChosenId] = useState(initial);
+  useEffect(() => onChoiceChange(chosenId !== ""), [chosenId, onChoiceChange]);
+  return [chosenId, setChosenId] as const;
+}
+
+/** Choosing another member clears the record chosen for the previous one. */
+export function useMemberThenRecord(onChoiceChange: ChoiceListener) {
+  const [memberId, setMemberId] = useState("");
+  const [recordId, setRecordId] = useReportedChoice("", onChoiceChange);
+  const chooseMember = (id: string) => {
+    setMemberId(id);
+    setRecordId("");
+  };
+  return { memberId, recordId, chooseMember, chooseRecord: setRecordId };
+}
+
+interface MemberRecordSelectProps {
+  name: string;
+  memberId: string;
+  recordId: string;
+  onChoose: (id: string) => void;
+  /** The prompt once a member is chosen. */
+  placeholder: string;
+  records: readonly { id: string; label: string }[];
+  /** Set by the enclosing Field: the caption's target and the hint's id. */
+  id?: string;
+  "aria-describedby"?: string;
+}
+
+/** The select of the chosen member's records; it stays disabled until a member is chosen. */
+export function MemberRecordSelect({ memberId, recordId, onChoose, placeholder, records, ...control }: MemberRecordSelectProps) {
+  return (
+    <select {...control} required disabled={!memberId} value={recordId} onChange={(event) => onChoose(event.target.value)}>
+      <option value="" disabled>
+        {memberId ? placeholder : "Chagua mwanachama kwanza"}
+      </option>
+      {records.map((record) => (
+        <option key={record.id} value={record.id}>
+          {record.label}
+        </option>
+      ))}
+    </select>
+  );
+}
