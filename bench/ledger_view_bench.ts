@@ -1,15 +1,16 @@
 // Speed of the ledger view builder on large workspaces. Run from the repository root:
 //   ui/node_modules/.bin/rolldown bench/ledger_view_bench.ts -p node -o /tmp/ferno-ledger-bench.mjs && node --expose-gc /tmp/ferno-ledger-bench.mjs
 // (rolldown ships with the interface's Vite and strips the types; Node 20 cannot run TypeScript itself.)
-// Prints the median time of buildLedgerView at 10,000, 100,000 and 200,000 records, with the processor
-// time beside it, which stays meaningful when other programs load the machine.
+// Prints the fastest and the median time of buildLedgerView at 10,000, 100,000 and 200,000 records, each
+// as wall time and as processor time; processor time stays meaningful when other programs load the
+// machine, and the fastest run is the one least disturbed by them.
 // Goals: under 150 ms at 100,000 records, and the 200,000 time at most 2.2 times the 100,000 time.
 import { buildLedgerView } from "../ui/model/ledgerView";
 import type { LedgerSnapshot } from "../ui/model/types";
 
 const SIZES = [10_000, 100_000, 200_000];
-const WARM_UP_RUNS = 3;
-const TIMED_RUNS = 9;
+const WARM_UP_RUNS = 5;
+const TIMED_RUNS = 15;
 const CREATION_START = Date.UTC(2024, 0, 1);
 const CREATION_SPAN = 3 * 365 * 24 * 3600 * 1000;
 
@@ -93,16 +94,24 @@ function makeSnapshot(size: number): LedgerSnapshot {
   return JSON.parse(JSON.stringify({ workspaceId: "bench", workspaceName: "Majaribio", user, records })) as LedgerSnapshot;
 }
 
-function median(values: number[]): number {
+interface Spread {
+  fastest: number;
+  median: number;
+}
+
+function spreadOf(values: number[]): Spread {
   const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+  return { fastest: sorted[0], median: sorted[Math.floor(sorted.length / 2)] };
 }
 
 const collectGarbage = (globalThis as { gc?: () => void }).gc ?? (() => {});
-const cpuMilliseconds = () => process.cpuUsage().user / 1000;
+const cpuMilliseconds = () => {
+  const { user, system } = process.cpuUsage();
+  return (user + system) / 1000;
+};
 
-/** Median wall time, and median processor time (steadier when other programs share the machine). */
-function medianBuildTimes(snapshot: LedgerSnapshot): { wall: number; cpu: number } {
+/** Wall and processor times of the timed runs, each started on a freshly collected heap. */
+function buildTimes(snapshot: LedgerSnapshot): { wall: Spread; cpu: Spread } {
   for (let run = 0; run < WARM_UP_RUNS; run += 1) buildLedgerView(snapshot, "2026-08-02");
   const wall: number[] = [];
   const cpu: number[] = [];
@@ -114,16 +123,21 @@ function medianBuildTimes(snapshot: LedgerSnapshot): { wall: number; cpu: number
     cpu.push(cpuMilliseconds() - cpuStarted);
     wall.push(performance.now() - started);
   }
-  return { wall: median(wall), cpu: median(cpu) };
+  return { wall: spreadOf(wall), cpu: spreadOf(cpu) };
 }
 
-const medians = new Map<number, number>();
+const format = (spread: Spread) => `fastest ${spread.fastest.toFixed(1)} / median ${spread.median.toFixed(1)} ms`;
+
+const wallTimes = new Map<number, Spread>();
 for (const size of SIZES) {
   const snapshot = makeSnapshot(size);
   const records = Object.values(snapshot.records ?? {}).reduce((sum, rows) => sum + (rows?.length ?? 0), 0);
-  const { wall, cpu } = medianBuildTimes(snapshot);
-  medians.set(size, wall);
-  console.log(`buildLedgerView ${records.toLocaleString("en-US").padStart(9)} records: median ${wall.toFixed(1)} ms (processor ${cpu.toFixed(1)} ms) over ${TIMED_RUNS} runs`);
+  const { wall, cpu } = buildTimes(snapshot);
+  wallTimes.set(size, wall);
+  console.log(`buildLedgerView ${records.toLocaleString("en-US").padStart(9)} records: wall ${format(wall)}; processor ${format(cpu)} (${TIMED_RUNS} runs)`);
 }
-const ratio = (medians.get(200_000) ?? 0) / (medians.get(100_000) ?? 1);
-console.log(`200,000 / 100,000 time ratio: ${ratio.toFixed(2)} (goal at most 2.2); 100,000 goal under 150 ms`);
+const large = wallTimes.get(200_000)!;
+const medium = wallTimes.get(100_000)!;
+console.log(
+  `200,000 / 100,000 wall time ratio: fastest ${(large.fastest / medium.fastest).toFixed(2)}, median ${(large.median / medium.median).toFixed(2)} (goal at most 2.2); 100,000 goal under 150 ms`,
+);

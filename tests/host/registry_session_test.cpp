@@ -163,8 +163,8 @@ TEST_F(RegistrySession, ABusyDatabaseGivesAClearText) {
   const std::string id = create_group().at("workspaceId");
   Connection other = open_workspace_db(id);
   run_sql(other, "BEGIN IMMEDIATE");
-  EXPECT_EQ(mutate_error(request("members", "insert", {{"full_name", "Asha"}})),
-            "Rekodi haijahifadhiwa: " + std::string(kDatabaseBusyText));
+  // The write lock is taken at BEGIN, so the busy text comes without the insert's prefix.
+  EXPECT_EQ(mutate_error(request("members", "insert", {{"full_name", "Asha"}})), kDatabaseBusyText);
   run_sql(other, "ROLLBACK");
   EXPECT_EQ(records("members"), Json::array());
 }

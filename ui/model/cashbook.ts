@@ -1,6 +1,7 @@
 // The cash book: money in and out from five tables, a running balance from the opening cash,
 // and the balance of each active cash account.
 import { compareText, isReversed, readNumber, readText, type Payload } from "./reading";
+import { orderByText, positionsUpTo } from "./ordering";
 import type { LedgerTables, TableName } from "./tables";
 import type { CashbookEntry, CashTransactionRow, ReconciliationRow } from "./types";
 
@@ -87,53 +88,76 @@ function cashbookEntry(source: CashbookSource, row: Payload, accountNames: Reado
   };
 }
 
-/**
- * Entries sorted oldest first: by date, then by creation time, full ties keeping the table order.
- * Each table arrives oldest first, so ordering by creation time merges a few ready runs; grouping
- * that order by date then needs only the distinct dates sorted.
- */
-function sortedEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, string>): CashbookEntry[] {
-  const entries: CashbookEntry[] = [];
-  const createdAt: string[] = [];
+/** The entries in table order, with the keys and figures of each kept apart in flat lists. */
+interface CollectedEntries {
+  entries: CashbookEntry[];
+  dates: string[];
+  createdAt: string[];
+  signedAmounts: Float64Array;
+  accountIds: string[];
+}
+
+// The lists are sized for every row up front and cut to the rows kept: growing a list of a hundred
+// thousand items one push at a time costs several times more.
+function collectEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, string>): CollectedEntries {
+  const capacity = CASHBOOK_SOURCES.reduce((sum, source) => sum + tables[source.table].length, 0);
+  const entries = new Array<CashbookEntry>(capacity);
+  const dates = new Array<string>(capacity);
+  const createdAt = new Array<string>(capacity);
+  const signedAmounts = new Float64Array(capacity);
+  const accountIds = new Array<string>(capacity);
+  let count = 0;
   for (const source of CASHBOOK_SOURCES) {
     for (const row of tables[source.table]) {
       if (isReversed(row)) continue;
-      entries.push(cashbookEntry(source, row, accountNames));
-      createdAt.push(readText(row.created_at));
+      const entry = cashbookEntry(source, row, accountNames);
+      entries[count] = entry;
+      dates[count] = entry.date;
+      createdAt[count] = readText(row.created_at);
+      signedAmounts[count] = source.direction === "in" ? entry.amount : -entry.amount;
+      accountIds[count] = entry.cashAccountId;
+      count += 1;
     }
   }
-  const byCreation = (a: number, b: number) => compareText(createdAt[a], createdAt[b]) || a - b;
-  const entriesByDate = new Map<string, CashbookEntry[]>();
-  for (const position of entries.map((_, index) => index).sort(byCreation)) {
-    const entry = entries[position];
-    const day = entriesByDate.get(entry.date);
-    if (day) day.push(entry);
-    else entriesByDate.set(entry.date, [entry]);
-  }
-  const sorted: CashbookEntry[] = [];
-  for (const date of [...entriesByDate.keys()].sort(compareText)) {
-    for (const entry of entriesByDate.get(date)!) sorted.push(entry);
-  }
-  return sorted;
+  for (const list of [entries, dates, createdAt, accountIds]) list.length = count;
+  return { entries, dates, createdAt, signedAmounts: signedAmounts.subarray(0, count), accountIds };
+}
+
+/**
+ * Positions of the entries oldest first: by date, then by creation time, full ties keeping the table
+ * order. Each table arrives oldest first, so ordering by creation time merges a few ready runs; the
+ * stable counting sort by date then keeps that order within each day.
+ */
+function chronologicalOrder({ dates, createdAt }: CollectedEntries): number[] {
+  const byCreation = positionsUpTo(createdAt.length).sort((a, b) => compareText(createdAt[a], createdAt[b]));
+  return orderByText(dates, byCreation);
 }
 
 /**
  * Social-fund rows are kept out: the social fund is its own pot. The opening cash belongs to no account,
  * and entries without an account, or naming an inactive one, count in no account's balance.
+ * Balances are summed in date order from the flat lists; the entries themselves are then visited in
+ * the order they were made, which keeps a large book's memory reads sequential.
  */
 export function buildCashbook(tables: LedgerTables, openingCash: number, accountNames: ReadonlyMap<string, string>): Cashbook {
-  const entries = sortedEntries(tables, accountNames);
+  const collected = collectEntries(tables, accountNames);
+  const { entries, signedAmounts, accountIds } = collected;
+  const order = chronologicalOrder(collected);
+  const runningBalances = new Float64Array(order.length);
+  const newestFirst = new Array<CashbookEntry>(order.length);
   const accountBalances = new Map<string, number>();
   for (const id of accountNames.keys()) accountBalances.set(id, 0);
   let balance = openingCash;
-  for (const entry of entries) {
-    const signed = entry.direction === "in" ? entry.amount : -entry.amount;
-    balance += signed;
-    entry.runningBalance = balance;
-    const accountBalance = accountBalances.get(entry.cashAccountId);
-    if (accountBalance !== undefined) accountBalances.set(entry.cashAccountId, accountBalance + signed);
+  for (let rank = 0; rank < order.length; rank += 1) {
+    const position = order[rank];
+    balance += signedAmounts[position];
+    runningBalances[position] = balance;
+    const accountBalance = accountBalances.get(accountIds[position]);
+    if (accountBalance !== undefined) accountBalances.set(accountIds[position], accountBalance + signedAmounts[position]);
+    newestFirst[order.length - 1 - rank] = entries[position];
   }
-  return { entries: entries.reverse(), cashPosition: balance, accountBalances };
+  for (let position = 0; position < entries.length; position += 1) entries[position].runningBalance = runningBalances[position];
+  return { entries: newestFirst, cashPosition: balance, accountBalances };
 }
 
 function cashTransactionRow(row: Payload, kind: "income" | "expense"): CashTransactionRow {
@@ -152,11 +176,10 @@ function cashTransactionRow(row: Payload, kind: "income" | "expense"): CashTrans
 
 /** Income then expenses, reversed rows included, newest date first; equal dates keep that order. */
 export function cashTransactions(tables: LedgerTables): CashTransactionRow[] {
-  const rows = [
-    ...tables.income_transactions.map((row) => cashTransactionRow(row, "income")),
-    ...tables.expenses.map((row) => cashTransactionRow(row, "expense")),
-  ];
-  return rows.sort((a, b) => compareText(b.date, a.date));
+  const income = tables.income_transactions.map((row) => cashTransactionRow(row, "income"));
+  const rows = income.concat(tables.expenses.map((row) => cashTransactionRow(row, "expense")));
+  const dates = rows.map((row) => row.date);
+  return orderByText(dates, positionsUpTo(rows.length), true).map((position) => rows[position]);
 }
 
 export function reconciliationRow(row: Payload, accountNames: ReadonlyMap<string, string>): ReconciliationRow {

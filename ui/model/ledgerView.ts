@@ -24,7 +24,7 @@ import {
 import { buildLookups } from "./lookups";
 import { attendanceByMeeting, meetingRow } from "./meetings";
 import { ACTIVE_MEMBER_LABEL, memberOption, memberRow } from "./members";
-import { compareText, readNumber, readText, type Payload } from "./reading";
+import { isReversed, readNumber, readText, type Payload } from "./reading";
 import {
   activeCashAccounts,
   cashbookTemplateRow,
@@ -38,14 +38,23 @@ import {
 } from "./settingsRows";
 import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
 import { shareOutVerification } from "./shareOutVerification";
-import { indexBy, liveRows, readTables, type LedgerTables } from "./tables";
+import { indexBy, readTables, type LedgerTables } from "./tables";
 import type { AuditEventRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
 
 const AUDIT_EVENTS_SHOWN = 8;
 
-function sumOf(rows: Iterable<Payload>, field: string): number {
+function sumOf(rows: readonly Payload[], field: string): number {
   let sum = 0;
   for (const row of rows) sum += readNumber(row[field]);
+  return sum;
+}
+
+/** The sum over the rows that are not reversed. */
+function liveSumOf(rows: readonly Payload[], field: string): number {
+  let sum = 0;
+  for (const row of rows) {
+    if (!isReversed(row)) sum += readNumber(row[field]);
+  }
   return sum;
 }
 
@@ -62,16 +71,27 @@ function outstandingByMember(outstanding: readonly LoanFigures[]): Map<string, n
   return byMember;
 }
 
-/** The newest audit events; ties keep snapshot order (the sort is stable). */
+/**
+ * The newest audit events; ties keep snapshot order. Only positions are kept while scanning, so a long
+ * log costs no event object beyond the few shown.
+ */
 function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
-  const events = rows.map((row) => ({
-    id: readText(row.id),
-    action: readText(row.action),
-    entityType: readText(row.entity_type),
-    createdAt: readText(row.created_at),
+  const latest: { position: number; createdAt: string }[] = [];
+  rows.forEach((row, position) => {
+    const createdAt = readText(row.created_at);
+    let slot = latest.length;
+    while (slot > 0 && latest[slot - 1].createdAt < createdAt) slot -= 1;
+    if (slot < AUDIT_EVENTS_SHOWN) {
+      latest.splice(slot, 0, { position, createdAt });
+      if (latest.length > AUDIT_EVENTS_SHOWN) latest.pop();
+    }
+  });
+  return latest.map(({ position, createdAt }) => ({
+    id: readText(rows[position].id),
+    action: readText(rows[position].action),
+    entityType: readText(rows[position].entity_type),
+    createdAt,
   }));
-  events.sort((a, b) => compareText(b.createdAt, a.createdAt));
-  return events.slice(0, AUDIT_EVENTS_SHOWN);
 }
 
 function ledgerCounts(tables: LedgerTables, outstandingLoans: number): LedgerCounts {
@@ -105,9 +125,9 @@ interface TotalsInput {
 
 function ledgerTotals(input: TotalsInput): LedgerTotals {
   const { tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, jamiiRepaid } = input;
-  const jamiiCollected = sumOf(liveRows(tables.jamii_contributions), "amount");
-  const jamiiPaidOut = sumOf(liveRows(tables.jamii_payouts), "amount");
-  const jamiiRepayments = sumOf(liveRows(tables.jamii_repayments), "amount");
+  const jamiiCollected = liveSumOf(tables.jamii_contributions, "amount");
+  const jamiiPaidOut = liveSumOf(tables.jamii_payouts, "amount");
+  const jamiiRepayments = liveSumOf(tables.jamii_repayments, "amount");
   let jamiiLoansOutstanding = 0;
   for (const payout of tables.jamii_payouts) {
     if (isInterestFreeLoan(payout)) jamiiLoansOutstanding += jamiiLoanBalance(payout, jamiiRepaid);
@@ -120,8 +140,8 @@ function ledgerTotals(input: TotalsInput): LedgerTotals {
     repayments: sumOf(tables.repayments, "amount"),
     finesDue: fineBalances,
     cashPosition,
-    income: sumOf(liveRows(tables.income_transactions), "amount"),
-    expenses: sumOf(liveRows(tables.expenses), "amount"),
+    income: liveSumOf(tables.income_transactions, "amount"),
+    expenses: liveSumOf(tables.expenses, "amount"),
     jamiiCollected,
     jamiiPaidOut,
     jamiiRepayments,

@@ -27,6 +27,7 @@ export function attendanceByMeeting(attendanceRows: readonly Payload[]): Map<str
 
 export function meetingRow(row: Payload, attendance: ReadonlyMap<string, Attendance>): MeetingRow {
   const id = readText(row.id);
+  const { present, late, absent } = attendance.get(id) ?? NOBODY;
   return {
     id,
     reference: readText(row.reference),
@@ -36,6 +37,8 @@ export function meetingRow(row: Payload, attendance: ReadonlyMap<string, Attenda
     status: readText(row.status),
     expectedTotal: readNumber(row.expected_total),
     receivedTotal: readNumber(row.received_total),
-    ...(attendance.get(id) ?? NOBODY),
+    present,
+    late,
+    absent,
   };
 }

@@ -1,5 +1,5 @@
 // The snapshot's tables, each read once into a list of payloads (oldest first).
-import { isReversed, readPayload, readText, type Payload } from "./reading";
+import { readPayload, readText, type Payload } from "./reading";
 import type { LedgerSnapshot } from "./types";
 
 const TABLE_NAMES = [
@@ -33,8 +33,11 @@ const TABLE_NAMES = [
 export type TableName = (typeof TABLE_NAMES)[number];
 export type LedgerTables = Readonly<Record<TableName, readonly Payload[]>>;
 
+/** A list whose items are all objects is used as it is; copying a large table only feeds the collector. */
 function readTable(value: unknown): readonly Payload[] {
-  return Array.isArray(value) ? value.map(readPayload) : [];
+  if (!Array.isArray(value)) return [];
+  const rows: readonly unknown[] = value;
+  return rows.every((row) => readPayload(row) === row) ? (rows as readonly Payload[]) : rows.map(readPayload);
 }
 
 /** A missing table, or one that is not a list, is empty. */
@@ -55,9 +58,4 @@ export function indexBy(rows: readonly Payload[], field: string): Map<string, Pa
     if (!index.has(key)) index.set(key, row);
   }
   return index;
-}
-
-/** Rows that are not reversed. */
-export function liveRows(rows: readonly Payload[]): Payload[] {
-  return rows.filter((row) => !isReversed(row));
 }
