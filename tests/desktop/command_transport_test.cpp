@@ -33,6 +33,9 @@ TEST(CommandCall, ReadsCommandAndArguments) {
       {R"(["desktop_bootstrap"])", false, "", ""},
       {R"({"command":"desktop_bootstrap")", false, "", ""},
       {"", false, "", ""},
+      // A repeated key is refused rather than silently keeping the last one.
+      {R"({"command":"desktop_login","args":{"workspaceId":"a","workspaceId":"b"}})", false, "", ""},
+      {R"({"command":"desktop_mutate","args":{"n":-0}})", true, "desktop_mutate", R"({"n":-0.0})"},
   };
   for (const auto& c : cases) {
     const auto call = parse_command_call(c.message);
@@ -41,6 +44,12 @@ TEST(CommandCall, ReadsCommandAndArguments) {
     EXPECT_EQ(call->command, c.command);
     EXPECT_EQ(call->arguments_json, c.arguments);
   }
+}
+
+TEST(CommandCall, RefusesNestingTooDeepToHandle) {
+  const std::string deep = std::string(R"({"command":"desktop_mutate","args":)") + std::string(100000, '[') +
+                           std::string(100000, ']') + "}";
+  EXPECT_FALSE(parse_command_call(deep).has_value());
 }
 
 TEST(CommandCall, OutcomeEnvelopeCarriesReplyOrErrorText) {
