@@ -1,6 +1,7 @@
 // Speed of the host core on a large group: a workspace of 100,000 records, then the
-// snapshot, a filtered query, an update by id, a share-out upsert and a 100-member meeting,
-// each against the floor of reading every payload byte with one SELECT.
+// snapshot (as a document and as the text the transports send), a filtered query, an
+// update by id, a share-out upsert and a 100-member meeting, each against the floor of
+// reading every payload byte with one SELECT.
 //
 // Usage: ferno_host_bench [repetitions]   (prints figures; not a test)
 
@@ -44,6 +45,15 @@ class Bench {
       std::exit(1);
     }
     return std::move(outcome.reply);
+  }
+
+  std::string snapshot_text() {
+    ferno::CommandTextOutcome outcome = ferno::dispatch_text(app_, state_, "desktop_snapshot", "{}");
+    if (!outcome.ok) {
+      std::fprintf(stderr, "desktop_snapshot (text) failed: %s\n", outcome.error.c_str());
+      std::exit(1);
+    }
+    return std::move(outcome.reply_json);
   }
 
   Json mutate(const std::string& table, const std::string& action, const Json& payload, const Json& filters,
@@ -280,6 +290,9 @@ int main(int argc, char** argv) {
   const Json snapshot = bench.call("desktop_snapshot", Json::object());
   print("  reply written as JSON text", measure(repetitions, [&] { return ferno::json_text(snapshot); }));
   std::printf("%-58s %10.2f x\n", "  snapshot / floor", snapshot_time.median_ms / floor.median_ms);
+  const Timing snapshot_text_time = measure(repetitions, [&] { return bench.snapshot_text(); });
+  print("desktop_snapshot (reply written from stored payload texts)", snapshot_text_time);
+  std::printf("%-58s %10.2f x\n", "  text snapshot / floor", snapshot_text_time.median_ms / floor.median_ms);
 
   const Json member_filter = Json::array({{{"column", "member_id"}, {"operator", "eq"}, {"value", "member-7"}}});
   print("query share_transactions (eq member_id)",

@@ -57,17 +57,13 @@ const Command* find_command(std::string_view name) {
   return nullptr;
 }
 
-CommandOutcome failure(std::string_view text) { return {false, nullptr, valid_utf8(text)}; }
-
-}  // namespace
-
-CommandOutcome dispatch(const Application& app, DesktopState& state, std::string_view command_name,
-                        std::string_view arguments_json) {
+// Runs `work`, which answers the reply of a successful command; any failure becomes the
+// outcome's error text.
+template <class Outcome, class Work>
+Outcome guarded(Work&& work) {
+  const auto failure = [](std::string_view text) { return Outcome{false, {}, valid_utf8(text)}; };
   try {
-    const Command* command = find_command(command_name);
-    if (command == nullptr) return failure("command " + std::string(command_name) + " not found");
-    const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
-    return {true, command->run(app, state, arguments), {}};
+    return Outcome{true, work(), {}};
   } catch (const CommandError& error) {
     return failure(error.what());
   } catch (const std::exception& error) {
@@ -75,6 +71,31 @@ CommandOutcome dispatch(const Application& app, DesktopState& state, std::string
   } catch (...) {
     return failure("Hitilafu isiyotarajiwa kwenye programu.");
   }
+}
+
+}  // namespace
+
+CommandOutcome dispatch(const Application& app, DesktopState& state, std::string_view command_name,
+                        std::string_view arguments_json) {
+  return guarded<CommandOutcome>([&] {
+    const Command* command = find_command(command_name);
+    if (command == nullptr) throw CommandError("command " + std::string(command_name) + " not found");
+    const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
+    return command->run(app, state, arguments);
+  });
+}
+
+CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, std::string_view command_name,
+                                 std::string_view arguments_json) {
+  if (command_name == "desktop_snapshot") {
+    return guarded<CommandTextOutcome>([&] {
+      CommandArguments::parse(command_name, arguments_json);  // refuses what dispatch refuses
+      return desktop_snapshot_text(app, state);
+    });
+  }
+  CommandOutcome outcome = dispatch(app, state, command_name, arguments_json);
+  if (!outcome.ok) return {false, {}, std::move(outcome.error)};
+  return {true, json_text(outcome.reply), {}};
 }
 
 }  // namespace ferno

@@ -40,4 +40,16 @@ struct CommandOutcome {
 CommandOutcome dispatch(const Application& app, DesktopState& state, std::string_view command,
                         std::string_view arguments_json);
 
+// The outcome as the transports send it: the reply already written as JSON text.
+struct CommandTextOutcome {
+  bool ok = false;
+  std::string reply_json;  // set when ok ("null" for commands that reply nothing)
+  std::string error;
+};
+
+// Like dispatch, answering the reply as JSON text. The snapshot is written straight from the
+// stored payload texts instead of through a parsed document. Never throws.
+CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, std::string_view command,
+                                 std::string_view arguments_json);
+
 }  // namespace ferno

@@ -21,28 +21,29 @@ std::string parser_message(const char* what) {
   return valid_utf8(text);
 }
 
-// Builds the document through the library's own builder, adding the checks it lacks.
-class CheckedDomBuilder {
+// Passes the parse events to `Sink` (the library's document builder, or its acceptor when
+// only the verdict is wanted), adding the checks the library lacks.
+template <class Sink>
+class CheckedSax {
  public:
-  CheckedDomBuilder(Json& root, DuplicateKeys duplicates)
-      : dom_(root, /*allow_exceptions=*/false), duplicates_(duplicates) {}
+  CheckedSax(Sink& sink, DuplicateKeys duplicates) : sink_(sink), duplicates_(duplicates) {}
 
-  bool null() { return dom_.null(); }
-  bool boolean(bool value) { return dom_.boolean(value); }
+  bool null() { return sink_.null(); }
+  bool boolean(bool value) { return sink_.boolean(value); }
   // The library reads "-0" as the integer 0; every other integer it reads this way is
   // negative. Minus zero is a floating-point value.
   bool number_integer(Json::number_integer_t value) {
-    return value == 0 ? dom_.number_float(-0.0, "-0") : dom_.number_integer(value);
+    return value == 0 ? sink_.number_float(-0.0, "-0") : sink_.number_integer(value);
   }
-  bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
-  bool number_float(Json::number_float_t value, const std::string& text) { return dom_.number_float(value, text); }
-  bool string(std::string& value) { return dom_.string(value); }
-  bool binary(Json::binary_t& value) { return dom_.binary(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return sink_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const std::string& text) { return sink_.number_float(value, text); }
+  bool string(std::string& value) { return sink_.string(value); }
+  bool binary(Json::binary_t& value) { return sink_.binary(value); }
 
   bool start_object(std::size_t length) {
     if (!enter()) return false;
     if (duplicates_ == DuplicateKeys::kRefuse) seen_keys_.emplace_back();
-    return dom_.start_object(length);
+    return sink_.start_object(length);
   }
   bool key(std::string& key) {
     if (depth_ == 1) top_level_key_ = key;
@@ -50,17 +51,17 @@ class CheckedDomBuilder {
       message_ = "duplicate field `" + valid_utf8(key) + "`";
       return false;
     }
-    return dom_.key(key);
+    return sink_.key(key);
   }
   bool end_object() {
     if (duplicates_ == DuplicateKeys::kRefuse) seen_keys_.pop_back();
     --depth_;
-    return dom_.end_object();
+    return sink_.end_object();
   }
-  bool start_array(std::size_t length) { return enter() && dom_.start_array(length); }
+  bool start_array(std::size_t length) { return enter() && sink_.start_array(length); }
   bool end_array() {
     --depth_;
-    return dom_.end_array();
+    return sink_.end_array();
   }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
@@ -78,7 +79,7 @@ class CheckedDomBuilder {
     return false;
   }
 
-  nlohmann::detail::json_sax_dom_parser<Json> dom_;
+  Sink& sink_;
   DuplicateKeys duplicates_;
   std::vector<std::unordered_set<std::string>> seen_keys_;
   std::size_t depth_ = 0;
@@ -169,9 +170,16 @@ void append_string(std::string& out, std::string_view text) {
 
 Json parse_json(std::string_view text, DuplicateKeys duplicates) {
   Json root;
-  CheckedDomBuilder builder(root, duplicates);
-  if (!Json::sax_parse(text, &builder)) builder.fail();
+  nlohmann::detail::json_sax_dom_parser<Json> dom(root, /*allow_exceptions=*/false);
+  CheckedSax checked(dom, duplicates);
+  if (!Json::sax_parse(text, &checked)) checked.fail();
   return root;
+}
+
+void check_json(std::string_view text, DuplicateKeys duplicates) {
+  nlohmann::detail::json_sax_acceptor<Json> acceptor;
+  CheckedSax checked(acceptor, duplicates);
+  if (!Json::sax_parse(text, &checked)) checked.fail();
 }
 
 std::string json_text(const Json& value) {

@@ -22,10 +22,16 @@ std::optional<CommandCall> parse_command_call(std::string_view message_json) {
   return CommandCall{command->get<std::string>(), arguments == message.end() ? "{}" : json_text(*arguments)};
 }
 
-std::string outcome_envelope(const CommandOutcome& outcome) {
-  const nlohmann::json body = outcome.ok ? nlohmann::json{{"ok", true}, {"reply", outcome.reply}}
-                                         : nlohmann::json{{"ok", false}, {"error", outcome.error}};
-  return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string outcome_envelope(const CommandTextOutcome& outcome) {
+  // The reply text is already JSON; only the error text needs writing (json_text replaces
+  // invalid UTF-8 instead of throwing).
+  const std::string_view head = outcome.ok ? R"({"ok":true,"reply":)" : R"({"ok":false,"error":)";
+  const std::string error = outcome.ok ? std::string() : json_text(outcome.error);
+  const std::string& value = outcome.ok ? outcome.reply_json : error;
+  std::string envelope;
+  envelope.reserve(head.size() + value.size() + 1);  // a snapshot reply can be tens of megabytes
+  envelope.append(head).append(value) += '}';
+  return envelope;
 }
 
 }  // namespace ferno

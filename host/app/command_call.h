@@ -20,7 +20,7 @@ struct CommandCall {
 std::optional<CommandCall> parse_command_call(std::string_view message_json);
 
 // The outcome as JSON text (invalid UTF-8 in texts is replaced, never thrown on).
-std::string outcome_envelope(const CommandOutcome& outcome);
+std::string outcome_envelope(const CommandTextOutcome& outcome);
 
 // Error text for a message that parse_command_call rejects.
 inline constexpr std::string_view kMalformedCallError = "Ombi la amri halisomeki.";

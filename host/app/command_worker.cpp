@@ -34,7 +34,7 @@ void CommandWorker::work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job.done(dispatch(app_, state_, job.command, job.arguments_json));
+    job.done(dispatch_text(app_, state_, job.command, job.arguments_json));
   }
 }
 

@@ -17,7 +17,7 @@ namespace ferno {
 class CommandWorker {
  public:
   // Called on the worker thread with the command's outcome.
-  using Done = std::function<void(CommandOutcome)>;
+  using Done = std::function<void(CommandTextOutcome)>;
 
   // `app` and `state` must outlive the worker.
   CommandWorker(const Application& app, DesktopState& state);

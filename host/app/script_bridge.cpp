@@ -87,18 +87,18 @@ gboolean ScriptBridge::on_message(WebKitUserContentManager*, JSCValue* message, 
   auto& bridge = *static_cast<ScriptBridge*>(self);
   JSCContext* js_context = jsc_value_get_context(message);
   if (!bridge.page_is_own()) {
-    answer(reply, js_context, outcome_envelope({false, nullptr, kForeignPageError}));
+    answer(reply, js_context, outcome_envelope({false, {}, kForeignPageError}));
     return TRUE;
   }
   auto call = parse_command_call(message_text(message));
   if (!call) {
-    answer(reply, js_context, outcome_envelope({false, nullptr, std::string(kMalformedCallError)}));
+    answer(reply, js_context, outcome_envelope({false, {}, std::string(kMalformedCallError)}));
     return TRUE;
   }
   auto* pending = new PendingReply{webkit_script_message_reply_ref(reply),
                                    static_cast<JSCContext*>(g_object_ref(js_context)), {}};
   bridge.worker_.submit(std::move(call->command), std::move(call->arguments_json),
-                        [pending](CommandOutcome outcome) {
+                        [pending](CommandTextOutcome outcome) {
                           pending->text = outcome_envelope(outcome);
                           g_idle_add_full(G_PRIORITY_DEFAULT, deliver_on_main_loop, pending, nullptr);
                         });

@@ -68,10 +68,10 @@ void TestServer::serve_invoke(const httplib::Request& request, httplib::Response
     reply_json(response, 400, kMalformedCallError);
     return;
   }
-  std::promise<CommandOutcome> finished;
-  std::future<CommandOutcome> outcome = finished.get_future();
+  std::promise<CommandTextOutcome> finished;
+  std::future<CommandTextOutcome> outcome = finished.get_future();
   worker_.submit(std::move(call->command), std::move(call->arguments_json),
-                 [&finished](CommandOutcome result) { finished.set_value(std::move(result)); });
+                 [&finished](CommandTextOutcome result) { finished.set_value(std::move(result)); });
   response.set_content(outcome_envelope(outcome.get()), kJson);
 }
 

@@ -55,14 +55,14 @@ TEST(CommandCall, RefusesNestingTooDeepToHandle) {
 TEST(CommandCall, OutcomeEnvelopeCarriesReplyOrErrorText) {
   using nlohmann::json;
   const struct {
-    CommandOutcome outcome;
+    CommandTextOutcome outcome;
     json envelope;
   } cases[] = {
-      {{true, json{{"installId", "x"}}, {}}, json{{"ok", true}, {"reply", {{"installId", "x"}}}}},
-      {{true, nullptr, {}}, json{{"ok", true}, {"reply", nullptr}}},
-      {{false, nullptr, "Kikao kimeisha."}, json{{"ok", false}, {"error", "Kikao kimeisha."}}},
+      {{true, R"({"installId":"x"})", {}}, json{{"ok", true}, {"reply", {{"installId", "x"}}}}},
+      {{true, "null", {}}, json{{"ok", true}, {"reply", nullptr}}},
+      {{false, {}, "Kikao kimeisha."}, json{{"ok", false}, {"error", "Kikao kimeisha."}}},
       // A text that is not UTF-8 still gives a readable answer instead of an exception.
-      {{false, nullptr, "bad \xff byte"}, json{{"ok", false}, {"error", "bad \xef\xbf\xbd byte"}}},
+      {{false, {}, "bad \xff byte"}, json{{"ok", false}, {"error", "bad \xef\xbf\xbd byte"}}},
   };
   for (const auto& c : cases) EXPECT_EQ(json::parse(outcome_envelope(c.outcome)), c.envelope);
 }
@@ -86,7 +86,7 @@ TEST_F(CommandWorkerTest, RunsCommandsOneAtATimeInArrivalOrder) {
   {
     CommandWorker worker(app_, state_);
     for (const std::string& command : commands) {
-      worker.submit(command, "{}", [&, command](CommandOutcome outcome) {
+      worker.submit(command, "{}", [&, command](CommandTextOutcome outcome) {
         std::lock_guard lock(mutex);
         finished.push_back(command + (outcome.ok ? ":ok" : ":error"));
         threads.push_back(std::this_thread::get_id());
@@ -108,7 +108,7 @@ TEST_F(CommandWorkerTest, StoppingRunsEveryQueuedCommand) {
   int finished = 0;
   {
     CommandWorker worker(app_, state_);
-    for (int i = 0; i < 3; ++i) worker.submit("desktop_bootstrap", "{}", [&finished](CommandOutcome) { ++finished; });
+    for (int i = 0; i < 3; ++i) worker.submit("desktop_bootstrap", "{}", [&finished](CommandTextOutcome) { ++finished; });
   }
   EXPECT_EQ(finished, 3);
   EXPECT_TRUE(std::filesystem::exists(data_dir_.path() / "tz.jaleko.ferno" / "ferno-global.sqlite3"));

@@ -64,5 +64,46 @@ TEST_F(Snapshot, WorkspaceRemovedFromTheRegistryIsReported) {
   EXPECT_EQ(error("desktop_snapshot"), "Kikundi hakijapatikana kwenye kompyuta hii.");
 }
 
+// The transports send the text reply; it must read back to exactly the document reply.
+TEST_F(Snapshot, TextReplyReadsBackToTheDocumentReply) {
+  mutate(request("members", "insert", {{"id", "m1"}, {"full_name", "Asha \"Mama\" \\ Juma"}}));
+  store_raw("members", "raw", " [1, {\"a\": -0, \"b\": \"\\u00e9\"}] ", "2000-01-01T00:00:00+00:00");
+  store_raw("legacy_table", "n", "7", "1999-01-01T00:00:00+00:00");
+  Connection connection = open_workspace_db(login_.at("workspaceId"));
+  run_sql(connection, "UPDATE local_users SET display_name = ?1", {"Bi. \"Neema\"\n\\ \xff"});
+
+  const CommandTextOutcome outcome = dispatch_text(app_, state_, "desktop_snapshot", "{}");
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(outcome.reply_json.rfind("{\"workspaceId\":", 0), 0u);
+  const Json expected = ok("desktop_snapshot");
+  EXPECT_EQ(expected.at("records").size(), 8u);  // the six seeded tables, members and legacy_table
+  EXPECT_EQ(Json::parse(outcome.reply_json), expected);
+}
+
+// Every failure of the text reply is the document reply's failure, word for word.
+TEST_F(Snapshot, TextReplyFailsLikeTheDocumentReply) {
+  const std::string too_deep = std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']');
+  const struct {
+    std::string payload;
+    std::string arguments;
+  } cases[] = {
+      {R"({"id":)", "{}"},
+      {too_deep, "{}"},
+      {"{\"name\":\"\xff\"}", "{}"},
+      {"{}", "[]"},
+  };
+  for (const auto& c : cases) {
+    store_raw("members", "bad", c.payload, "2000-01-01T00:00:00+00:00");
+    const CommandTextOutcome outcome = dispatch_text(app_, state_, "desktop_snapshot", c.arguments);
+    EXPECT_FALSE(outcome.ok) << c.payload;
+    EXPECT_EQ(outcome.error, call_text("desktop_snapshot", c.arguments).error) << c.payload;
+    EXPECT_FALSE(outcome.error.empty());
+    Connection connection = open_workspace_db(login_.at("workspaceId"));
+    run_sql(connection, "DELETE FROM records WHERE id = 'bad'");
+  }
+  ok("desktop_logout");
+  EXPECT_EQ(dispatch_text(app_, state_, "desktop_snapshot", "{}").error, "Kikao chako kimeisha. Ingia tena.");
+}
+
 }  // namespace
 }  // namespace ferno::testing
