@@ -34,19 +34,20 @@ long resident_kib() {
 
 Json request(const std::string& table, const std::string& action, Json payload, Json filters = Json::array(),
              bool select = false) {
-  return {{"table", table}, {"action", action}, {"payload", std::move(payload)}, {"filters", std::move(filters)},
+  return {{"table", table},   {"action", action}, {"payload", std::move(payload)}, {"filters", std::move(filters)},
           {"select", select}, {"single", false}};
 }
 
-Json eq(const std::string& column, Json value) { return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}}); }
+Json eq(const std::string& column, Json value) {
+  return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
+}
 
 class Soak {
  public:
   explicit Soak(const std::filesystem::path& user_dir) {
     app_.user_data_dir = [dir = user_dir.string()] { return ferno::PlatformPath{true, dir, ""}; };
-    workspace_id_ = run("desktop_create_workspace", {{"organizationName", "Kikundi cha Soak"},
-                                                     {"email", "soak@example.com"},
-                                                     {"phone", "0700"}})
+    workspace_id_ = run("desktop_create_workspace",
+                        {{"organizationName", "Kikundi cha Soak"}, {"email", "soak@example.com"}, {"phone", "0700"}})
                         .reply.at("workspaceId");
   }
 
@@ -56,7 +57,8 @@ class Soak {
     switch (n % 12) {
       case 0: expect_ok(run("desktop_snapshot", Json::object())); break;
       case 1: expect_ok(mutate(request("members", "query", nullptr, eq("status", "active")))); break;
-      case 2: mutate(request("members", "insert", {{"id", member}, {"full_name", "Mwanachama"}, {"status", "active"}}));
+      case 2:
+        mutate(request("members", "insert", {{"id", member}, {"full_name", "Mwanachama"}, {"status", "active"}}));
         break;
       case 3: expect_ok(mutate(request("members", "update", {{"phone", std::to_string(n)}}, eq("id", member)))); break;
       case 4: {
@@ -69,7 +71,9 @@ class Soak {
       case 6: expect_ok(run("desktop_bootstrap", Json::object())); break;
       case 7: expect_ok(run("desktop_login", {{"workspaceId", workspace_id_}})); break;
       case 8: expect_refused(mutate(request("request_types", "query", nullptr))); break;
-      case 9: expect_refused(dispatch_text("desktop_mutate", "{\"request\":{\"table\":\"members\",\"table\":1}}")); break;
+      case 9:
+        expect_refused(dispatch_text("desktop_mutate", "{\"request\":{\"table\":\"members\",\"table\":1}}"));
+        break;
       case 10: expect_refused(dispatch_text("desktop_post_meeting_batch", "{\"payload\":[[[[")); break;
       default:
         expect_ok(run("desktop_logout", Json::object()));
@@ -82,8 +86,11 @@ class Soak {
   static Json meeting(const std::string& member) {
     return {{"p_cycle_id", "none"},
             {"p_meeting_date", "2024-06-01"},
-            {"p_entries", Json::array({{{"member_id", member}, {"attendance_status", "present"}, {"share_count", 1},
-                                        {"savings_amount", 0}, {"jamii_amount", 0}}})}};
+            {"p_entries", Json::array({{{"member_id", member},
+                                        {"attendance_status", "present"},
+                                        {"share_count", 1},
+                                        {"savings_amount", 0},
+                                        {"jamii_amount", 0}}})}};
   }
 
   ferno::CommandOutcome run(std::string_view command, const Json& arguments) {

@@ -33,14 +33,19 @@ std::filesystem::path make_temp_dir() {
 
 Json insert_request(std::string_view table, Json rows) {
   return {{"request",
-           {{"table", table}, {"action", "insert"}, {"payload", std::move(rows)}, {"filters", Json::array()},
-            {"select", false}, {"single", false}}}};
+           {{"table", table},
+            {"action", "insert"},
+            {"payload", std::move(rows)},
+            {"filters", Json::array()},
+            {"select", false},
+            {"single", false}}}};
 }
 
 void store_raw_row(Connection& workspace, std::string_view table, std::string_view id, std::string_view payload) {
   workspace
-      .prepare("INSERT INTO records (table_name, id, payload, created_at, updated_at) "
-               "VALUES (?1, ?2, ?3, '2024-01-01T00:00:00+00:00', '2024-01-01T00:00:00+00:00')")
+      .prepare(
+          "INSERT INTO records (table_name, id, payload, created_at, updated_at) "
+          "VALUES (?1, ?2, ?3, '2024-01-01T00:00:00+00:00', '2024-01-01T00:00:00+00:00')")
       .bind(1, table)
       .bind(2, id)
       .bind(3, payload)
@@ -51,12 +56,12 @@ void store_raw_row(Connection& workspace, std::string_view table, std::string_vi
 
 FuzzWorkspace::FuzzWorkspace() : user_dir_(make_temp_dir()) {
   app_.user_data_dir = [dir = user_dir_] { return PlatformPath{true, dir.string(), ""}; };
-  const CommandOutcome created = run(
-      "desktop_create_workspace",
-      R"({"organizationName":"Kikundi cha Majaribio","email":"mwenyekiti@example.com","phone":"0700000000"})");
+  const CommandOutcome created =
+      run("desktop_create_workspace",
+          R"({"organizationName":"Kikundi cha Majaribio","email":"mwenyekiti@example.com","phone":"0700000000"})");
   require(created.ok, "cannot create the fuzzing workspace");
-  file_ = user_dir_ / kBundleIdentifier / "workspaces" /
-          (created.reply.at("workspaceId").get<std::string>() + ".sqlite3");
+  file_ =
+      user_dir_ / kBundleIdentifier / "workspaces" / (created.reply.at("workspaceId").get<std::string>() + ".sqlite3");
   add_extra_rows();
   initial_bytes_ = read_bytes(file_);
   initial_records_ = records_text();

@@ -16,9 +16,9 @@
 namespace ferno::fuzzing {
 
 // Ids of rows the seed inputs refer to.
-inline constexpr std::string_view kPricedCycleId = "cycle-priced";        // share_price 2500
-inline constexpr std::string_view kFractionCycleId = "cycle-fraction";    // share_price 2500.5
-inline constexpr std::string_view kDamagedCycleId = "cycle-damaged";      // payload is not JSON
+inline constexpr std::string_view kPricedCycleId = "cycle-priced";      // share_price 2500
+inline constexpr std::string_view kFractionCycleId = "cycle-fraction";  // share_price 2500.5
+inline constexpr std::string_view kDamagedCycleId = "cycle-damaged";    // payload is not JSON
 inline constexpr std::string_view kMemberId = "member-asha";
 
 // Stops the process so that the fuzzer keeps the input that broke a property.

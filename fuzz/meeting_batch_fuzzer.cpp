@@ -61,8 +61,7 @@ void require_whole_meeting(ferno::fuzzing::FuzzWorkspace& workspace, const std::
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static ferno::fuzzing::FuzzWorkspace workspace;
   workspace.reset();
-  const std::string arguments =
-      "{\"payload\":" + std::string(reinterpret_cast<const char*>(data), size) + "}";
+  const std::string arguments = "{\"payload\":" + std::string(reinterpret_cast<const char*>(data), size) + "}";
   const ferno::CommandOutcome outcome = workspace.run("desktop_post_meeting_batch", arguments);
   if (outcome.ok) {
     require(outcome.reply.is_null(), "a posted batch replied something");

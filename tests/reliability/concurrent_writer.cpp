@@ -14,7 +14,8 @@ namespace {
 
 Json share_out_upsert(const std::string& writer, int amount) {
   return {{"table", "share_out_lines"}, {"action", "upsert"}, {"payload", {{"member_id", writer}, {"amount", amount}}},
-          {"filters", Json::array()},   {"select", false},     {"single", false}, {"onConflict", "member_id"}};
+          {"filters", Json::array()},   {"select", false},    {"single", false},
+          {"onConflict", "member_id"}};
 }
 
 std::set<std::string> both(const std::set<std::string>& first, const std::set<std::string>& second) {
@@ -66,11 +67,12 @@ void expect_two_writers_kept_everything(const CommandCaller& first, const Comman
   const StoredWrites stored = expect_whole_writes(workspace);
   EXPECT_EQ(stored.meetings, both(first_log.meetings, second_log.meetings));
   EXPECT_EQ(stored.inserts, both(first_log.inserts, second_log.inserts));
-  const auto upserted = counts(workspace, "SELECT json_extract(payload, '$.member_id'), "
-                                          "json_extract(payload, '$.amount') FROM records "
-                                          "WHERE table_name = 'share_out_lines'");
+  const auto upserted = counts(workspace,
+                               "SELECT json_extract(payload, '$.member_id'), "
+                               "json_extract(payload, '$.amount') FROM records "
+                               "WHERE table_name = 'share_out_lines'");
   EXPECT_EQ(upserted, (std::map<std::string, long long>{{"A", first_log.last_upserted_amount},
-                                                         {"B", second_log.last_upserted_amount}}));
+                                                        {"B", second_log.last_upserted_amount}}));
 }
 
 }  // namespace ferno::testing

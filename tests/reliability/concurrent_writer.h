@@ -32,7 +32,6 @@ WriterLog write_in_turn(const CommandCaller& call, const std::string& writer);
 
 // Runs two writers at once and checks the workspace afterwards: nothing refused, every
 // acknowledged write present and whole, each writer's upserted line at its last amount.
-void expect_two_writers_kept_everything(const CommandCaller& first, const CommandCaller& second,
-                                        Connection& workspace);
+void expect_two_writers_kept_everything(const CommandCaller& first, const CommandCaller& second, Connection& workspace);
 
 }  // namespace ferno::testing

@@ -24,8 +24,7 @@ using ferno::Json;
 
 class Writer {
  public:
-  explicit Writer(const std::string& user_dir)
-      : app_{[user_dir] { return ferno::PlatformPath{true, user_dir, ""}; }} {}
+  explicit Writer(const std::string& user_dir) : app_{[user_dir] { return ferno::PlatformPath{true, user_dir, ""}; }} {}
 
   Json run(std::string_view command, const Json& arguments) {
     ferno::CommandOutcome outcome = ferno::dispatch(app_, state_, command, ferno::json_text(arguments));
@@ -63,10 +62,10 @@ class Writer {
 
 [[noreturn]] void keep_creating(Writer& writer, const std::string& tag) {
   for (long sequence = 0;; ++sequence) {
-    const Json created = writer.run("desktop_create_workspace", {{"organizationName", "Kikundi " + tag + "-" +
-                                                                                         std::to_string(sequence)},
-                                                                 {"email", "mwenyekiti@example.com"},
-                                                                 {"phone", "0700000000"}});
+    const Json created =
+        writer.run("desktop_create_workspace", {{"organizationName", "Kikundi " + tag + "-" + std::to_string(sequence)},
+                                                {"email", "mwenyekiti@example.com"},
+                                                {"phone", "0700000000"}});
     Writer::acknowledge("created " + created.at("workspaceId").get<std::string>());
   }
 }

@@ -17,8 +17,8 @@ namespace {
 
 // The commands each case is tried with; creation comes last since it moves the session.
 enum Call { kBootstrap, kLogin, kSnapshot, kQuery, kInsert, kMeeting, kCreate, kCallCount };
-constexpr std::array<const char*, kCallCount> kCallNames = {"bootstrap", "login", "snapshot", "query",
-                                                             "insert",    "meeting", "create"};
+constexpr std::array<const char*, kCallCount> kCallNames = {"bootstrap", "login",   "snapshot", "query",
+                                                            "insert",    "meeting", "create"};
 
 // The error text each call must answer, or nothing when it must succeed.
 using Expected = std::array<std::optional<std::string>, kCallCount>;
@@ -104,7 +104,8 @@ class DamagedFiles : public HostTest {
     close(pipe_ends[1]);
     std::string text;
     char chunk[4096];
-    for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+      text.append(chunk, static_cast<std::size_t>(got));
     close(pipe_ends[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -146,7 +147,8 @@ TEST_F(DamagedFiles, TruncatedWorkspaceFile) {
 }
 
 TEST_F(DamagedFiles, RegistryThatIsNotSqlite) {
-  expect_damage_kept(registry_path(), std::string(8192, 'x'), all_fail_with("Rejesta haijaandaliwa: file is not a database"));
+  expect_damage_kept(registry_path(), std::string(8192, 'x'),
+                     all_fail_with("Rejesta haijaandaliwa: file is not a database"));
 }
 
 TEST_F(DamagedFiles, TruncatedRegistry) {
@@ -174,8 +176,9 @@ TEST_F(DamagedFiles, PayloadThatIsNotJson) {
   EXPECT_EQ(mutate_error(request("members", "upsert", {{"full_name", "Asha"}})), reason);
 
   Connection workspace = open_workspace_db(workspace_id_);
-  EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records WHERE table_name = 'members' AND id = 'damaged' "
-                                  "AND payload = '{\"full_name\":\"Asha\",'"),
+  EXPECT_EQ(count_rows(workspace,
+                       "SELECT count(*) FROM records WHERE table_name = 'members' AND id = 'damaged' "
+                       "AND payload = '{\"full_name\":\"Asha\",'"),
             1);
   EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records WHERE table_name = 'members'"), 2)
       << "the damaged row and the one insert, nothing from the refused update and upsert";
@@ -192,10 +195,12 @@ TEST_F(DamagedFiles, ReadOnlyDataDirectory) {
   give_files_away();
   const std::string registry_before = read_file(registry_path());
   const std::string workspace_before = read_file(workspace_path());
-  std::filesystem::permissions(data_dir(), std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                               std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
-  expect_outcomes(call_all_unprivileged(), all_fail_with("Rejesta haijaandaliwa: attempt to write a readonly database"));
+  std::filesystem::permissions(
+      data_dir(),
+      std::filesystem::perms::owner_write | std::filesystem::perms::group_write | std::filesystem::perms::others_write,
+      std::filesystem::perm_options::remove);
+  expect_outcomes(call_all_unprivileged(),
+                  all_fail_with("Rejesta haijaandaliwa: attempt to write a readonly database"));
   EXPECT_EQ(read_file(registry_path()), registry_before);
   EXPECT_EQ(read_file(workspace_path()), workspace_before);
 

@@ -27,8 +27,7 @@ TestServerProcess::TestServerProcess(const std::filesystem::path& user_dir)
 
 CommandOutcome TestServerProcess::call(std::string_view command, const Json& arguments) {
   const Json body = {{"command", command}, {"args", arguments}};
-  const auto response =
-      client_->Post(kInvokePath, {{kTokenHeader, token_}}, json_text(body), "application/json");
+  const auto response = client_->Post(kInvokePath, {{kTokenHeader, token_}}, json_text(body), "application/json");
   if (!response) return {false, nullptr, "no answer from the test server"};
   const Json envelope = parse_json(response->body);
   if (response->status != 200 || !envelope.is_object()) return {false, nullptr, response->body};

@@ -1,11 +1,11 @@
 #pragma once
 // A `ferno-test-server` process on a data directory, called like the interface calls it.
 
+#include <httplib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <httplib.h>
 
 #include "child_process.h"
 #include "host/commands.h"

@@ -22,9 +22,9 @@ class TwoWriters : public HostTest {};
 TEST_F(TwoWriters, WritesAtTheSameTimeAreAllKept) {
   TestServerProcess first(user_dir());
   TestServerProcess second(user_dir());
-  const CommandOutcome created = first.call("desktop_create_workspace", {{"organizationName", "Kikundi cha Pamoja"},
-                                                                         {"email", "a@example.com"},
-                                                                         {"phone", "0700"}});
+  const CommandOutcome created =
+      first.call("desktop_create_workspace",
+                 {{"organizationName", "Kikundi cha Pamoja"}, {"email", "a@example.com"}, {"phone", "0700"}});
   ASSERT_TRUE(created.ok) << created.error;
   const std::string workspace_id = created.reply.at("workspaceId");
   ASSERT_TRUE(second.call("desktop_login", {{"workspaceId", workspace_id}}).ok);
@@ -39,7 +39,8 @@ TEST_F(TwoWriters, WritesAtTheSameTimeAreAllKept) {
 TEST_F(TwoWriters, GroupsCreatedAtTheSameTimeAreAllRegistered) {
   TestServerProcess first(user_dir());
   TestServerProcess second(user_dir());
-  const auto create_groups = [](TestServerProcess& server, const std::string& writer, std::vector<std::string>& errors) {
+  const auto create_groups = [](TestServerProcess& server, const std::string& writer,
+                                std::vector<std::string>& errors) {
     for (int n = 0; n < kGroupsPerWriter; ++n) {
       const CommandOutcome created = server.call(
           "desktop_create_workspace",
@@ -65,9 +66,9 @@ TEST_F(TwoWriters, GroupsCreatedAtTheSameTimeAreAllRegistered) {
 
 TEST_F(TwoWriters, ALockHeldTooLongGivesASwahiliText) {
   TestServerProcess server(user_dir());
-  const CommandOutcome created = server.call("desktop_create_workspace", {{"organizationName", "Kikundi cha Subira"},
-                                                                          {"email", "a@example.com"},
-                                                                          {"phone", ""}});
+  const CommandOutcome created =
+      server.call("desktop_create_workspace",
+                  {{"organizationName", "Kikundi cha Subira"}, {"email", "a@example.com"}, {"phone", ""}});
   ASSERT_TRUE(created.ok) << created.error;
   Connection other_program = open_workspace_db(created.reply.at("workspaceId"));
   run_sql(other_program, "BEGIN IMMEDIATE");

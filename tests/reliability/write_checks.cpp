@@ -11,8 +11,10 @@ namespace {
 // Every meeting has exactly `expected` rows of `table`, and no row names another meeting.
 void expect_per_meeting(Connection& workspace, const std::map<std::string, long long>& meetings,
                         const std::string& table, long long expected) {
-  const auto rows = counts(workspace, "SELECT json_extract(payload, '$.meeting_id'), count(*) FROM records "
-                                      "WHERE table_name = '" + table + "' GROUP BY 1");
+  const auto rows = counts(workspace,
+                           "SELECT json_extract(payload, '$.meeting_id'), count(*) FROM records "
+                           "WHERE table_name = '" +
+                               table + "' GROUP BY 1");
   for (const auto& [meeting_id, count] : rows) {
     EXPECT_EQ(meetings.count(meeting_id), 1u) << table << " row of a missing meeting " << meeting_id;
     EXPECT_EQ(count, expected) << table << " of meeting " << meeting_id;
@@ -58,8 +60,9 @@ StoredWrites expect_whole_writes(Connection& workspace) {
                               "SELECT json_extract(payload, '$.batch'), count(*) FROM records "
                               "WHERE table_name = 'members' GROUP BY 1");
   for (const auto& [mark, rows] : batches) EXPECT_EQ(rows, kMembersPerInsert) << "partial insert " << mark;
-  return {keys(counts(workspace, "SELECT json_extract(payload, '$.location'), count(*) FROM records "
-                                 "WHERE table_name = 'meetings' GROUP BY 1")),
+  return {keys(counts(workspace,
+                      "SELECT json_extract(payload, '$.location'), count(*) FROM records "
+                      "WHERE table_name = 'meetings' GROUP BY 1")),
           keys(batches)};
 }
 
