@@ -1,6 +1,7 @@
 // The payload reader and writer. Properties: reading never crashes; what the writer makes from
 // any readable value reads back strictly equal (same kinds, same number forms) and is written
-// again byte for byte the same; it is valid UTF-8; refusing duplicate keys only ever refuses.
+// again byte for byte the same; it is valid UTF-8; refusing duplicate keys only ever refuses;
+// the strict check (which lets a stored text into a reply as it is) accepts only readable texts.
 
 #include <cmath>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "fuzz_workspace.h"
 #include "host/json_equality.h"
 #include "host/json_text.h"
+#include "host/strict_json.h"
 #include "host/text.h"
 
 namespace {
@@ -44,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::optional<Json> value = read(text, ferno::DuplicateKeys::kKeepLast);
   const std::optional<Json> strict = read(text, ferno::DuplicateKeys::kRefuse);
+  static ferno::StrictJsonChecker strict_check;
+  if (strict_check.accepts(text)) require(value.has_value(), "the strict check accepted a text the reader refuses");
   if (!value) {
     require(!strict, "refusing duplicates accepted a text the reader refuses");
     return 0;

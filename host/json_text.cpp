@@ -21,8 +21,8 @@ std::string parser_message(const char* what) {
   return valid_utf8(text);
 }
 
-// Passes the parse events to `Sink` (the library's document builder, or its acceptor when
-// only the verdict is wanted), adding the checks the library lacks.
+// Passes the parse events to `Sink` (the library's document builder), adding the checks
+// the library lacks.
 template <class Sink>
 class CheckedSax {
  public:
@@ -174,12 +174,6 @@ Json parse_json(std::string_view text, DuplicateKeys duplicates) {
   CheckedSax checked(dom, duplicates);
   if (!Json::sax_parse(text, &checked)) checked.fail();
   return root;
-}
-
-void check_json(std::string_view text, DuplicateKeys duplicates) {
-  nlohmann::detail::json_sax_acceptor<Json> acceptor;
-  CheckedSax checked(acceptor, duplicates);
-  if (!Json::sax_parse(text, &checked)) checked.fail();
 }
 
 std::string json_text(const Json& value) {

@@ -40,10 +40,6 @@ enum class DuplicateKeys { kKeepLast, kRefuse };
 // twice in one object is refused with the message "duplicate field `{key}`".
 Json parse_json(std::string_view text, DuplicateKeys duplicates = DuplicateKeys::kKeepLast);
 
-// Reads a JSON text with the same rules and messages as parse_json, building nothing.
-// Throws JsonTextError when parse_json would.
-void check_json(std::string_view text, DuplicateKeys duplicates = DuplicateKeys::kKeepLast);
-
 // The canonical compact text of a value.
 std::string json_text(const Json& value);
 void append_json_text(std::string& out, const Json& value);

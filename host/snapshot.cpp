@@ -1,11 +1,12 @@
 #include "host/snapshot.h"
 
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
+#include "host/bulk_buffer.h"
 #include "host/registry.h"
 #include "host/session.h"
+#include "host/stored_rows.h"
+#include "host/strict_json.h"
 #include "host/text.h"
 #include "host/workspace_db.h"
 
@@ -43,44 +44,33 @@ struct SnapshotHead {
   Json user;
 };
 
-// Reads the workspace in the reply's fixed order, handing every stored row, oldest first,
-// to `take_row(table_name, payload_text)`; answers the parts around the records.
-template <class TakeRow>
-SnapshotHead read_snapshot(const Application& app, const DesktopState& state, TakeRow&& take_row) {
+// Reads the whole workspace: the parts around the records, and every stored row into
+// `records`, each table oldest first. The rows are read in storage order and ordered here:
+// having SQLite sort them by creation time would move every payload through its sorter.
+SnapshotHead read_snapshot(const Application& app, const DesktopState& state, StoredRows& records) {
   const LocalSession session = require_session(state);
   SnapshotHead head{valid_utf8(session.workspace_id), {}, {}};
   {
     Connection workspace = open_workspace(app, session.workspace_id);
     head.user = session_user(workspace, session.user_id);
-    Statement statement = workspace.prepare("SELECT table_name, payload FROM records ORDER BY created_at");
-    while (statement.step()) take_row(statement.text(0), statement.text(1));
+    Statement statement = workspace.prepare("SELECT table_name, created_at, payload FROM records ORDER BY rowid");
+    while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
   }
+  records.order_by_creation();
   head.workspace_name = registered_name(app, session.workspace_id);
   return head;
 }
 
-// Finds the group of a table name; rows of one table usually come in runs, so the last
-// group found is tried first.
-template <class Group>
-class TableGroups {
- public:
-  Group& find(std::string_view table) {
-    if (last_ != nullptr && table == last_table_) return *last_;
-    last_table_ = table;
-    const std::string key = valid_utf8(table);
-    auto [at, added] = index_.try_emplace(key, groups_.size());
-    if (added) groups_.emplace_back(key, Group{});
-    last_ = &groups_[at->second].second;
-    return *last_;
+// A stored text that is plain JSON is copied as it is. Any other (a byte order mark, a NUL
+// after the value, ...) is read as the document reply reads it and written anew, so the
+// reply stays one valid JSON text and fails exactly where the document reply fails.
+void append_payload(std::string& out, std::string_view text, StrictJsonChecker& strict) {
+  if (strict.accepts(text)) {
+    out += text;
+  } else {
+    append_json_text(out, parse_json(text));
   }
-  std::vector<std::pair<std::string, Group>>& groups() { return groups_; }
-
- private:
-  std::vector<std::pair<std::string, Group>> groups_;  // first-seen order
-  std::unordered_map<std::string, std::size_t> index_;
-  std::string last_table_;
-  Group* last_ = nullptr;
-};
+}
 
 void append_member(std::string& out, std::string_view key, std::string_view value_text) {
   append_json_text(out, Json(key));
@@ -91,12 +81,13 @@ void append_member(std::string& out, std::string_view key, std::string_view valu
 }  // namespace
 
 Json desktop_snapshot(const Application& app, const DesktopState& state) {
-  TableGroups<Json> tables;
-  SnapshotHead head = read_snapshot(app, state, [&](std::string_view table, std::string_view payload) {
-    tables.find(table).push_back(parse_json(payload));
-  });
+  StoredRows stored;
+  SnapshotHead head = read_snapshot(app, state, stored);
   Json records = Json::object();
-  for (auto& [name, payloads] : tables.groups()) records[name] = std::move(payloads);
+  for (const auto& [name, rows] : stored.tables()) {
+    Json& payloads = records[name] = Json::array();
+    for (const StoredRows::Row& row : rows) payloads.push_back(parse_json(stored.payload(row)));
+  }
   return Json{{"workspaceId", std::move(head.workspace_id)},
               {"workspaceName", std::move(head.workspace_name)},
               {"user", std::move(head.user)},
@@ -104,17 +95,10 @@ Json desktop_snapshot(const Application& app, const DesktopState& state) {
 }
 
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state) {
-  // Payloads are kept one string each and copied once into a reply sized in advance:
-  // growing large strings step by step costs more than checking the payloads.
-  TableGroups<std::vector<std::string>> tables;
-  std::size_t payload_bytes = 0;
-  SnapshotHead head = read_snapshot(app, state, [&](std::string_view table, std::string_view payload) {
-    check_json(payload);
-    tables.find(table).emplace_back(payload);
-    payload_bytes += payload.size() + 1;
-  });
+  StoredRows stored;
+  SnapshotHead head = read_snapshot(app, state, stored);
   std::string out;
-  out.reserve(payload_bytes + 1024 + 64 * tables.groups().size());
+  make_room(out, stored.payload_bytes() + stored.row_count() + 64 * stored.tables().size() + 1024);
   out += '{';
   append_member(out, "workspaceId", json_text(head.workspace_id));
   out += ',';
@@ -122,15 +106,18 @@ std::string desktop_snapshot_text(const Application& app, const DesktopState& st
   out += ',';
   append_member(out, "user", json_text(head.user));
   out += ",\"records\":{";
+  StrictJsonChecker strict;
   bool first_table = true;
-  for (const auto& [name, payloads] : tables.groups()) {
+  for (const auto& [name, rows] : stored.tables()) {
     if (!first_table) out += ',';
     first_table = false;
     append_json_text(out, Json(name));
     out += ":[";
-    for (std::size_t at = 0; at < payloads.size(); ++at) {
-      if (at > 0) out += ',';
-      out += payloads[at];
+    bool first_row = true;
+    for (const StoredRows::Row& row : rows) {
+      if (!first_row) out += ',';
+      first_row = false;
+      append_payload(out, stored.payload(row), strict);
     }
     out += ']';
   }

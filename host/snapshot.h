@@ -13,8 +13,8 @@ namespace ferno {
 // active local user) and records (table name -> payloads in created_at order).
 Json desktop_snapshot(const Application& app, const DesktopState& state);
 
-// The same reply as JSON text. Stored payloads are checked but not rebuilt: their text is
-// copied into the reply as it is, which keeps large workspaces fast to answer.
+// The same reply as JSON text. Stored payloads that are plain JSON are not rebuilt: their
+// text is copied into the reply as it is, which keeps large workspaces fast to answer.
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state);
 
 }  // namespace ferno

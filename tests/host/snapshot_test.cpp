@@ -46,6 +46,13 @@ TEST_F(Snapshot, ListsEveryStoredTableInCreationOrderWhateverThePayload) {
   EXPECT_EQ(records.at("legacy_table").size(), 1u);
 }
 
+TEST_F(Snapshot, RowsCreatedAtTheSameInstantKeepTheOrderTheyWereStoredIn) {
+  for (const char* id : {"b", "c", "a"}) {
+    store_raw("members", id, "\"" + std::string(id) + "\"", "2000-01-01T00:00:00+00:00");
+  }
+  EXPECT_EQ(ok("desktop_snapshot").at("records").at("members"), Json::parse(R"(["b","c","a"])"));
+}
+
 TEST_F(Snapshot, FailsBeforeOpeningAnythingWhenSignedOut) {
   ok("desktop_logout");
   app_.user_data_dir = [] { return PlatformPath{false, "", "hakuna"}; };
@@ -78,6 +85,22 @@ TEST_F(Snapshot, TextReplyReadsBackToTheDocumentReply) {
   const Json expected = ok("desktop_snapshot");
   EXPECT_EQ(expected.at("records").size(), 8u);  // the six seeded tables, members and legacy_table
   EXPECT_EQ(Json::parse(outcome.reply_json), expected);
+}
+
+// A stored text that the reader takes but that is not plain JSON must not be copied into the
+// reply as it is: the reply would no longer be one JSON text.
+TEST_F(Snapshot, TextReplyStaysOneJsonTextWhateverThePayloadBytes) {
+  store_raw("members", "bom", "\xEF\xBB\xBF{\"id\":\"bom\"}", "2000-01-01T00:00:00+00:00");
+  store_raw("members", "nul", std::string("{\"id\":\"nul\"}\0", 13), "2000-01-02T00:00:00+00:00");
+  store_raw("members", "big", "123456789012345678901234567890", "2000-01-03T00:00:00+00:00");
+
+  const CommandTextOutcome outcome = dispatch_text(app_, state_, "desktop_snapshot", "{}");
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+  EXPECT_EQ(outcome.reply_json.find('\0'), std::string::npos);
+  EXPECT_EQ(outcome.reply_json.find("\xEF\xBB\xBF"), std::string::npos);
+  const Json expected = ok("desktop_snapshot");
+  EXPECT_EQ(Json::parse(outcome.reply_json), expected);
+  EXPECT_EQ(expected.at("records").at("members").at(1), Json::parse(R"({"id":"nul"})"));
 }
 
 // Every failure of the text reply is the document reply's failure, word for word.
