@@ -1,20 +1,16 @@
 // Fines are never updated when paid: payments are income rows whose category names the fine's reference.
 import { memberNameOf, type LedgerLookups } from "./lookups";
-import { isReversed, readNumber, readText, type Payload } from "./reading";
+import { readNumber, readText, sumAmountsBy, type Payload } from "./reading";
 import type { FineRow } from "./types";
 
 export const FINE_PAYMENT_CATEGORY_PREFIX = "Malipo ya faini: ";
 
 /** Paid sums per fine reference, from the income rows that are not reversed. */
 export function finePaymentsByReference(incomeRows: readonly Payload[]): Map<string, number> {
-  const paid = new Map<string, number>();
-  for (const income of incomeRows) {
+  return sumAmountsBy(incomeRows, (income) => {
     const category = readText(income.category);
-    if (isReversed(income) || !category.startsWith(FINE_PAYMENT_CATEGORY_PREFIX)) continue;
-    const reference = category.slice(FINE_PAYMENT_CATEGORY_PREFIX.length).trim();
-    paid.set(reference, (paid.get(reference) ?? 0) + readNumber(income.amount));
-  }
-  return paid;
+    return category.startsWith(FINE_PAYMENT_CATEGORY_PREFIX) ? category.slice(FINE_PAYMENT_CATEGORY_PREFIX.length).trim() : null;
+  });
 }
 
 function fineStatus(storedStatus: string, paid: number, balance: number): string {

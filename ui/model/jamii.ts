@@ -1,6 +1,6 @@
 // The social fund (Jamii): contributions, payouts (grants or interest-free loans) and their repayments.
 import { memberNameOf, NO_REFERENCE, referenceOf, type LedgerLookups } from "./lookups";
-import { isReversed, readNumber, readText, type Payload } from "./reading";
+import { readNumber, readText, sumAmountsBy, type Payload } from "./reading";
 import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow } from "./types";
 
 const UNKNOWN_BENEFICIARY = "Mnufaika";
@@ -8,13 +8,7 @@ const UNKNOWN_REASON = "Msaada wa jamii";
 
 /** Repayments that are not reversed, summed per payout id. */
 export function jamiiRepaidByPayout(repayments: readonly Payload[]): Map<string, number> {
-  const repaid = new Map<string, number>();
-  for (const repayment of repayments) {
-    if (isReversed(repayment)) continue;
-    const payoutId = readText(repayment.payout_id);
-    repaid.set(payoutId, (repaid.get(payoutId) ?? 0) + readNumber(repayment.amount));
-  }
-  return repaid;
+  return sumAmountsBy(repayments, (repayment) => readText(repayment.payout_id));
 }
 
 export function isInterestFreeLoan(payout: Payload): boolean {

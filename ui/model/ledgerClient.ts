@@ -28,6 +28,9 @@ export function returnedId(data: unknown): string {
   return typeof id === "string" ? id : "";
 }
 
+/** The answer of every write action when no signed-in user is known. */
+export const SESSION_ENDED_TEXT = "Kikao chako kimeisha. Ingia tena kuendelea.";
+
 /** "prefix: host message", or "prefix: Jaribu tena." when the host gave no message. */
 export function failureText(prefix: string, error: { message: string } | null): string {
   return `${prefix}: ${error?.message || "Jaribu tena."}`;

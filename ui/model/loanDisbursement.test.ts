@@ -1,6 +1,6 @@
 import { describe, expect, expectTypeOf, it } from "vitest";
 import type { DataClient } from "../foundation/dataClient";
-import type { LedgerClient } from "./ledgerClient";
+import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { buildLedgerView } from "./ledgerView";
 import {
   addMonths,
@@ -8,7 +8,6 @@ import {
   canOfferDisbursement,
   DISBURSE_FAILED,
   DISBURSE_ROLE_REFUSED,
-  DISBURSE_SESSION_ENDED,
   disburseLoan,
   loanTerms,
 } from "./loanDisbursement";
@@ -169,7 +168,7 @@ describe("disbursing a loan", () => {
       user: chairperson,
       outcome: { close: true, message: ALREADY_DISBURSED },
     },
-    { name: "a user without an id", records: {}, user: { ...chairperson, id: "" }, outcome: { close: false, message: DISBURSE_SESSION_ENDED } },
+    { name: "a user without an id", records: {}, user: { ...chairperson, id: "" }, outcome: { close: false, message: SESSION_ENDED_TEXT } },
   ])("writes nothing for $name", async ({ records, user, outcome }) => {
     const view = viewWith(records, user);
     const client = fakeClient();

@@ -1,12 +1,11 @@
 // Approving a loan application and paying the loan out, in one action: the loan at flat interest with
 // its due dates, the application marked approved, the committee's decision and an audit event.
 import { makeReference, todayIso } from "./format";
-import { returnedId, type LedgerClient } from "./ledgerClient";
+import { returnedId, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import type { LedgerView, LoanApplicationRow } from "./types";
 
 export const DISBURSE_ROLE_REFUSED = "Mwenyekiti, mweka hazina au kamati ya mikopo pekee anaweza kutoa mkopo.";
 export const ALREADY_DISBURSED = "Ombi hili tayari limetolewa kama mkopo.";
-export const DISBURSE_SESSION_ENDED = "Kikao chako kimeisha. Ingia tena kuendelea.";
 export const DISBURSE_FAILED = "Mkopo haujatolewa. Hakikisha ombi na mwanachama bado vipo, kisha ujaribu tena.";
 const DECISION_COMMENT = "Ombi limeidhinishwa na mkopo umetolewa kupitia dashibodi.";
 
@@ -107,7 +106,7 @@ export async function disburseLoan(
   if (!hasDisbursingRole(view)) return { close: false, message: DISBURSE_ROLE_REFUSED, changed: false };
   if (alreadyDisbursed(application, view)) return { close: true, message: ALREADY_DISBURSED, changed: false };
   const userId = view.user?.id;
-  if (!userId) return { close: false, message: DISBURSE_SESSION_ENDED, changed: false };
+  if (!userId) return { close: false, message: SESSION_ENDED_TEXT, changed: false };
 
   const organizationId = view.organization.id;
   const inserted = await client.from("loans").insert(loanPayload(application, view, userId, now)).select().single();

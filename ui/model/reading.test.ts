@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readFlag, readNumber, readPayload, readText } from "./reading";
+import { readFlag, readNumber, readPayload, readText, sumAmountsBy } from "./reading";
 
 describe("number reading", () => {
   it.each<[unknown, number]>([
@@ -65,5 +65,24 @@ describe("payload reading", () => {
   it("passes an object through", () => {
     const row = { id: "a" };
     expect(readPayload(row)).toBe(row);
+  });
+});
+
+describe("sums per key", () => {
+  it("adds the amounts of rows that are not reversed and skips rows without a key", () => {
+    const rows = [
+      { key: "a", amount: 1000 },
+      { key: "b", amount: "250" },
+      { key: "a", amount: 500, status: "posted" },
+      { key: "a", amount: 9000, status: "reversed" },
+      { key: "", amount: 70 },
+      { amount: 30 },
+    ];
+    const sums = sumAmountsBy(rows, (row) => (row.key === undefined ? null : readText(row.key)));
+    expect([...sums]).toEqual([
+      ["a", 1500],
+      ["b", 250],
+      ["", 70],
+    ]);
   });
 });

@@ -39,6 +39,16 @@ export function isReversed(row: Payload): boolean {
   return row.status === "reversed";
 }
 
+/** `amount` of the rows that are not reversed, summed per `keyOf(row)`; rows keyed null are left out. */
+export function sumAmountsBy(rows: readonly Payload[], keyOf: (row: Payload) => string | null): Map<string, number> {
+  const sums = new Map<string, number>();
+  for (const row of rows) {
+    const key = isReversed(row) ? null : keyOf(row);
+    if (key !== null) sums.set(key, (sums.get(key) ?? 0) + readNumber(row.amount));
+  }
+  return sums;
+}
+
 /** Order of two texts by their UTF-16 code units, as dates and instants are compared. */
 export function compareText(a: string, b: string): number {
   return a < b ? -1 : a > b ? 1 : 0;

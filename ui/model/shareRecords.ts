@@ -1,17 +1,11 @@
 // Shares and savings bought by members, and the stored share-out records of each cycle.
 import { memberNameOf, type LedgerLookups } from "./lookups";
-import { isReversed, readNumber, readText, type Payload } from "./reading";
+import { readNumber, readText, sumAmountsBy, type Payload } from "./reading";
 import type { ShareOutLineRow, ShareOutRow, ShareRow } from "./types";
 
 /** Shares and savings that are not reversed, all cycles, summed per member id. */
 export function shareTotalsByMember(shareRows: readonly Payload[]): Map<string, number> {
-  const totals = new Map<string, number>();
-  for (const row of shareRows) {
-    if (isReversed(row)) continue;
-    const memberId = readText(row.member_id);
-    totals.set(memberId, (totals.get(memberId) ?? 0) + readNumber(row.amount));
-  }
-  return totals;
+  return sumAmountsBy(shareRows, (row) => readText(row.member_id));
 }
 
 export function shareRow(row: Payload, lookups: LedgerLookups): ShareRow {

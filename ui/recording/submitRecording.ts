@@ -1,7 +1,7 @@
 // The save routine of the recording dialog: checks the session, lets the form build its
 // rows, writes them with an audit entry, then asks for a fresh snapshot and reports.
 import { makeReference, todayIso } from "../model/format";
-import type { LedgerClient } from "../model/ledgerClient";
+import { SESSION_ENDED_TEXT, type LedgerClient } from "../model/ledgerClient";
 import { runShareOut } from "../model/shareOut";
 import type { LedgerView } from "../model/types";
 import type { MemberFileReading } from "../import/readMemberFile";
@@ -21,8 +21,6 @@ import { buildMeetingBatch, MEETING_POSTED_TEXT, meetingRefusedText, type Meetin
 import { showsCycleBlock } from "./recordingCatalog";
 import type { FormValues, RecordingContext, RecordingPlan } from "./recordingPlan";
 import type { RecordingType } from "./recordingTypes";
-
-export const SESSION_ENDED_TEXT = "Kikao chako kimeisha. Ingia tena kuendelea.";
 
 export function saveFailedText(error: string): string {
   return `Imeshindikana kuhifadhi: ${error}`;

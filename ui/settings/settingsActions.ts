@@ -1,7 +1,8 @@
 // The three ways a settings change runs: save a form, add a row, switch a row on or off.
 // Each checks the chairperson gate first, reports through a notice and asks for a
 // fresh snapshot after a successful write.
-import { SESSION_ENDED, type ActionTexts } from "./settingsTexts";
+import { SESSION_ENDED_TEXT } from "../model/ledgerClient";
+import type { ActionTexts } from "./settingsTexts";
 import { sendWrite, type SettingsClient, type SettingsWrite } from "./settingsWrite";
 
 export interface ActionContext {
@@ -71,7 +72,7 @@ export async function runAdd(context: ActionContext, plan: AddPlan): Promise<boo
   let row: SettingsWrite;
   let audit: SettingsWrite | null = null;
   if (plan.kind === "logged") {
-    if (!userId) return refuse(context, SESSION_ENDED);
+    if (!userId) return refuse(context, SESSION_ENDED_TEXT);
     if (plan.refusal) return refuse(context, plan.refusal);
     row = plan.row(userId);
     audit = plan.audit(userId);

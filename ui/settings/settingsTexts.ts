@@ -20,5 +20,4 @@ export const ACTION_TEXTS = {
   fineType: texts("Aina ya faini haijahifadhiwa", "Aina mpya ya faini imeongezwa."),
 } satisfies Record<string, ActionTexts>;
 
-export const SESSION_ENDED = "Kikao chako kimeisha. Ingia tena kuendelea.";
 export const DUPLICATE_FINE_TYPE = "Aina ya faini yenye jina hili tayari ipo.";

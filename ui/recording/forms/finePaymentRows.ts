@@ -1,5 +1,6 @@
 // A fine payment is an income row whose category names the fine; the ledger finds a fine's
 // payments by that category, so its text must be exactly "Malipo ya faini: {reference}".
+import { FINE_PAYMENT_CATEGORY_PREFIX } from "../../model/fines";
 import { formatMoney } from "../../model/format";
 import type { FineRow, LedgerView, MemberOption } from "../../model/types";
 import {
@@ -14,7 +15,6 @@ import {
   type RecordingPlan,
 } from "../recordingPlan";
 
-export const FINE_PAYMENT_CATEGORY_PREFIX = "Malipo ya faini: ";
 export const FINE_PAYMENT_CHOICE_REFUSAL = "Chagua mwanachama na faini yake inayodaiwa.";
 
 export function finePaymentAmountRefusal(balance: number): string {
