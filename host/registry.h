@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/commands.h"
@@ -32,6 +33,9 @@ std::string install_id(Connection& registry);
 
 // Every registered workspace, oldest first.
 std::vector<WorkspaceSummary> list_workspaces(Connection& registry);
+
+// The answer when a workspace is not (or no longer) in the registry.
+inline constexpr std::string_view kUnregisteredWorkspaceText = "Kikundi hakijapatikana kwenye kompyuta hii.";
 
 // The stored file name of a workspace, or nothing when it is not registered.
 std::optional<std::string> workspace_database_file(Connection& registry, const std::string& workspace_id);

@@ -34,7 +34,7 @@ Json session_user(Connection& workspace, const std::string& user_id) {
 std::string registered_name(const Application& app, const std::string& workspace_id) {
   Connection registry = global_db(app);
   const std::optional<std::string> name = workspace_name(registry, workspace_id);
-  if (!name) throw CommandError("Kikundi hakijapatikana kwenye kompyuta hii.");
+  if (!name) throw CommandError(std::string(kUnregisteredWorkspaceText));
   return valid_utf8(*name);
 }
 

@@ -30,7 +30,7 @@ std::string registered_database_file(const Application& app, const std::string& 
       database_file.reset();
     }
   }
-  if (!database_file) throw CommandError("Kikundi hakijapatikana kwenye kompyuta hii.");
+  if (!database_file) throw CommandError(std::string(kUnregisteredWorkspaceText));
   return *database_file;
 }
 
