@@ -69,7 +69,8 @@ function makeSnapshot(size: number): LedgerSnapshot {
     loans: (index) => ({ ...common("loans", index), member_id: idOf("members"), principal: 200000, interest_rate: 10, disbursed_on: date(), due_on: date(), status: pick(["active", "overdue", "closed"]) }),
     repayments: (index) => ({ ...common("repayments", index), member_id: idOf("members"), loan_id: idOf("loans"), amount: 22000, principal_amount: 20000, interest_amount: 2000, payment_date: date(), status: status() }),
     fines: (index) => ({ ...common("fines", index), member_id: idOf("members"), amount: 5000, payment_status: "unpaid" }),
-    income_transactions: (index) => ({ ...common("income_transactions", index), category: `Malipo ya faini: REF-${Math.floor(random() * 1000)}`, amount: 3000, transaction_date: date(), status: status() }),
+    // Newer fine payments name their fine's id, older ones only its reference.
+    income_transactions: (index) => ({ ...common("income_transactions", index), category: `Malipo ya faini: REF-${Math.floor(random() * 1000)}`, fine_id: random() < 0.5 ? idOf("fines") : undefined, amount: 3000, transaction_date: date(), status: status() }),
     expenses: (index) => ({ ...common("expenses", index), category: "Vifaa", description: "Daftari", amount: 1500, transaction_date: date(), status: status() }),
     jamii_payouts: (index) => ({ ...common("jamii_payouts", index), beneficiary_member_id: idOf("members"), reason_id: "reason-1", payout_type: pick(["grant", "interest_free_loan"]), amount: 20000, status: "posted" }),
     jamii_repayments: (index) => ({ ...common("jamii_repayments", index), payout_id: idOf("jamii_payouts"), member_id: idOf("members"), amount: 5000, status: status() }),

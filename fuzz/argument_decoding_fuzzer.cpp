@@ -1,12 +1,13 @@
 // Argument decoding of the command table. The input is an argument object text; each of the
-// argument kinds (text, any value, MutationRequest) is taken out of it. Properties: decoding
-// never crashes, every refusal names the command and is valid UTF-8, and a decoded request
+// argument kinds (text, any value, MutationRequest, list of them) is taken out of it. Properties:
+// decoding never crashes, every refusal names the command and is valid UTF-8, and a decoded request
 // carries exactly the values the text holds.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_workspace.h"
 #include "host/command_arguments.h"
@@ -59,6 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   decode("desktop_mutate", text, [text](const ferno::CommandArguments& arguments) {
     const ferno::MutationRequest request = arguments.mutation_request("request");
     require_faithful(request, ferno::parse_json(text).at("request"));
+  });
+  decode("desktop_mutate_batch", text, [text](const ferno::CommandArguments& arguments) {
+    const std::vector<ferno::MutationRequest> requests = arguments.mutation_requests("requests");
+    const Json sent = ferno::parse_json(text).at("requests");
+    require(requests.size() == sent.size(), "requests lost in decoding");
+    for (std::size_t i = 0; i < requests.size(); ++i) require_faithful(requests[i], sent.at(i));
   });
   return 0;
 }

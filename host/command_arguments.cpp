@@ -111,6 +111,14 @@ MutationRequest decode_mutation_request(const Json& value) {
   return request;
 }
 
+std::vector<MutationRequest> decode_mutation_requests(const Json& value) {
+  if (!value.is_array()) invalid_type(value, "a sequence");
+  std::vector<MutationRequest> requests;
+  requests.reserve(value.size());
+  for (const Json& request : value) requests.push_back(decode_mutation_request(request));
+  return requests;
+}
+
 }  // namespace
 
 CommandArguments CommandArguments::parse(std::string_view command, std::string_view arguments_json) {
@@ -139,22 +147,24 @@ const Json& CommandArguments::value(std::string_view key) const {
   return *found;
 }
 
-std::string CommandArguments::text(std::string_view key) const {
+template <class Decode>
+auto CommandArguments::decoded(std::string_view key, Decode decode) const {
   const Json& argument = value(key);
   try {
-    return text_of(argument);
+    return decode(argument);
   } catch (const DecodeError& error) {
     refuse(key, error.what());
   }
 }
 
+std::string CommandArguments::text(std::string_view key) const { return decoded(key, text_of); }
+
 MutationRequest CommandArguments::mutation_request(std::string_view key) const {
-  const Json& argument = value(key);
-  try {
-    return decode_mutation_request(argument);
-  } catch (const DecodeError& error) {
-    refuse(key, error.what());
-  }
+  return decoded(key, decode_mutation_request);
+}
+
+std::vector<MutationRequest> CommandArguments::mutation_requests(std::string_view key) const {
+  return decoded(key, decode_mutation_requests);
 }
 
 }  // namespace ferno

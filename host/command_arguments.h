@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/json_text.h"
 #include "host/record_service.h"
@@ -22,11 +23,16 @@ class CommandArguments {
   const Json& value(std::string_view key) const;
   // A required `MutationRequest`, in its object or its array form.
   MutationRequest mutation_request(std::string_view key) const;
+  // A required array of `MutationRequest`, each element in either form.
+  std::vector<MutationRequest> mutation_requests(std::string_view key) const;
 
  private:
   CommandArguments(std::string_view command, Json arguments) : command_(command), arguments_(std::move(arguments)) {}
 
   [[noreturn]] void refuse(std::string_view key, const std::string& reason) const;
+  // The argument under `key` read by `decode`; its refusals name the argument.
+  template <class Decode>
+  auto decoded(std::string_view key, Decode decode) const;
 
   std::string command_;
   Json arguments_;

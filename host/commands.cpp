@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "host/backup.h"
 #include "host/command_arguments.h"
 #include "host/desktop_state.h"
 #include "host/meeting_batch.h"
 #include "host/record_service.h"
+#include "host/safety_copies.h"
 #include "host/session.h"
 #include "host/snapshot.h"
 #include "host/text.h"
@@ -22,7 +24,7 @@ struct Command {
 };
 
 // Each entry takes its declared arguments, in table order, and runs the command.
-const std::array<Command, 7> kCommands = {{
+const std::array<Command, 13> kCommands = {{
     {"desktop_bootstrap",
      [](const Application& app, DesktopState&, const CommandArguments&) { return desktop_bootstrap(app); }},
     {"desktop_create_workspace",
@@ -44,9 +46,34 @@ const std::array<Command, 7> kCommands = {{
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_mutate(app, state, arguments.mutation_request("request"));
      }},
+    {"desktop_mutate_batch",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_mutate_batch(app, state, arguments.mutation_requests("requests"));
+     }},
     {"desktop_post_meeting_batch",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_post_meeting_batch(app, state, arguments.value("payload"));
+     }},
+    {"desktop_save_backup",
+     [](const Application& app, DesktopState& state, const CommandArguments&) {
+       return desktop_save_backup(app, state);
+     }},
+    {"desktop_restore_backup",
+     [](const Application& app, DesktopState& state, const CommandArguments&) {
+       return desktop_restore_backup(app, state);
+     }},
+    {"desktop_restore_safety_copy",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_restore_safety_copy(app, state, arguments.text("fileName"));
+     }},
+    {"desktop_confirm_restore",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       const std::string token = arguments.text("token");
+       return desktop_confirm_restore(app, state, token, arguments.value("confirm"));
+     }},
+    {"desktop_list_safety_copies",
+     [](const Application& app, DesktopState& state, const CommandArguments&) {
+       return desktop_list_safety_copies(app, state);
      }},
 }};
 

@@ -1,7 +1,10 @@
 #pragma once
 // The command table: the only way the interface reaches the host.
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,10 +22,22 @@ struct PlatformPath {
   std::string error;  // the platform's description when not ok
 };
 
+class FileDialogs;  // where the user picks a file to save or open (host/file_dialogs.h)
+
+// When automatic safety copies are taken and when they are skipped. Tests set the day and
+// raise the free space a copy must leave.
+struct SafetyCopyRules {
+  std::function<std::chrono::system_clock::time_point()> clock = [] { return std::chrono::system_clock::now(); };
+  std::uint64_t min_free_bytes = std::uint64_t{100} * 1024 * 1024;
+};
+
 // What commands need from the running application. The desktop window resolves the
 // user data directory through GLib; tests and the test server point it at a temporary one.
+// Each transport brings its own file dialogs; without them the file commands refuse.
 struct Application {
   std::function<PlatformPath()> user_data_dir;
+  std::shared_ptr<FileDialogs> file_dialogs;
+  SafetyCopyRules safety_copies;
 };
 
 class DesktopState;  // defined by the host core (session lock + optional LocalSession)

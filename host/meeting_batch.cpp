@@ -1,12 +1,15 @@
 #include "host/meeting_batch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <limits>
 #include <vector>
 
 #include "host/host_ids.h"
 #include "host/meeting_fines.h"
+#include "host/references.h"
 #include "host/session.h"
 #include "host/workspace_create.h"
 #include "host/workspace_db.h"
@@ -16,8 +19,8 @@ namespace {
 
 const Json kNull;
 
-// Reference numbers repeat every 10,000,000 clock units.
-constexpr long long kReferenceModulus = 10'000'000;
+// Every prefix of a reference this posting may write.
+const std::vector<std::string_view> kReferencePrefixes = {"MKT", "HSA", "AKB", "JAM", "FNI"};
 
 struct MeetingEntry {
   Json member_id;
@@ -26,6 +29,7 @@ struct MeetingEntry {
   std::int64_t savings_amount = 0;
   std::int64_t jamii_amount = 0;
   std::int64_t share_amount = 0;  // share count x share price, when shares were bought
+  Json notes;
 };
 
 struct MeetingBatch {
@@ -36,6 +40,9 @@ struct MeetingBatch {
   Json location;
   Json cash_account_id;
   std::vector<MeetingEntry> entries;
+  // A correction names the posted meeting it replaces, and why.
+  Json replaces_meeting_id;
+  Json correction_reason;
 };
 
 struct Meeting {
@@ -51,11 +58,22 @@ const Json& member(const Json& object, const char* key) {
   return found == object.end() ? kNull : *found;
 }
 
-template <class Unit>
-std::string reference(std::string_view prefix) {
-  const auto count = std::chrono::duration_cast<Unit>(Clock::now().time_since_epoch()).count();
-  return std::string(prefix) + "-" + std::to_string(std::llabs(count % kReferenceModulus));
-}
+// Hands out the posting's references: the clock's count of `Unit` since 1970 modulo the
+// reference modulus, moved past the numbers already in use.
+class References {
+ public:
+  References(ReferenceBook book, ClockReading now) : book_(std::move(book)), now_(now) {}
+
+  template <class Unit>
+  std::string next(std::string_view prefix) {
+    const auto count = std::chrono::duration_cast<Unit>(now_().time_since_epoch()).count();
+    return book_.issue(prefix, std::llabs(count % kReferenceModulus));
+  }
+
+ private:
+  ReferenceBook book_;
+  ClockReading now_;
+};
 
 MeetingBatch read_batch(const Json& batch) {
   MeetingBatch meeting{member(batch, "p_organization_id"),
@@ -64,13 +82,16 @@ MeetingBatch read_batch(const Json& batch) {
                        member(batch, "p_starts_at"),
                        member(batch, "p_location"),
                        member(batch, "p_cash_account_id"),
-                       {}};
+                       {},
+                       member(batch, "p_replaces_meeting_id"),
+                       member(batch, "p_correction_reason")};
   const Json& entries = member(batch, "p_entries");
   if (!entries.is_array()) return meeting;
   for (const Json& entry : entries) {
     meeting.entries.push_back(
         {member(entry, "member_id"), member(entry, "attendance_status"), integer_reading(member(entry, "share_count")),
-         integer_reading(member(entry, "savings_amount")), integer_reading(member(entry, "jamii_amount"))});
+         integer_reading(member(entry, "savings_amount")), integer_reading(member(entry, "jamii_amount")), 0,
+         member(entry, "notes")});
   }
   return meeting;
 }
@@ -130,21 +151,22 @@ Json meeting_row(const MeetingBatch& batch, const Meeting& meeting) {
 }
 
 // Fields shared by the share, savings and Jamii rows of one entry.
-Json money_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, std::string_view prefix,
-               std::int64_t amount) {
+Json money_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, References& references,
+               std::string_view prefix, std::int64_t amount) {
   return {{"organization_id", batch.organization_id},
           {"cycle_id", batch.cycle_id},
           {"member_id", entry.member_id},
           {"meeting_id", meeting.id},
           {"cash_account_id", batch.cash_account_id},
-          {"reference", reference<std::chrono::microseconds>(prefix)},
+          {"reference", references.next<std::chrono::microseconds>(prefix)},
           {"amount", amount},
           {"status", "posted"}};
 }
 
-Json share_transaction(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, bool shares) {
-  Json row =
-      money_row(batch, meeting, entry, shares ? "HSA" : "AKB", shares ? entry.share_amount : entry.savings_amount);
+Json share_transaction(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry,
+                       References& references, bool shares) {
+  Json row = money_row(batch, meeting, entry, references, shares ? "HSA" : "AKB",
+                       shares ? entry.share_amount : entry.savings_amount);
   row["transaction_date"] = batch.meeting_date;
   row["share_count"] = shares ? entry.share_count : 0;
   row["share_price"] = shares ? meeting.share_price : 0;
@@ -152,41 +174,145 @@ Json share_transaction(const MeetingBatch& batch, const Meeting& meeting, const 
   return row;
 }
 
-Json jamii_contribution(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry) {
-  Json row = money_row(batch, meeting, entry, "JAM", entry.jamii_amount);
+Json jamii_contribution(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry,
+                        References& references) {
+  Json row = money_row(batch, meeting, entry, references, "JAM", entry.jamii_amount);
   row["contribution_date"] = batch.meeting_date;
   return row;
 }
 
-Json fine_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, const FineRule& rule) {
+// The reason of an automatic fine; fines written before they carried `meeting_id` are found by it.
+std::string meeting_fine_reason(const std::string& meeting_reference) { return "Mkutano " + meeting_reference; }
+
+Json fine_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, References& references,
+              const FineRule& rule) {
   return {{"organization_id", batch.organization_id},
           {"cycle_id", batch.cycle_id},
           {"member_id", entry.member_id},
-          {"reference", reference<std::chrono::microseconds>("FNI")},
+          {"reference", references.next<std::chrono::microseconds>("FNI")},
           {"fine_type", rule.type_name},
           {"fine_type_id", rule.type_id},
-          {"reason", "Mkutano " + meeting.reference},
+          {"meeting_id", meeting.id},
+          {"reason", meeting_fine_reason(meeting.reference)},
           {"amount", rule.amount},
           {"due_on", nullptr},
           {"payment_status", "unpaid"}};
 }
 
 void write_entry(Connection& workspace, const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry,
-                 const MeetingFineRules& fines) {
-  seed_record(workspace, "meeting_attendance",
-              {{"organization_id", batch.organization_id},
-               {"meeting_id", meeting.id},
-               {"member_id", entry.member_id},
-               {"attendance_status", entry.attendance_status}});
-  if (entry.share_count > 0)
-    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, true));
+                 const MeetingFineRules& fines, References& references) {
+  Json attendance = {{"organization_id", batch.organization_id},
+                     {"meeting_id", meeting.id},
+                     {"member_id", entry.member_id},
+                     {"attendance_status", entry.attendance_status}};
+  // The member's remark typed in the table is kept with her attendance.
+  if (entry.notes.is_string() && !entry.notes.get_ref<const std::string&>().empty()) attendance["notes"] = entry.notes;
+  seed_record(workspace, "meeting_attendance", attendance);
+  if (entry.share_count > 0) {
+    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, references, true));
+  }
   if (entry.savings_amount > 0) {
-    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, false));
+    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, references, false));
   }
-  if (entry.jamii_amount > 0) seed_record(workspace, "jamii_contributions", jamii_contribution(batch, meeting, entry));
-  if (const FineRule* rule = fines.rule_for(entry.attendance_status)) {
-    seed_record(workspace, "fines", fine_row(batch, meeting, entry, *rule));
+  if (entry.jamii_amount > 0) {
+    seed_record(workspace, "jamii_contributions", jamii_contribution(batch, meeting, entry, references));
   }
+  if (const FineRule* rule = fines.rule_for(entry.member_id, entry.attendance_status)) {
+    seed_record(workspace, "fines", fine_row(batch, meeting, entry, references, *rule));
+  }
+}
+
+constexpr const char* kReplacedMissing = "Mkutano unaorekebishwa haupo kwenye kikundi hiki.";
+constexpr const char* kReplacedReversed = "Mkutano huu umeshabatilishwa; hauwezi kurekebishwa.";
+
+// When, by whom and why the rows of a replaced meeting are reversed.
+struct Reversal {
+  std::string at;
+  std::string by;
+  std::string reason;
+};
+
+bool reversed(const Json& row) { return member(row, "status") == "reversed"; }
+
+// Marks every row of `table` that `matches` reversed; rows reversed before keep their own trail.
+template <class Matches>
+void reverse_rows(Connection& workspace, std::string_view table, const Reversal& reversal, Matches matches) {
+  std::vector<std::pair<std::string, Json>> changed;
+  Statement rows = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
+  rows.bind(1, std::string(table));
+  while (rows.step()) {
+    Json payload = parse_json(rows.text(1));
+    if (!payload.is_object() || reversed(payload) || !matches(payload)) continue;
+    payload["status"] = "reversed";
+    payload["reversed_at"] = reversal.at;
+    payload["reversed_by"] = reversal.by;
+    payload["reversal_reason"] = reversal.reason;
+    changed.emplace_back(std::string(rows.text(0)), std::move(payload));
+  }
+  for (const auto& [id, payload] : changed) {
+    workspace.prepare("UPDATE records SET payload = ?1, updated_at = ?2 WHERE table_name = ?3 AND id = ?4")
+        .bind(1, json_text(payload))
+        .bind(2, reversal.at)
+        .bind(3, std::string(table))
+        .bind(4, id)
+        .run();
+  }
+}
+
+// The stored meeting a correction replaces; refused when it is missing or already reversed.
+Json replaced_meeting(Connection& workspace, const Json& meeting_id) {
+  if (!meeting_id.is_string()) throw CommandError(kReplacedMissing);
+  Statement statement = workspace.prepare("SELECT payload FROM records WHERE table_name = 'meetings' AND id = ?1");
+  statement.bind(1, meeting_id.get_ref<const std::string&>());
+  if (!statement.step()) throw CommandError(kReplacedMissing);
+  Json meeting = parse_json(statement.text(0));
+  if (!meeting.is_object()) throw CommandError(kReplacedMissing);
+  if (reversed(meeting)) throw CommandError(kReplacedReversed);
+  return meeting;
+}
+
+// Reverses the replaced meeting with its attendance, money rows and automatic fines. Fines written
+// before they named their meeting are matched by their reason and a member of that meeting.
+void reverse_meeting(Connection& workspace, const Json& old_id, const Json& old_meeting, const Reversal& reversal) {
+  const auto of_meeting = [&](const Json& row) { return member(row, "meeting_id") == old_id; };
+  reverse_rows(workspace, "meetings", reversal, [&](const Json& row) { return member(row, "id") == old_id; });
+  std::vector<Json> attendees;
+  reverse_rows(workspace, "meeting_attendance", reversal, [&](const Json& row) {
+    if (!of_meeting(row)) return false;
+    attendees.push_back(member(row, "member_id"));
+    return true;
+  });
+  reverse_rows(workspace, "share_transactions", reversal, of_meeting);
+  reverse_rows(workspace, "jamii_contributions", reversal, of_meeting);
+  const Json& reference = member(old_meeting, "reference");
+  const Json old_reason = reference.is_string() ? Json(meeting_fine_reason(reference.get<std::string>())) : Json();
+  reverse_rows(workspace, "fines", reversal, [&](const Json& row) {
+    if (of_meeting(row)) return true;
+    if (!member(row, "meeting_id").is_null() || old_reason.is_null() || member(row, "reason") != old_reason) {
+      return false;
+    }
+    return std::find(attendees.begin(), attendees.end(), member(row, "member_id")) != attendees.end();
+  });
+}
+
+// The audit row that ties the corrected meeting to the one it replaces.
+Json correction_audit(const MeetingBatch& batch, const Meeting& meeting, const Json& old_meeting,
+                      const Reversal& reversal) {
+  return {{"organization_id", batch.organization_id},
+          {"actor_id", reversal.by},
+          {"action", "meeting.corrected"},
+          {"entity_type", "meetings"},
+          {"entity_id", meeting.id},
+          {"reason", reversal.reason},
+          {"old_data", {{"meeting_id", batch.replaces_meeting_id}, {"reference", member(old_meeting, "reference")}}},
+          {"new_data", {{"meeting_id", meeting.id}, {"reference", meeting.reference}}}};
+}
+
+std::string correction_reason(const MeetingBatch& batch, const Json& old_meeting) {
+  const Json& given = batch.correction_reason;
+  if (given.is_string() && !given.get_ref<const std::string&>().empty()) return given.get<std::string>();
+  const Json& reference = member(old_meeting, "reference");
+  return "Mkutano " + (reference.is_string() ? reference.get<std::string>() : std::string()) + " umerekebishwa";
 }
 
 }  // namespace
@@ -201,20 +327,36 @@ std::int64_t integer_reading(const Json& value) {
   return value.is_number_integer() ? value.get<std::int64_t>() : 0;
 }
 
-Json desktop_post_meeting_batch(const Application& app, const DesktopState& state, const Json& batch_value) {
+Json desktop_post_meeting_batch(const Application& app, const DesktopState& state, const Json& batch_value,
+                                ClockReading now) {
   const LocalSession session = require_session(state);
   Connection workspace = open_workspace(app, session.workspace_id);
   Meeting meeting;
   meeting.id = new_host_id();
   MeetingBatch batch = read_batch(batch_value);
-  meeting.reference = reference<std::chrono::milliseconds>("MKT");
   meeting.share_price = share_price(workspace, batch.cycle_id);
 
   Transaction transaction(workspace);
   meeting.total = price_entries(batch.entries, meeting.share_price);
-  const MeetingFineRules fines = MeetingFineRules::load(workspace);
+  // Reads inside the transaction: the write lock is held, so no other writer can take a
+  // reference between the read and the insert.
+  const MeetingFineRules fines =
+      with_database_prefix(kRecordNotStoredPrefix, [&] { return MeetingFineRules::load(workspace); });
+  References references(
+      with_database_prefix(kRecordNotStoredPrefix, [&] { return ReferenceBook::read(workspace, kReferencePrefixes); }),
+      now);
+  meeting.reference = references.next<std::chrono::milliseconds>("MKT");
+  std::optional<Reversal> reversal;
+  Json old_meeting;
+  if (!batch.replaces_meeting_id.is_null()) {
+    old_meeting = with_database_prefix(kRecordNotStoredPrefix,
+                                       [&] { return replaced_meeting(workspace, batch.replaces_meeting_id); });
+    reversal = Reversal{host_timestamp_now(), session.user_id, correction_reason(batch, old_meeting)};
+    with_database_prefix(kRecordNotStoredPrefix, [&] { reverse_meeting(workspace, batch.replaces_meeting_id, old_meeting, *reversal); });
+  }
   seed_record(workspace, "meetings", meeting_row(batch, meeting));
-  for (const MeetingEntry& entry : batch.entries) write_entry(workspace, batch, meeting, entry, fines);
+  for (const MeetingEntry& entry : batch.entries) write_entry(workspace, batch, meeting, entry, fines, references);
+  if (reversal) seed_record(workspace, "audit_logs", correction_audit(batch, meeting, old_meeting, *reversal));
   transaction.commit();
   return nullptr;
 }

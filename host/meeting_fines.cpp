@@ -28,10 +28,25 @@ std::optional<Json> parsed_object(std::string_view text) {
   return std::nullopt;
 }
 
+// Ids of the members who are not fined automatically.
+std::set<std::string> exempt_members(Connection& workspace) {
+  std::set<std::string> ids;
+  Statement statement = workspace.prepare("SELECT payload FROM records WHERE table_name = 'members'");
+  while (statement.step()) {
+    const std::optional<Json> member_row = parsed_object(statement.text(0));
+    if (!member_row) continue;
+    const Json& status = member(*member_row, "status");
+    const Json& id = member(*member_row, "id");
+    if ((status == "suspended" || status == "left") && id.is_string()) ids.insert(id.get<std::string>());
+  }
+  return ids;
+}
+
 }  // namespace
 
 MeetingFineRules MeetingFineRules::load(Connection& workspace) {
   MeetingFineRules rules;
+  rules.exempt_members_ = exempt_members(workspace);
   Statement statement =
       workspace.prepare("SELECT payload FROM records WHERE table_name = 'fine_types' ORDER BY created_at");
   while (statement.step()) {
@@ -48,7 +63,8 @@ MeetingFineRules MeetingFineRules::load(Connection& workspace) {
   return rules;
 }
 
-const FineRule* MeetingFineRules::rule_for(const Json& attendance_status) const {
+const FineRule* MeetingFineRules::rule_for(const Json& member_id, const Json& attendance_status) const {
+  if (member_id.is_string() && exempt_members_.contains(member_id.get_ref<const std::string&>())) return nullptr;
   if (attendance_status == "late" && late_) return &*late_;
   if (attendance_status == "absent" && absent_) return &*absent_;
   return nullptr;

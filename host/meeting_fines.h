@@ -1,9 +1,12 @@
 #pragma once
 // Fines raised automatically for members who came late to a meeting or missed it, from
-// the group's fine types marked "late_meeting" and "absent_meeting".
+// the group's fine types marked "late_meeting" and "absent_meeting". Suspended members, and
+// members who left the group, are never fined automatically.
 
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "host/json_text.h"
 #include "host/sqlite.h"
@@ -18,15 +21,18 @@ struct FineRule {
 
 class MeetingFineRules {
  public:
-  // For each code, the first active fine type (in creation order) with an amount above 0.
+  // For each code, the first active fine type (in creation order) with an amount above 0, and
+  // the members whose stored status is "suspended" or "left".
   static MeetingFineRules load(Connection& workspace);
 
-  // The rule for an attendance status: "late" and "absent" may be fined, nothing else is.
-  const FineRule* rule_for(const Json& attendance_status) const;
+  // The rule for a member's attendance status: "late" and "absent" may be fined, nothing else
+  // is, and a suspended or departed member never is.
+  const FineRule* rule_for(const Json& member_id, const Json& attendance_status) const;
 
  private:
   std::optional<FineRule> late_;
   std::optional<FineRule> absent_;
+  std::set<std::string> exempt_members_;
 };
 
 }  // namespace ferno

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "host/conflict_index.h"
@@ -150,25 +151,33 @@ Json upsert(Connection& workspace, const MutationRequest& request) {
   return written;
 }
 
+// The written rows of an insert, upsert or update, inside the caller's transaction.
 Json write(Connection& workspace, const MutationRequest& request) {
-  Transaction transaction(workspace);
-  Json written;
-  if (request.action == "insert") {
-    written = insert(workspace, request);
-  } else if (request.action == "upsert") {
-    written = upsert(workspace, request);
-  } else if (request.action == "update") {
-    written = update(workspace, request);
-  } else {
-    throw CommandError("Kitendo hiki hakiruhusiwi.");
-  }
-  transaction.commit();
-  return written;
+  if (request.action == "insert") return insert(workspace, request);
+  if (request.action == "upsert") return upsert(workspace, request);
+  if (request.action == "update") return update(workspace, request);
+  throw CommandError("Kitendo hiki hakiruhusiwi.");
 }
 
 Json shaped(Json rows, bool single) {
   if (!single) return rows;
   return rows.empty() ? Json(nullptr) : std::move(rows.front());
+}
+
+// Refusals that need no database: the table allow-list, and audit rows that may only be added.
+void check_request(const MutationRequest& request) {
+  if (!is_domain_table(request.table)) throw CommandError("Aina hii ya rekodi hairuhusiwi.");
+  if (request.table == "audit_logs" && (request.action == "update" || request.action == "upsert")) {
+    throw CommandError(std::string(kAuditAppendOnlyText));
+  }
+}
+
+// One request on an open connection; a write runs inside the caller's transaction.
+// Answers the `data` of its `MutationResponse`.
+Json apply_request(Connection& workspace, const MutationRequest& request) {
+  if (request.action == "query") return shaped(query(workspace, request), request.single);
+  Json written = write(workspace, request);
+  return request.select ? shaped(std::move(written), request.single) : Json(nullptr);
 }
 
 }  // namespace
@@ -195,11 +204,30 @@ bool is_domain_table(std::string_view table) {
 
 Json desktop_mutate(const Application& app, const DesktopState& state, const MutationRequest& request) {
   const LocalSession session = require_session(state);
-  if (!is_domain_table(request.table)) throw CommandError("Aina hii ya rekodi hairuhusiwi.");
+  check_request(request);
   Connection workspace = open_workspace(app, session.workspace_id);
-  if (request.action == "query") return Json{{"data", shaped(query(workspace, request), request.single)}};
-  Json written = write(workspace, request);
-  return Json{{"data", request.select ? shaped(std::move(written), request.single) : Json(nullptr)}};
+  if (request.action == "query") return Json{{"data", apply_request(workspace, request)}};
+  Transaction transaction(workspace);
+  Json data = apply_request(workspace, request);
+  transaction.commit();
+  return Json{{"data", std::move(data)}};
+}
+
+Json desktop_mutate_batch(const Application& app, const DesktopState& state,
+                          const std::vector<MutationRequest>& requests) {
+  const LocalSession session = require_session(state);
+  if (requests.size() > kMaxBatchRequests) {
+    throw CommandError("Maombi ni mengi mno kwa mara moja: yasizidi " + std::to_string(kMaxBatchRequests) + ".");
+  }
+  Connection workspace = open_workspace(app, session.workspace_id);
+  Transaction transaction(workspace);
+  Json replies = Json::array();
+  for (const MutationRequest& request : requests) {
+    check_request(request);
+    replies.push_back(apply_request(workspace, request));
+  }
+  transaction.commit();
+  return Json{{"data", std::move(replies)}};
 }
 
 }  // namespace ferno

@@ -1,9 +1,11 @@
 #pragma once
-// The generic table service behind `desktop_mutate`: query, insert, update and upsert of
-// the JSON payloads kept in a workspace's `records` table.
+// The generic table service behind `desktop_mutate` and `desktop_mutate_batch`: query, insert,
+// update and upsert of the JSON payloads kept in a workspace's `records` table.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/commands.h"
@@ -38,7 +40,19 @@ bool all_filters_match(const Json::object_t& payload, const std::vector<RecordFi
 // True for the names of the 26 domain tables.
 bool is_domain_table(std::string_view table);
 
+// Refusal of an update or upsert of `audit_logs`: audit rows are only ever added.
+inline constexpr std::string_view kAuditAppendOnlyText = "Kumbukumbu za ukaguzi haziwezi kubadilishwa.";
+
+// Most requests one batch may carry; a longer list is refused before anything is read.
+inline constexpr std::size_t kMaxBatchRequests = 10'000;
+
 // Carries out one request on the session's workspace; replies `MutationResponse` {"data": ...}.
 Json desktop_mutate(const Application& app, const DesktopState& state, const MutationRequest& request);
+
+// Carries out the requests in order in one transaction: every write is stored or none is, and
+// a query sees the writes before it. Replies {"data": [each request's data, in order]}; a
+// failure is the text `desktop_mutate` gives for the failing request.
+Json desktop_mutate_batch(const Application& app, const DesktopState& state,
+                          const std::vector<MutationRequest>& requests);
 
 }  // namespace ferno

@@ -65,7 +65,8 @@ Connection Connection::open(const std::filesystem::path& file) {
   return connection;
 }
 
-Connection::Connection(Connection&& other) noexcept : database_(std::exchange(other.database_, nullptr)) {}
+Connection::Connection(Connection&& other) noexcept
+    : database_(std::exchange(other.database_, nullptr)), before_first_write_(std::move(other.before_first_write_)) {}
 
 Connection::~Connection() { sqlite3_close_v2(database_); }
 
@@ -90,7 +91,10 @@ Statement Connection::prepare(std::string_view sql) {
 
 bool Connection::in_transaction() const { return sqlite3_get_autocommit(database_) == 0; }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+  if (auto hook = std::exchange(connection_.before_first_write_, nullptr)) hook();
+  connection_.execute("BEGIN IMMEDIATE");
+}
 
 Transaction::~Transaction() {
   if (!connection_.in_transaction()) return;

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/failure.h"
 
@@ -65,10 +67,16 @@ class Connection {
   Statement prepare(std::string_view sql);
   // True while a transaction is open (the connection is not in autocommit mode).
   bool in_transaction() const;
+  // Runs `hook` once, just before the first Transaction on this connection begins.
+  void before_first_write(std::function<void()> hook) { before_first_write_ = std::move(hook); }
+  // The library's handle, for the few calls this layer does not wrap (online backup).
+  sqlite3* handle() const { return database_; }
 
  private:
+  friend class Transaction;
   explicit Connection(sqlite3* database) : database_(database) {}
   sqlite3* database_;
+  std::function<void()> before_first_write_;
 };
 
 // One "BEGIN IMMEDIATE" ... "COMMIT"; rolled back when left without a commit. The write lock

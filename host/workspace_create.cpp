@@ -137,7 +137,7 @@ Json insert_record(Connection& workspace, std::string_view table, const Json& va
   const std::string row_id = id != record.end() && id->is_string() ? id->get<std::string>() : new_host_id();
   record["id"] = row_id;
   if (!record.contains("created_at")) record["created_at"] = host_timestamp_now();
-  with_database_prefix("Rekodi haijahifadhiwa: ", [&] {
+  with_database_prefix(kRecordNotStoredPrefix, [&] {
     workspace
         .prepare("INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4)")
         .bind(1, table)

@@ -12,6 +12,9 @@
 
 namespace ferno {
 
+// Starts the text of a database failure while rows are written.
+inline constexpr std::string_view kRecordNotStoredPrefix = "Rekodi haijahifadhiwa: ";
+
 // Writes one new row of `table` and returns the stored object: a string "id" is kept,
 // any other gets a new host id; a missing "created_at" gets a host timestamp.
 // Throws "Rekodi si halali." for a value that is not an object and

@@ -4,6 +4,7 @@
 
 #include "host/app_dir.h"
 #include "host/registry.h"
+#include "host/safety_copies.h"
 
 namespace ferno {
 namespace {
@@ -48,13 +49,19 @@ bool is_safe_database_file(std::string_view database_file) {
   return true;
 }
 
-Connection open_workspace(const Application& app, const std::string& workspace_id) {
+std::filesystem::path workspace_file_path(const Application& app, const std::string& workspace_id) {
   const std::string database_file = registered_database_file(app, workspace_id);
   const std::filesystem::path directory = workspaces_dir(app);
   if (!is_safe_database_file(database_file)) throw CommandError("Njia ya data ya kikundi si salama.");
-  Connection workspace = with_database_prefix("Data ya kikundi haijafunguka: ",
-                                              [&] { return Connection::open(directory / database_file); });
+  return directory / database_file;
+}
+
+Connection open_workspace(const Application& app, const std::string& workspace_id) {
+  const std::filesystem::path file = workspace_file_path(app, workspace_id);
+  Connection workspace =
+      with_database_prefix("Data ya kikundi haijafunguka: ", [&] { return Connection::open(file); });
   workspace.execute(kWorkspaceSettings);
+  workspace.before_first_write([&app, workspace_id, file] { take_daily_copy(app, workspace_id, file); });
   return workspace;
 }
 

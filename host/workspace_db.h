@@ -17,7 +17,13 @@ std::filesystem::path workspaces_dir(const Application& app);
 // without a ".." component and without NUL bytes.
 bool is_safe_database_file(std::string_view database_file);
 
-// Opens the registered workspace with its connection settings applied. Throws CommandError:
+// The file of a registered workspace (it may not exist). Throws CommandError: the registry
+// texts, "Kikundi hakijapatikana kwenye kompyuta hii." or "Njia ya data ya kikundi si salama.".
+std::filesystem::path workspace_file_path(const Application& app, const std::string& workspace_id);
+
+// Opens the registered workspace with its connection settings applied. Before the first
+// write transaction on the connection, the day's safety copy of the file is taken when it is
+// missing (see safety_copies.h). Throws CommandError:
 // the registry texts, "Kikundi hakijapatikana kwenye kompyuta hii.",
 // "Njia ya data ya kikundi si salama.", "Data ya kikundi haijafunguka: {db}", or the
 // database text alone when the settings cannot be applied.

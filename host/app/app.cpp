@@ -17,6 +17,7 @@
 #include "host/app/main_window.h"
 #include "host/app/scheme_handler.h"
 #include "host/app/script_bridge.h"
+#include "host/app/window_file_dialogs.h"
 #include "host/commands.h"
 #include "host/desktop_state.h"
 
@@ -32,17 +33,18 @@ constexpr int kStartFailureStatus = 101;
 
 // The window's data lives in the platform's per-user data directory (XDG_DATA_HOME or
 // ~/.local/share), resolved through GLib.
-Application desktop_application() {
-  return Application{[] { return PlatformPath{true, g_get_user_data_dir(), {}}; }};
+Application desktop_application(std::shared_ptr<WindowFileDialogs> dialogs) {
+  return Application{[] { return PlatformPath{true, g_get_user_data_dir(), {}}; }, std::move(dialogs), {}};
 }
 
 // Everything the running window needs; lives for the whole event loop.
 struct Desktop {
-  Desktop(const DesktopContext& window_context, CommandWorker& command_worker)
-      : context(window_context), worker(command_worker) {}
+  Desktop(const DesktopContext& window_context, CommandWorker& command_worker, WindowFileDialogs& file_dialogs)
+      : context(window_context), worker(command_worker), dialogs(file_dialogs) {}
 
   const DesktopContext& context;
   CommandWorker& worker;
+  WindowFileDialogs& dialogs;
   WebKitWebContext* web_context = nullptr;
   std::unique_ptr<ScriptBridge> bridge;
 };
@@ -56,6 +58,7 @@ void open_main_window(GtkApplication* application, Desktop& desktop) {
   desktop.bridge = std::make_unique<ScriptBridge>(view, desktop.worker);
   GtkWindow* window = create_main_window(application, view, desktop.context.files);
   handle_downloads(desktop.web_context, window);
+  desktop.dialogs.set_parent(window);
   webkit_web_view_load_uri(view, kEntryUri);
   gtk_window_present(window);
 }
@@ -82,10 +85,11 @@ void run() {
   }
   g_set_application_name(kProductName);
   DesktopState state;
-  const Application application = desktop_application();
+  const auto dialogs = std::make_shared<WindowFileDialogs>();
+  const Application application = desktop_application(dialogs);
   const DesktopContext context = build_desktop_context();
   CommandWorker worker(application, state);
-  Desktop desktop(context, worker);
+  Desktop desktop(context, worker, *dialogs);
 
   const std::string id(kBundleIdentifier);
   GtkApplication* gtk_application = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
@@ -96,6 +100,7 @@ void run() {
   g_unix_signal_add(SIGTERM, quit_on_signal, gtk_application);
   g_unix_signal_add(SIGINT, quit_on_signal, gtk_application);
   const int status = g_application_run(G_APPLICATION(gtk_application), 0, nullptr);
+  dialogs->shut_down();  // a command still waiting for a dialog ends, so the worker can stop
   g_object_unref(gtk_application);
   if (desktop.web_context != nullptr) g_object_unref(desktop.web_context);
   if (status != 0) fail_to_start("the event loop ended with status " + std::to_string(status));

@@ -9,6 +9,7 @@
 #include "host/app/command_call.h"
 #include "host/app/content_policy.h"
 #include "host/app/embedded_files.h"
+#include "host/app/folder_file_dialogs.h"
 #include "host/app/loopback_guard.h"
 #include "host/app/test_bridge.h"
 
@@ -26,7 +27,9 @@ void reply_json(httplib::Response& response, int status, const nlohmann::json& b
 }  // namespace
 
 TestServer::TestServer(std::filesystem::path data_dir)
-    : app_{[data_dir = std::move(data_dir)] { return PlatformPath{true, data_dir.string(), {}}; }},
+    : app_{[data_dir] { return PlatformPath{true, data_dir.string(), {}}; },
+           std::make_shared<FolderFileDialogs>(data_dir / "exports"),
+           {}},
       worker_(app_, state_),
       token_(random_token()) {
   http_.set_default_headers({{"Content-Security-Policy", content_policy("")}});

@@ -15,7 +15,9 @@ namespace ferno {
 
 class TestServer {
  public:
-  // Binds 127.0.0.1 on a free port; commands keep their files below `data_dir`.
+  // Binds 127.0.0.1 on a free port; commands keep their files below `data_dir`. Having no
+  // dialogs, it saves backups into `data_dir`/exports and restores the file named by
+  // FERNO_TEST_OPEN_FILE, else the newest backup there.
   // Throws std::runtime_error when no port can be bound.
   explicit TestServer(std::filesystem::path data_dir);
 

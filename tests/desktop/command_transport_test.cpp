@@ -33,8 +33,17 @@ TEST(CommandCall, ReadsCommandAndArguments) {
       {R"(["desktop_bootstrap"])", false, "", ""},
       {R"({"command":"desktop_bootstrap")", false, "", ""},
       {"", false, "", ""},
-      // A repeated key is refused rather than silently keeping the last one.
-      {R"({"command":"desktop_login","args":{"workspaceId":"a","workspaceId":"b"}})", false, "", ""},
+      // A repeated key inside the arguments is left for the command to refuse with its own
+      // text: the arguments go on as written. One in the call itself is refused here.
+      {R"({"command":"desktop_login","args":{"workspaceId":"a","workspaceId":"b"}})", true, "desktop_login",
+       R"({"workspaceId":"a","workspaceId":"b"})"},
+      {"\xEF\xBB\xBF { \"args\" : [{\"a\":\"}\\\"\",\"a\":2}] ,\n\"command\":\"desktop_bootstrap\" }", true,
+       "desktop_bootstrap", R"([{"a":"}\"","a":2}])"},
+      {R"({"command":"desktop_login","command":"desktop_logout","args":{}})", false, "", ""},
+      {R"({"command":"desktop_login","args":{"a":1,"a":1},"args":{}})", false, "", ""},
+      {R"({"args":{"a":1,"a":1},"command":"desktop_login","command":"desktop_logout"})", false, "", ""},
+      {R"({"args":{"a":1,"a":1},"command":7})", false, "", ""},
+      {R"({"command":"desktop_login","args":{"a":1,"a":tru}})", false, "", ""},
       {R"({"command":"desktop_mutate","args":{"n":-0}})", true, "desktop_mutate", R"({"n":-0.0})"},
   };
   for (const auto& c : cases) {
@@ -101,6 +110,33 @@ TEST_F(CommandWorkerTest, RunsCommandsOneAtATimeInArrivalOrder) {
     EXPECT_EQ(id, threads.front());
     EXPECT_NE(id, std::this_thread::get_id());
   }
+}
+
+// What the window's bridge does with a call: read it, run it on the worker, answer the envelope.
+TEST_F(CommandWorkerTest, RepeatedArgumentKeysAnswerTheCommandsOwnText) {
+  const struct {
+    const char* message;
+    const char* error;
+  } cases[] = {
+      {R"({"command":"desktop_login","args":{"workspaceId":"a","workspaceId":"b"}})",
+       "invalid args `workspaceId` for command `desktop_login`: duplicate field `workspaceId`"},
+      {R"({"command":"desktop_mutate","args":{"request":{"table":"members","table":"fines","action":"query",)"
+       R"("payload":null,"filters":[],"select":false,"single":false}}})",
+       "invalid args `request` for command `desktop_mutate`: duplicate field `table`"},
+      {R"({"args":{"requests":[{"table":"members","table":"fines"}]},"command":"desktop_mutate_batch"})",
+       "invalid args `requests` for command `desktop_mutate_batch`: duplicate field `table`"},
+  };
+  CommandWorker worker(app_, state_);
+  for (const auto& c : cases) {
+    auto call = parse_command_call(c.message);
+    ASSERT_TRUE(call.has_value()) << c.message;
+    std::promise<std::string> envelope;
+    worker.submit(call->command, call->arguments_json,
+                  [&envelope](CommandTextOutcome outcome) { envelope.set_value(outcome_envelope(outcome)); });
+    EXPECT_EQ(nlohmann::json::parse(envelope.get_future().get()),
+              (nlohmann::json{{"ok", false}, {"error", c.error}}));
+  }
+  EXPECT_FALSE(std::filesystem::exists(data_dir_.path() / "tz.jaleko.ferno"));
 }
 
 // Closing the program while commands wait still runs them: a queued write is never lost.

@@ -137,6 +137,16 @@ TEST_F(TestServerTest, CommandFailuresCarryThePlainErrorText) {
   EXPECT_EQ(nlohmann::json::parse(signed_out->body),
             (nlohmann::json{{"ok", false}, {"error", "Kikao chako kimeisha. Ingia tena."}}));
 
+  // A repeated key inside the arguments gets the command's own refusal, naming the argument.
+  const auto repeated = invoke(call_headers(), R"({"command":"desktop_mutate","args":{"request":)"
+                                               R"({"table":"members","table":"fines","action":"query","payload":null,)"
+                                               R"("filters":[],"select":false,"single":false}}})");
+  ASSERT_TRUE(repeated);
+  EXPECT_EQ(repeated->status, 200);
+  EXPECT_EQ(nlohmann::json::parse(repeated->body),
+            (nlohmann::json{{"ok", false},
+                            {"error", "invalid args `request` for command `desktop_mutate`: duplicate field `table`"}}));
+
   const auto malformed = invoke(call_headers(), "not json");
   ASSERT_TRUE(malformed);
   EXPECT_EQ(malformed->status, 400);

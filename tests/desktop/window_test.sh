@@ -8,35 +8,7 @@ set -uo pipefail
 
 ferno=$1
 screenshot=$2
-title="FERNO - Jaleko Management System"
-work=$(mktemp -d)
-registry="$work/share/tz.jaleko.ferno/ferno-global.sqlite3"
-pid=""
-
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- ferno output ---"
-  cat "$work/ferno.log" 2>/dev/null
-  exit 1
-}
-
-# Waits up to $1 seconds for the command in the remaining arguments to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  for ((tick = 0; tick < seconds * 4; tick++)); do
-    "$@" && return 0
-    kill -0 "$pid" 2>/dev/null || fail "ferno exited early"
-    sleep 0.25
-  done
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/ferno_run.sh"
 
 window_count() { xwininfo -root -tree | grep -c "\"$title\"" || true; }
 page_painted() { [ "$(import -window root -format %k info: 2>/dev/null)" -gt 16 ]; }
@@ -49,11 +21,7 @@ status=$?
 [ ! -s "$work/no-display.out" ] || fail "without a display something went to standard output"
 echo "ok: no display -> $(cat "$work/no-display.err")"
 
-export XDG_DATA_HOME="$work/share"
-"$ferno" >"$work/ferno.log" 2>&1 &
-pid=$!
-
-wait_for 60 test -f "$registry" || fail "the page never reached the host ($registry missing)"
+start_ferno "$ferno"
 echo "ok: the embedded page called the host and the registry exists"
 wait_for 60 page_painted || fail "the window never showed the page"
 import -window root "$screenshot" || fail "no screenshot"
@@ -69,9 +37,5 @@ kill -0 "$pid" 2>/dev/null || fail "the first program ended when launched again"
 [ "$(window_count)" -eq 1 ] || fail "the second launch opened another window"
 echo "ok: a second launch keeps the single window"
 
-kill -TERM "$pid"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "ferno quit with status $status"
+stop_ferno
 echo "ok: ferno closed cleanly"

@@ -119,6 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{
             "desktop_mutate", R"({"request":["members","query",null,[],false,"no",null]})",
             "invalid args `request` for command `desktop_mutate`: invalid type: string \"no\", expected a boolean"},
+        DecodeCase{"desktop_mutate_batch", "{}",
+                   "invalid args `requests` for command `desktop_mutate_batch`: missing field `requests`"},
+        DecodeCase{"desktop_mutate_batch", R"({"requests":{}})",
+                   "invalid args `requests` for command `desktop_mutate_batch`: invalid type: map, expected a sequence"},
+        DecodeCase{"desktop_mutate_batch",
+                   R"({"requests":[{"table":"members","action":"query","payload":null,"filters":[])"
+                   R"(,"select":false,"single":false},{"table":"members"}]})",
+                   "invalid args `requests` for command `desktop_mutate_batch`: missing field `action`"},
+        DecodeCase{"desktop_mutate_batch",
+                   R"({"requests":[["members","query",null,[],false,false,null],)"
+                   R"({"table":"members","action":"query","payload":null,"filters":[],"select":false,"single":false)"
+                   R"(,"single":true}]})",
+                   "invalid args `requests` for command `desktop_mutate_batch`: duplicate field `single`"},
         DecodeCase{"desktop_snapshot", "[]",
                    "invalid args for command `desktop_snapshot`: invalid type: sequence, expected a map"},
         DecodeCase{"desktop_logout", "",

@@ -2,7 +2,10 @@
 // fines and all-or-nothing posting.
 
 #include <regex>
+#include <set>
 
+#include "host/meeting_batch.h"
+#include "host/references.h"
 #include "test_support.h"
 
 namespace ferno::testing {
@@ -12,7 +15,9 @@ class MeetingBatch : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    workspace_id_ = create_group().at("workspaceId");
+    const Json login = create_group();
+    workspace_id_ = login.at("workspaceId");
+    user_id_ = login.at("userId");
     const Json snapshot = ok("desktop_snapshot").at("records");
     organization_id_ = snapshot.at("organizations").at(0).at("id");
     cycle_id_ = snapshot.at("cycles").at(0).at("id");
@@ -50,6 +55,7 @@ class MeetingBatch : public HostTest {
   }
 
   std::string workspace_id_;
+  std::string user_id_;
   std::string organization_id_;
   std::string cycle_id_;
 };
@@ -86,7 +92,8 @@ TEST_F(MeetingBatch, WritesMeetingAttendanceAndMoneyRows) {
   EXPECT_EQ(without_generated(attendance[1]), Json({{"organization_id", organization_id_},
                                                     {"meeting_id", meeting_id},
                                                     {"member_id", "B"},
-                                                    {"attendance_status", "excused"}}));
+                                                    {"attendance_status", "excused"},
+                                                    {"notes", "maelezo"}}));
 
   const Json shares = records("share_transactions");
   ASSERT_EQ(shares.size(), 2u);
@@ -118,7 +125,19 @@ TEST_F(MeetingBatch, WritesMeetingAttendanceAndMoneyRows) {
                                                {"status", "posted"}}));
   EXPECT_TRUE(std::regex_match(jamii[0].at("reference").get<std::string>(), std::regex("JAM-(0|[1-9][0-9]{0,6})")));
   EXPECT_EQ(records("fines"), Json::array());
-  EXPECT_EQ(json_text(ok("desktop_snapshot")).find("maelezo"), std::string::npos);
+}
+
+TEST_F(MeetingBatch, NotesAreKeptOnTheAttendanceRowOnlyWhenTyped) {
+  Json blank = entry("B", "present");
+  blank["notes"] = "";
+  Json not_text = entry("C", "present");
+  not_text["notes"] = 5;
+  ASSERT_TRUE(post(batch(Json::array({entry("A", "present"), blank, not_text}))).ok);
+  const Json attendance = records("meeting_attendance");
+  ASSERT_EQ(attendance.size(), 3u);
+  EXPECT_EQ(attendance[0].at("notes"), "maelezo");
+  EXPECT_FALSE(attendance[1].contains("notes"));
+  EXPECT_FALSE(attendance[2].contains("notes"));
 }
 
 struct ReadingCase {
@@ -250,6 +269,7 @@ TEST_F(MeetingFines, LateAndAbsentMembersAreFinedFromTheirTypes) {
                 {"member_id", member},
                 {"fine_type", type.at("name")},
                 {"fine_type_id", type.at("id")},
+                {"meeting_id", meeting.at("id")},
                 {"reason", "Mkutano " + meeting.at("reference").get<std::string>()},
                 {"amount", type.at("default_amount")},
                 {"due_on", nullptr},
@@ -281,6 +301,22 @@ TEST_F(MeetingFines, InactiveMissingOrFreeTypesRaiseNoFine) {
   EXPECT_EQ(fines[0].at("amount"), 3000);
 }
 
+TEST_F(MeetingFines, SuspendedAndDepartedMembersAreNeverFined) {
+  mutate(request("members", "insert",
+                 Json::array({{{"id", "A"}, {"full_name", "Asha"}, {"status", "active"}},
+                              {{"id", "B"}, {"full_name", "Baraka"}, {"status", "suspended"}},
+                              {{"id", "C"}, {"full_name", "Chausiku"}, {"status", "left"}},
+                              {{"id", "D"}, {"full_name", "Daudi"}, {"status", "inactive"}}})));
+  ASSERT_TRUE(post(batch(Json::array({entry("A", "absent"), entry("B", "absent"), entry("C", "late"),
+                                      entry("D", "late"), entry("E", "absent")})))
+                  .ok);
+  std::set<std::string> fined;
+  for (const Json& fine : records("fines")) fined.insert(fine.at("member_id").get<std::string>());
+  // Any other status, and an id the register does not hold, is fined as before.
+  EXPECT_EQ(fined, (std::set<std::string>{"A", "D", "E"}));
+  EXPECT_EQ(records("meeting_attendance").size(), 5u);
+}
+
 TEST_F(MeetingFines, FailingFineInsertLeavesNoMeetingAndNoFine) {
   add_trigger("NEW.table_name = 'fines' AND json_extract(NEW.payload, '$.member_id') = 'B'");
   const std::size_t before = total_rows();
@@ -289,6 +325,223 @@ TEST_F(MeetingFines, FailingFineInsertLeavesNoMeetingAndNoFine) {
   EXPECT_EQ(total_rows(), before);
   EXPECT_EQ(records("fines"), Json::array());
   EXPECT_EQ(records("meetings"), Json::array());
+}
+
+TEST_F(MeetingFines, UnreadableFineTypesFailLikeOtherWriteFailures) {
+  {
+    // The records seen through a view that cannot produce the fine types' payloads.
+    Connection connection = open_workspace_db(workspace_id_);
+    connection.execute(
+        "ALTER TABLE records RENAME TO stored_records;"
+        "CREATE VIEW records AS SELECT table_name, id, created_at, updated_at, "
+        "CASE WHEN table_name = 'fine_types' THEN json(payload || 'x') ELSE payload END AS payload "
+        "FROM stored_records;");
+  }
+  Connection connection = open_workspace_db(workspace_id_);
+  const long long before = count_rows(connection, "SELECT count(*) FROM stored_records");
+  const CommandOutcome outcome = post(batch(Json::array({entry("A", "late", 1)})));
+  EXPECT_EQ(outcome.error, "Rekodi haijahifadhiwa: malformed JSON");
+  EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM stored_records"), before);
+}
+
+// Every reference a posting writes, with its row's table.
+std::multiset<std::string> references_in(const Json& snapshot_records) {
+  std::multiset<std::string> references;
+  for (const auto& [table, rows] : snapshot_records.items()) {
+    for (const Json& row : rows) {
+      if (row.contains("reference")) references.insert(row.at("reference").get<std::string>());
+    }
+  }
+  return references;
+}
+
+// A clock stopped at 1,700,000,123,456,789 microseconds: meeting number 123456 (milliseconds),
+// row number 3456789 (microseconds), both modulo 10,000,000.
+Clock::time_point stopped_clock() { return Clock::time_point(std::chrono::microseconds(1'700'000'123'456'789)); }
+
+TEST_F(MeetingFines, ReferencesNeverRepeatOneAlreadyStored) {
+  // The numbers the clock gives are taken already, by rows of any table.
+  mutate(request("members", "insert", {{"reference", "MKT-123456"}}));
+  mutate(request("share_transactions", "insert",
+                 Json::array({{{"reference", "HSA-3456789"}}, {{"reference", "HSA-3456790"}},
+                              {{"reference", "AKB-0003456789"}}, {{"reference", "FNI-3456789"}}})));
+  const std::multiset<std::string> before = references_in(ok("desktop_snapshot").at("records"));
+  const Json entries = Json::array({entry("A", "late", 1, 500, 100), entry("B", "absent", 2, 500)});
+  for (int posting = 0; posting < 2; ++posting) {
+    desktop_post_meeting_batch(app_, state_, batch(entries), stopped_clock);
+  }
+
+  const Json stored = ok("desktop_snapshot").at("records");
+  std::multiset<std::string> written = references_in(stored);
+  for (const std::string& reference : before) written.erase(written.find(reference));
+  EXPECT_EQ(written.size(), 2u * 8u);  // meeting, 2 shares, 2 savings, 1 Jamii, 2 fines
+  const std::set<std::string> distinct(written.begin(), written.end());
+  EXPECT_EQ(distinct.size(), written.size());
+  const std::regex shape("(MKT|HSA|AKB|JAM|FNI)-(0|[1-9][0-9]{0,6})");
+  for (const std::string& reference : written) {
+    EXPECT_TRUE(std::regex_match(reference, shape)) << reference;
+    EXPECT_EQ(before.count(reference), 0u) << reference;
+  }
+  const Json meetings = stored.at("meetings");
+  ASSERT_EQ(meetings.size(), 2u);
+  EXPECT_EQ(meetings[0].at("reference"), "MKT-123457");
+  EXPECT_EQ(meetings[1].at("reference"), "MKT-123458");
+  std::vector<std::string> shares;
+  for (const Json& row : stored.at("share_transactions")) {
+    if (row.value("kind", "") == "shares") shares.push_back(row.at("reference"));
+  }
+  EXPECT_EQ(shares, (std::vector<std::string>{"HSA-3456791", "HSA-3456792", "HSA-3456793", "HSA-3456794"}));
+  // A stored text with leading zeros is not a reference the host writes, so its number is free.
+  EXPECT_EQ(written.count("AKB-3456789"), 1u);
+}
+
+class MeetingCorrection : public MeetingFines {
+ protected:
+  // Posts the batch as a correction of `meeting_id`.
+  CommandOutcome correct(Json payload, const Json& meeting_id, const Json& reason = nullptr) {
+    payload["p_replaces_meeting_id"] = meeting_id;
+    if (!reason.is_null()) payload["p_correction_reason"] = reason;
+    return post(payload);
+  }
+  Json row_by_id(const std::string& table, const Json& id) {
+    for (const Json& row : records(table)) {
+      if (row.at("id") == id) return row;
+    }
+    return nullptr;
+  }
+  // The rows of `table` a meeting wrote.
+  Json rows_of(const std::string& table, const Json& meeting_id) {
+    Json rows = Json::array();
+    for (const Json& row : records(table)) {
+      if (row.value("meeting_id", Json()) == meeting_id) rows.push_back(row);
+    }
+    return rows;
+  }
+};
+
+TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne) {
+  ASSERT_TRUE(post(batch(Json::array({entry("A", "late", 2, 5000, 1000), entry("B", "absent")}))).ok);
+  const Json old_meeting = records("meetings").at(0);
+  const Json old_id = old_meeting.at("id");
+  const std::string old_reason = "Mkutano " + old_meeting.at("reference").get<std::string>();
+  // A single entry, fines from before fines named their meeting (one of a member who was not
+  // there), and a row of the meeting that was reversed on its own earlier.
+  mutate(request("share_transactions", "insert",
+                 {{"id", "single"}, {"member_id", "A"}, {"amount", 7000}, {"kind", "savings"}, {"status", "posted"}}));
+  mutate(request("fines", "insert",
+                 Json::array({{{"id", "legacy-A"}, {"member_id", "A"}, {"reason", old_reason}, {"amount", 500}},
+                              {{"id", "legacy-Z"}, {"member_id", "Z"}, {"reason", old_reason}, {"amount", 500}}})));
+  const Json jamii_id = rows_of("jamii_contributions", old_id).at(0).at("id");
+  mutate(request("jamii_contributions", "update", {{"status", "reversed"}, {"reversal_reason", "mapema"}},
+                 Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", jamii_id}}})));
+
+  const CommandOutcome outcome =
+      correct(batch(Json::array({entry("A", "present", 3), entry("B", "present")})), old_id, "Hisa za A zilikosewa");
+  ASSERT_TRUE(outcome.ok) << outcome.error;
+
+  const Json meetings = records("meetings");
+  ASSERT_EQ(meetings.size(), 2u);
+  const Json reversed_meeting = row_by_id("meetings", old_id);
+  EXPECT_EQ(reversed_meeting.at("status"), "reversed");
+  EXPECT_EQ(reversed_meeting.at("reversed_by"), user_id_);
+  EXPECT_EQ(reversed_meeting.at("reversal_reason"), "Hisa za A zilikosewa");
+  EXPECT_TRUE(reversed_meeting.at("reversed_at").is_string());
+  const Json new_meeting = meetings[0].at("id") == old_id ? meetings[1] : meetings[0];
+  EXPECT_EQ(new_meeting.at("status"), "posted");
+  EXPECT_EQ(new_meeting.at("expected_total"), 30000);
+
+  for (const char* table : {"meeting_attendance", "share_transactions", "fines"}) {
+    const Json rows = rows_of(table, old_id);
+    EXPECT_FALSE(rows.empty()) << table;
+    for (const Json& row : rows) {
+      EXPECT_EQ(row.at("status"), "reversed") << table;
+      EXPECT_EQ(row.at("reversal_reason"), "Hisa za A zilikosewa") << table;
+    }
+  }
+  EXPECT_EQ(row_by_id("jamii_contributions", jamii_id).at("reversal_reason"), "mapema");
+  EXPECT_EQ(row_by_id("fines", "legacy-A").at("status"), "reversed");
+  EXPECT_FALSE(row_by_id("fines", "legacy-Z").contains("status"));
+  EXPECT_EQ(row_by_id("share_transactions", "single").at("status"), "posted");
+
+  const Json new_id = new_meeting.at("id");
+  EXPECT_EQ(rows_of("meeting_attendance", new_id).size(), 2u);
+  const Json new_shares = rows_of("share_transactions", new_id);
+  ASSERT_EQ(new_shares.size(), 1u);
+  EXPECT_EQ(new_shares[0].at("share_count"), 3);
+  EXPECT_EQ(new_shares[0].at("status"), "posted");
+  EXPECT_EQ(rows_of("fines", new_id), Json::array());
+
+  const Json audit = records("audit_logs");
+  ASSERT_EQ(audit.size(), 1u);
+  EXPECT_EQ(without_generated(audit[0]),
+            Json({{"organization_id", organization_id_},
+                  {"actor_id", user_id_},
+                  {"action", "meeting.corrected"},
+                  {"entity_type", "meetings"},
+                  {"entity_id", new_id},
+                  {"reason", "Hisa za A zilikosewa"},
+                  {"old_data", {{"meeting_id", old_id}, {"reference", old_meeting.at("reference")}}},
+                  {"new_data", {{"meeting_id", new_id}, {"reference", new_meeting.at("reference")}}}}));
+}
+
+TEST_F(MeetingCorrection, RefusesAMeetingThatIsMissingOrAlreadyReversed) {
+  const Json entries = Json::array({entry("A", "present", 1)});
+  ASSERT_TRUE(post(batch(entries)).ok);
+  const Json old_meeting = records("meetings").at(0);
+  ASSERT_TRUE(correct(batch(entries), old_meeting.at("id")).ok);
+  EXPECT_EQ(row_by_id("meetings", old_meeting.at("id")).at("reversal_reason"),
+            "Mkutano " + old_meeting.at("reference").get<std::string>() + " umerekebishwa");
+
+  const std::size_t before = total_rows();
+  const std::pair<Json, std::string> refusals[] = {
+      {old_meeting.at("id"), "Mkutano huu umeshabatilishwa; hauwezi kurekebishwa."},
+      {"haipo", "Mkutano unaorekebishwa haupo kwenye kikundi hiki."},
+      {5, "Mkutano unaorekebishwa haupo kwenye kikundi hiki."},
+  };
+  for (const auto& [meeting_id, text] : refusals) {
+    EXPECT_EQ(correct(batch(entries), meeting_id).error, text) << meeting_id;
+    EXPECT_EQ(total_rows(), before) << meeting_id;
+  }
+  EXPECT_EQ(records("meetings").size(), 2u);
+}
+
+TEST_F(MeetingCorrection, AFailedCorrectionLeavesTheOldMeetingAsItWas) {
+  ASSERT_TRUE(post(batch(Json::array({entry("A", "late", 1), entry("B", "present", 0, 2000)}))).ok);
+  const Json before = ok("desktop_snapshot").at("records");
+  add_trigger("NEW.table_name = 'meeting_attendance' AND json_extract(NEW.payload, '$.member_id') = 'C'");
+  const CommandOutcome outcome =
+      correct(batch(Json::array({entry("A", "present"), entry("C", "present")})), before.at("meetings").at(0).at("id"));
+  EXPECT_EQ(outcome.error, "Rekodi haijahifadhiwa: imezuiwa");
+  EXPECT_EQ(ok("desktop_snapshot").at("records"), before);
+}
+
+class ReferenceBookTest : public MeetingBatch {};
+
+TEST_F(ReferenceBookTest, ReadsOnlyTheReferencesTheHostWouldWrite) {
+  Connection connection = open_workspace_db(workspace_id_);
+  run_sql(connection,
+          "INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES "
+          "('fines', 'f1', '{\"reference\":\"HSA-5\"}', 'x', 'x'), "
+          "('fines', 'f2', '{\"reference\":\"HSA-7\"', 'x', 'x'), "        // not JSON: passed over
+          "('fines', 'f3', '{\"reference\":\"hsa-8\"}', 'x', 'x'), "       // another prefix
+          "('fines', 'f4', '{\"reference\":\"HSA-09\"}', 'x', 'x'), "      // leading zero
+          "('fines', 'f5', '{\"reference\":\"HSA-10x\"}', 'x', 'x'), "     // not a number
+          "('fines', 'f6', '{\"note\":{\"reference\":\"HSA-11\"}}', 'x', 'x'), "  // not top-level
+          "('fines', 'f7', '{\"reference\":\"MKP-12\"}', 'x', 'x')");
+  ReferenceBook book = ReferenceBook::read(connection, {"HSA", "MKT"});
+  std::vector<std::string> issued;
+  for (const long long start : {5, 7, 8, 9, 10, 11, 5}) issued.push_back(book.issue("HSA", start));
+  EXPECT_EQ(issued, (std::vector<std::string>{"HSA-6", "HSA-7", "HSA-8", "HSA-9", "HSA-10", "HSA-11", "HSA-12"}));
+  EXPECT_EQ(book.issue("MKP", 12), "MKP-12");  // a prefix not read knows no stored numbers
+}
+
+TEST_F(ReferenceBookTest, NumbersWrapBelowTheModulus) {
+  Connection connection = open_workspace_db(workspace_id_);
+  ReferenceBook book = ReferenceBook::read(connection, {"JAM"});
+  EXPECT_EQ(book.issue("JAM", kReferenceModulus - 1), "JAM-9999999");
+  EXPECT_EQ(book.issue("JAM", kReferenceModulus - 1), "JAM-0");
+  EXPECT_EQ(book.issue("JAM", 3 * kReferenceModulus + 1), "JAM-1");
+  EXPECT_EQ(book.issue("HSA", 0), "HSA-0");  // each prefix counts on its own
 }
 
 }  // namespace

@@ -57,6 +57,17 @@ Json HostTest::mutate(const Json& request) {
 
 std::string HostTest::mutate_error(const Json& request) { return error("desktop_mutate", {{"request", request}}); }
 
+Json HostTest::mutate_batch(const Json& requests) {
+  const Json reply = ok("desktop_mutate_batch", {{"requests", requests}});
+  EXPECT_TRUE(reply.is_object() && reply.size() == 1 && reply.contains("data") && reply.at("data").is_array())
+      << reply.dump();
+  return reply.value("data", Json());
+}
+
+std::string HostTest::mutate_batch_error(const Json& requests) {
+  return error("desktop_mutate_batch", {{"requests", requests}});
+}
+
 Json HostTest::records(const std::string& table) {
   const Json snapshot = ok("desktop_snapshot");
   return snapshot.at("records").value(table, Json::array());

@@ -35,10 +35,18 @@ class HostTest : public ::testing::Test {
 
   // Creates a group and returns its LoginResult; the session is then in that group.
   Json create_group(const std::string& name = "Kikundi cha Upendo");
+
+ public:
+  // A `MutationRequest` object (public so that tables of test cases can build them).
   static Json request(const std::string& table, const std::string& action, const Json& payload = nullptr,
                       const Json& filters = Json::array(), bool select = false, bool single = false);
+
+ protected:
   Json mutate(const Json& request);
   std::string mutate_error(const Json& request);
+  // The same through `desktop_mutate_batch`: the list of each request's data, or the error text.
+  Json mutate_batch(const Json& requests);
+  std::string mutate_batch_error(const Json& requests);
   // Rows of one table as the snapshot returns them (empty when the table has none).
   Json records(const std::string& table);
   Connection open_workspace_db(const std::string& workspace_id) const;

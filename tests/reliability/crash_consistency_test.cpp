@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
-#include <random>
 #include <set>
-#include <thread>
 
 #include "child_process.h"
 #include "crash_plan.h"
+#include "kill_clock.h"
 #include "test_support.h"
 #include "write_checks.h"
 
@@ -19,56 +18,6 @@ namespace ferno::testing {
 namespace {
 
 constexpr int kKills = 200;
-// Kill moments fall between the start and this many times the time the writer takes to
-// acknowledge its first write, so most kills hit a running write whatever the machine's speed.
-constexpr double kKillWindowInFirstWrites = 2.5;
-
-// Random moments, reproducible from the seed printed with the results.
-class KillClock {
- public:
-  explicit KillClock(std::chrono::microseconds first_write)
-      : window_(std::chrono::duration_cast<std::chrono::microseconds>(first_write * kKillWindowInFirstWrites)),
-        seed_(std::random_device{}()),
-        random_(seed_) {}
-  std::chrono::microseconds next() {
-    return std::chrono::microseconds(std::uniform_int_distribution<long long>(0, window_.count())(random_));
-  }
-  unsigned seed() const { return seed_; }
-  std::chrono::microseconds window() const { return window_; }
-
- private:
-  std::chrono::microseconds window_;
-  unsigned seed_;
-  std::mt19937 random_;
-};
-
-// How long a writer takes from its start to its first acknowledgement.
-std::chrono::microseconds time_to_first_write(const std::vector<std::string>& arguments) {
-  const auto start = std::chrono::steady_clock::now();
-  ChildProcess writer(FERNO_CRASH_WRITER, arguments);
-  const std::string first = writer.read_line();
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_FALSE(first.empty() || first.starts_with("error")) << first;
-  return std::chrono::duration_cast<std::chrono::microseconds>(elapsed);
-}
-
-// Lines acknowledged by the writer, by kind ("meeting", "insert", "created", "error").
-using Acknowledgements = std::map<std::string, std::set<std::string>>;
-
-void collect(ChildProcess& writer, Acknowledgements& acknowledged) {
-  for (const std::string& line : writer.remaining_lines()) {
-    const std::size_t space = line.find(' ');
-    acknowledged[line.substr(0, space)].insert(space == std::string::npos ? "" : line.substr(space + 1));
-  }
-}
-
-// Starts a writer, kills it after a random moment and records what it acknowledged.
-void run_and_kill(const std::vector<std::string>& arguments, KillClock& clock, Acknowledgements& acknowledged) {
-  ChildProcess writer(FERNO_CRASH_WRITER, arguments);
-  std::this_thread::sleep_for(clock.next());
-  writer.kill_now();
-  collect(writer, acknowledged);
-}
 
 class CrashConsistency : public HostTest {
  protected:
@@ -84,10 +33,12 @@ class CrashConsistency : public HostTest {
 
 TEST_F(CrashConsistency, KilledWritesAreWholeOrAbsentAndAcknowledgedOnesSurvive) {
   workspace_id_ = create_group().at("workspaceId").get<std::string>();
-  KillClock clock(time_to_first_write({user_dir().string(), "writes", workspace_id_, "calibration"}));
+  KillClock clock(
+      time_to_first_write(FERNO_CRASH_WRITER, {user_dir().string(), "writes", workspace_id_, "calibration"}));
   Acknowledgements acknowledged{{"meeting", {}}, {"insert", {}}};
   for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
-    run_and_kill({user_dir().string(), "writes", workspace_id_, "k" + std::to_string(kill)}, clock, acknowledged);
+    run_and_kill(FERNO_CRASH_WRITER, {user_dir().string(), "writes", workspace_id_, "k" + std::to_string(kill)}, clock,
+                 acknowledged);
     ASSERT_EQ(acknowledged.count("error"), 0u) << *acknowledged["error"].begin();
     expect_whole_writes_kept(acknowledged);
   }
@@ -144,10 +95,11 @@ class CreationCrash : public HostTest {
 };
 
 TEST_F(CreationCrash, KilledCreationLeavesNoRegisteredHalfSeededGroup) {
-  KillClock clock(time_to_first_write({user_dir().string(), "creates", "calibration"}));
+  KillClock clock(time_to_first_write(FERNO_CRASH_WRITER, {user_dir().string(), "creates", "calibration"}));
   Acknowledgements acknowledged{{"created", {}}};
   for (int kill = 0; kill < kKills && !HasFailure(); ++kill) {
-    run_and_kill({user_dir().string(), "creates", "k" + std::to_string(kill)}, clock, acknowledged);
+    run_and_kill(FERNO_CRASH_WRITER, {user_dir().string(), "creates", "k" + std::to_string(kill)}, clock,
+                 acknowledged);
     ASSERT_EQ(acknowledged.count("error"), 0u) << *acknowledged["error"].begin();
     if (std::filesystem::exists(data_dir() / "workspaces")) expect_no_half_group(acknowledged);
   }

@@ -7,44 +7,17 @@
 //     creates groups one after another; acknowledges "created <workspace id>".
 // Any refused command is printed as "error <text>" and ends the program with status 1.
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "crash_plan.h"
-#include "host/commands.h"
-#include "host/desktop_state.h"
-#include "host/json_text.h"
+#include "helper_host.h"
 
 namespace {
 
 using ferno::Json;
 
-class Writer {
- public:
-  explicit Writer(const std::string& user_dir) : app_{[user_dir] { return ferno::PlatformPath{true, user_dir, ""}; }} {}
-
-  Json run(std::string_view command, const Json& arguments) {
-    ferno::CommandOutcome outcome = ferno::dispatch(app_, state_, command, ferno::json_text(arguments));
-    if (!outcome.ok) {
-      acknowledge("error " + outcome.error);
-      std::exit(1);
-    }
-    return outcome.reply;
-  }
-
-  // One write(2) per line: a line is in the pipe whole or not at all when the kill comes.
-  static void acknowledge(const std::string& what) {
-    const std::string line = what + "\n";
-    if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) std::exit(1);
-  }
-
- private:
-  ferno::Application app_;
-  ferno::DesktopState state_;
-};
+using Writer = ferno::testing::HelperHost;
 
 [[noreturn]] void keep_writing(Writer& writer, const std::string& workspace_id, const std::string& tag) {
   writer.run("desktop_login", {{"workspaceId", workspace_id}});

@@ -1,4 +1,5 @@
-// Helpers shared by the access and shell tests: groups made through the host's own commands.
+// Helpers shared by the browser tests: groups made through the host's own commands, and moving
+// about the shell.
 import type { Page } from "@playwright/test";
 import { invoke } from "./fixtures";
 
@@ -25,6 +26,22 @@ export async function createGroups(page: Page, groups: GroupValues[]): Promise<s
     ids.push(created.workspaceId);
   }
   return ids;
+}
+
+/** Creates one group through the host, shows it in the interface and answers its id. */
+export async function openGroupMadeByHost(page: Page, group: GroupValues = UMOJA): Promise<string> {
+  await openInterface(page);
+  const [workspaceId] = await createGroups(page, [group]);
+  await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
+  await page.locator(".app-shell").waitFor();
+  return workspaceId;
+}
+
+/** Switches the shell to a page through its navigation (on narrow windows the sidebar opens first). */
+export async function showPage(page: Page, label: string): Promise<void> {
+  const menuButton = page.getByRole("button", { name: "Fungua menyu" });
+  if (await menuButton.isVisible()) await menuButton.click();
+  await page.getByRole("navigation", { name: "Menyu ya mfumo" }).getByRole("button", { name: label, exact: true }).click();
 }
 
 /** Fills and sends the create card. */

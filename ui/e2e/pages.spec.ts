@@ -71,7 +71,7 @@ test.describe("with the known group", () => {
     await expectMetric(page, "Wanachama hai", "3", "4 jumla");
     await expectMetric(page, "Jumla ya hisa na akiba", "TZS 35,000", "4 miamala iliyowekwa");
     await expectMetric(page, "Mikopo inayodaiwa", "TZS 72,000", "2 mikopo hai");
-    await expectMetric(page, "Nafasi ya fedha", "TZS 131,500", "1 akaunti za fedha");
+    await expectMetric(page, "Nafasi ya fedha", "TZS 136,500", "1 akaunti za fedha");
     const group = page.locator(".info-grid");
     await expect(group).toContainText("Simu ya kikundi+255 700 000 001");
     await expect(group).toContainText("Bei ya hisaTZS 10,000");
@@ -134,7 +134,7 @@ test.describe("with the known group", () => {
     await expectMetric(page, "Wastani", "TZS 11,667", "Kwa mwanachama hai");
     const list = panel(page, "Miamala ya hisa na akiba");
     expect(await rowCells(list, "AKB-1")).toEqual(["AKB-1", "Asha Juma", "Akiba", "10 Jan 2026", "TZS 5,000", "Imewekwa"]);
-    expect((await rowCells(list, "HSA-3")).at(-1)).toBe("Imerudishwa");
+    expect((await rowCells(list, "HSA-3")).at(-1)).toBe("Imebatilishwa");
     const { fields } = await openDialog(list, "HSA-1");
     expect(fields).toEqual({ Mwanachama: "Asha Juma", Aina: "Hisa", Tarehe: "10 Jan 2026", "Idadi ya hisa": "2", Kiasi: "TZS 20,000", Hali: "Imewekwa" });
   });
@@ -143,7 +143,7 @@ test.describe("with the known group", () => {
     await showPage(page, "Mikopo");
     await expectMetric(page, "Mikopo hai", "2", "Kwenye kikundi hiki");
     await expectMetric(page, "Maombi ya mkopo", "1", "Bado hayajatolewa");
-    await expectMetric(page, "Salio linalodaiwa", "TZS 72,000", "Mtaji uliobaki");
+    await expectMetric(page, "Salio linalodaiwa", "TZS 72,000", "Mtaji na riba ambavyo bado vinadaiwa");
     await expectMetric(page, "Riba ya kawaida", "10%", "Sera ya mzunguko");
     const loans = panel(page, "Mikopo");
     expect(await rowCells(loans, "MKP-1")).toEqual(["MKP-1", "Asha Juma", "TZS 100,000", "TZS 110,000", "TZS 60,000", "TZS 50,000", "31 Des 2099", "Hai"]);
@@ -161,7 +161,9 @@ test.describe("with the known group", () => {
     await showPage(page, "Mikopo");
     const { dialog } = await openDialog(panel(page, "Maombi ya mikopo"), "OMB-1");
     await dialog.getByRole("button", { name: "Idhinisha na toa mkopo" }).click();
-    await expect(dialog).toBeHidden();
+    const confirm = page.getByRole("dialog", { name: "Thibitisha kutoa mkopo" });
+    await confirm.getByRole("button", { name: "Toa mkopo" }).click();
+    await expect(confirm).toBeHidden();
     await expect(page.getByRole("status")).toContainText("Mkopo wa Baraka Mollel umeidhinishwa na sasa unaweza kurejeshwa.");
     await expect(panel(page, "Maombi ya mikopo")).toHaveCount(0);
     await expectMetric(page, "Mikopo hai", "3", "Kwenye kikundi hiki");
@@ -173,10 +175,10 @@ test.describe("with the known group", () => {
 
   test("repayments page lists reversed repayments apart from the balance", async ({ page }) => {
     await showPage(page, "Marejesho");
-    await expectMetric(page, "Marejesho yote", "TZS 110,000", "2 miamala");
+    await expectMetric(page, "Marejesho yote", "TZS 60,000", "2 miamala");
     await expectMetric(page, "Salio la mikopo", "TZS 72,000", "Bado linadaiwa");
     const list = panel(page, "Historia ya marejesho");
-    expect(await rowCells(list, "MRJ-2")).toEqual(["MRJ-2", "Asha Juma", "MKP-1", "02 Feb 2026", "TZS 50,000", "Imerudishwa"]);
+    expect(await rowCells(list, "MRJ-2")).toEqual(["MRJ-2", "Asha Juma", "MKP-1", "02 Feb 2026", "TZS 50,000", "Imebatilishwa"]);
     const { fields } = await openDialog(list, "MRJ-1");
     expect(fields).toMatchObject({ Mkopo: "MKP-1", Kiasi: "TZS 60,000", Mtaji: "TZS 55,000", Riba: "TZS 5,000" });
   });
@@ -198,14 +200,15 @@ test.describe("with the known group", () => {
     const readiness = page.locator(".readiness-panel");
     await expect(readiness).toContainText("Data iko tayari kwa hakikisho");
     await expect(readiness).toContainText("Wanachama 2 watahesabiwa; mikopo na faini zitakatwa moja kwa moja.");
-    await expect(readiness).toContainText("Mikopo ya kukatwaTZS 72,000");
-    await expect(readiness).toContainText("Faini za kukatwaTZS 7,500");
+    // Each member's deductions stop at her gross (Asha 42,333, Baraka 18,667): the rest stays owed.
+    await expect(readiness).toContainText("Mikopo ya kukatwaTZS 61,000");
+    await expect(readiness).toContainText("Faini za kukatwaTZS 0");
     expect(await rowCells(panel(page, "Rasimu na machapisho ya mgao"), "MGA-1")).toEqual(["MGA-1", "22 Feb 2026", "TZS 10,500", "3", "TZS 3,500", "Rasimu"]);
     const lines = panel(page, "Mgao wa wanachama");
-    expect(await headings(lines)).toEqual(["Mwanachama", "Hisa", "Jumla kabla ya makato", "Makato", "Atakayolipwa"]);
+    expect(await headings(lines)).toEqual(["Mwanachama", "Hisa", "Jumla kabla ya makato", "Makato", "Bado anadaiwa", "Atakayolipwa"]);
     const { fields, dialog } = await openDialog(lines, "Asha Juma");
     await expect(dialog).toContainText("Hesabu ya mgao wa mwanachama");
-    expect(fields).toEqual({ "Hisa zinazostahili": "2", "Jumla kabla ya makato": "TZS 32,000", "Mikopo na faini zilizokatwa": "TZS 55,000", "Atakayolipwa": "TZS 0" });
+    expect(fields).toMatchObject({ "Hisa zinazostahili": "2", "Jumla kabla ya makato": "TZS 32,000", "Mikopo na faini zilizokatwa": "TZS 55,000", "Atakayolipwa": "TZS 0" });
   });
 
   test("social fund page keeps the fund apart", async ({ page }) => {
@@ -229,16 +232,18 @@ test.describe("with the known group", () => {
     const account = page.locator(".account-card");
     await expect(account).toHaveCount(1);
     await expect(account).toContainText("Taslimu");
-    await expect(account.locator(".account-balance")).toHaveText("TZS -18,500");
-    await expectMetric(page, "Nafasi ya fedha", "TZS 131,500", "Kutokana na leja");
+    // Jamii moves through the account too: 30,000 in, 30,000 out, 5,000 repaid.
+    await expect(account.locator(".account-balance")).toHaveText("TZS -13,500");
+    await expectMetric(page, "Nafasi ya fedha", "TZS 136,500", "Mikopo na Jamii, kutokana na leja");
     await expectMetric(page, "Mapato mengine", "TZS 9,500", "2 miamala");
     await expectMetric(page, "Matumizi", "TZS 3,000", "1 miamala");
     const book = panel(page, "Miamala ya kitabu cha fedha");
-    await expect(book.locator("tbody tr")).toHaveCount(9);
-    expect(await rowCells(book, "MTM-1")).toEqual(["MTM-1", "Taslimu", "Vifaa vya ofisi", "06 Feb 2026", "Imetoka", "\u2212TZS 3,000", "TZS 131,500"]);
-    expect(await rowCells(book, "MKP-2")).toEqual(["MKP-2", "Taslimu", "Mkopo umetolewa kwa mwanachama", "13 Jan 2026", "Imetoka", "\u2212TZS 20,000", "TZS 65,000"]);
-    expect(await rowCells(book, "MLF-1")).toEqual(["MLF-1", "Taslimu", "Malipo ya faini: FNI-1", "03 Feb 2026", "Imeingia", "+TZS 1,500", "TZS 126,500"]);
-    await expect(book.locator("tbody tr").first().locator("td").nth(5).locator(".amount-out")).toHaveCSS("color", "rgb(180, 35, 24)");
+    await expect(book.locator("tbody tr")).toHaveCount(14);
+    expect(await rowCells(book, "MTM-1")).toEqual(["MTM-1", "Taslimu", "Vifaa vya ofisi", "06 Feb 2026", "Imetoka", "\u2212TZS 3,000", "TZS 161,500"]);
+    expect(await rowCells(book, "MKP-2")).toEqual(["MKP-2", "Taslimu", "Mkopo umetolewa kwa mwanachama\nBaraka Mollel", "13 Jan 2026", "Imetoka", "\u2212TZS 20,000", "TZS 65,000"]);
+    expect(await rowCells(book, "MLF-1")).toEqual(["MLF-1", "Taslimu", "Malipo ya faini: FNI-1", "03 Feb 2026", "Imeingia", "+TZS 1,500", "TZS 146,500"]);
+    expect(await rowCells(book, "MSJ-2")).toEqual(["MSJ-2", "Taslimu", "Mkopo wa Jamii bila ribaJamii\nAsha Juma", "08 Feb 2026", "Imetoka", "\u2212TZS 20,000", "TZS 131,500"]);
+    await expect(book.locator("tbody tr").filter({ hasText: "MTM-1" }).locator("td").nth(5).locator(".amount-out")).toHaveCSS("color", "rgb(180, 35, 24)");
     const { fields } = await openDialog(book, "MRJ-1");
     expect(fields).toMatchObject({ Chanzo: "repayments", Mwelekeo: "Imeingia", "Salio baada ya muamala": "TZS 125,000" });
     await page.keyboard.press("Escape");
@@ -251,7 +256,7 @@ const BOM = "\uFEFF";
 const EXPECTED_REPORTS: [string, string, string[]][] = [
   ["Muhtasari wa fedha", "muhtasari-wa-fedha.csv", [
     '"Kipimo","Kiasi"',
-    '"Nafasi ya fedha","131500"',
+    '"Nafasi ya fedha","136500"',
     '"Hisa na akiba","35000"',
     '"Mapato","9500"',
     '"Matumizi","3000"',
@@ -259,10 +264,10 @@ const EXPECTED_REPORTS: [string, string, string[]][] = [
   ]],
   ["Orodha ya wanachama", "orodha-ya-wanachama.csv", [
     '"Namba","Jina","Simu","Tarehe ya kujiunga","Hisa","Mkopo","Hali"',
-    '"M-001","Asha Juma","+255 712 345 678","05 Jan 2026","TZS 25,000","TZS 50,000","Hai"',
-    '"M-002","Baraka Mollel","+255 754 000 111","06 Jan 2026","TZS 10,000","TZS 22,000","Hai"',
-    '"M-003","Neema ""Mama"" Said","—","—","—","—","Imesimamishwa"',
-    '"M-004","\'@Zawadi Ally","0755 222 333","01 Feb 2026","—","—","Hai"',
+    '"M-001","Asha Juma","+255 712 345 678","2026-01-05","25000","50000","Hai"',
+    '"M-002","Baraka Mollel","+255 754 000 111","2026-01-06","10000","22000","Hai"',
+    '"M-003","Neema ""Mama"" Said","—","","0","0","Imesimamishwa"',
+    '"M-004","\'@Zawadi Ally","0755 222 333","2026-02-01","0","0","Hai"',
   ]],
   ["Ripoti ya mikopo", "ripoti-ya-mikopo.csv", [
     '"Kumbukumbu","Mwanachama","Mtaji","Hali"',
@@ -272,14 +277,14 @@ const EXPECTED_REPORTS: [string, string, string[]][] = [
   ["Makusanyo ya marejesho", "marejesho.csv", [
     '"Kumbukumbu","Mwanachama","Mkopo","Tarehe","Kiasi","Mtaji","Riba","Hali"',
     '"MRJ-1","Asha Juma","MKP-1","2026-02-01","60000","55000","5000","Imewekwa"',
-    '"MRJ-2","Asha Juma","MKP-1","2026-02-02","50000","50000","0","Imerudishwa"',
+    '"MRJ-2","Asha Juma","MKP-1","2026-02-02","50000","50000","0","Imebatilishwa"',
   ]],
   ["Hisa na akiba", "hisa-na-akiba.csv", [
     '"Kumbukumbu","Mwanachama","Aina","Tarehe","Idadi ya hisa","Kiasi","Hali"',
     '"HSA-1","Asha Juma","Hisa","2026-01-10","2","20000","Imewekwa"',
     '"AKB-1","Asha Juma","Akiba","2026-01-10","0","5000","Imewekwa"',
     '"HSA-2","Baraka Mollel","Hisa","2026-01-11","1","10000","Imewekwa"',
-    '"HSA-3","Baraka Mollel","Hisa","2026-01-12","1","10000","Imerudishwa"',
+    '"HSA-3","Baraka Mollel","Hisa","2026-01-12","1","10000","Imebatilishwa"',
   ]],
   ["Ripoti ya faini", "faini.csv", [
     '"Kumbukumbu","Mwanachama","Aina","Sababu","Tarehe ya mwisho","Faini","Imelipwa","Salio","Hali"',
@@ -300,7 +305,7 @@ test("each report downloads its file byte for byte", async ({ page }) => {
   await openGroup(page, true);
   await showPage(page, "Ripoti");
   const card = (title: string) => page.locator(".report-card").filter({ has: page.getByRole("heading", { name: title, exact: true }) });
-  await expect(card("Muhtasari wa fedha").locator(".report-value")).toHaveText("TZS 131,500");
+  await expect(card("Muhtasari wa fedha").locator(".report-value")).toHaveText("TZS 136,500");
   await expect(card("Ripoti ya mikopo").locator(".report-detail")).toHaveText("2 mikopo hai");
   await expect(card("Historia ya ukaguzi").locator(".report-value")).toHaveText("5");
   for (const [title, fileName, lines] of EXPECTED_REPORTS) {

@@ -2,6 +2,8 @@
 // "desktop_mutate" exactly as the data client sends it.
 import type { Page } from "@playwright/test";
 
+export { showPage } from "./foundationHelpers";
+
 /** Runs in the page: everything it needs is inside the function. */
 async function seedInPage(withRecords: boolean): Promise<void> {
   const invoke = window.__FERNO_INVOKE__!;
@@ -103,11 +105,4 @@ export async function openGroup(page: Page, withRecords: boolean): Promise<void>
   await page.evaluate(seedInPage, withRecords);
   await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
   await page.getByRole("heading", { level: 1, name: "Muhtasari" }).waitFor();
-}
-
-/** Switches the shell to a page through its navigation (on narrow windows the sidebar opens first). */
-export async function showPage(page: Page, label: string): Promise<void> {
-  const menuButton = page.getByRole("button", { name: "Fungua menyu" });
-  if (await menuButton.isVisible()) await menuButton.click();
-  await page.getByRole("navigation", { name: "Menyu ya mfumo" }).getByRole("button", { name: label, exact: true }).click();
 }

@@ -7,7 +7,7 @@ import { buildWorkbook } from "../import/fixtures/workbookFixture";
 import { buildLedgerView } from "../model/ledgerView";
 import type { LedgerSnapshot, LedgerView } from "../model/types";
 import { expect, test } from "./fixtures";
-import { UMOJA, fillCreateCard, openInterface, pageHeading } from "./foundationHelpers";
+import { UMOJA, fillCreateCard, openInterface, pageHeading, showPage as switchPage } from "./foundationHelpers";
 
 const SCREENSHOTS = "test-results/screenshots";
 type Row = Record<string, unknown>;
@@ -63,9 +63,7 @@ async function seedMembers(page: Page, count: number): Promise<void> {
 }
 
 async function showPage(page: Page, label: string, title = label): Promise<void> {
-  const menu = page.getByRole("button", { name: "Fungua menyu" });
-  if (await menu.isVisible()) await menu.click();
-  await page.getByRole("navigation", { name: "Menyu ya mfumo" }).getByRole("button", { name: label, exact: true }).click();
+  await switchPage(page, label);
   await expect(pageHeading(page)).toHaveText(title);
 }
 
@@ -83,6 +81,13 @@ async function save(dialog: Locator, label: string, notice: string | RegExp): Pr
   await expect(dialog.page().getByRole("status")).toContainText(notice);
   await expect(dialog).toHaveCount(0);
   await dialog.page().getByRole("button", { name: "Funga ujumbe" }).click();
+}
+
+/** Closes a dialog that holds typing: it asks first, and the changes are let go. */
+async function discard(dialog: Locator, close: () => Promise<void>): Promise<void> {
+  await close();
+  await dialog.getByRole("button", { name: "Ondoa mabadiliko", exact: true }).click();
+  await expect(dialog).toHaveCount(0);
 }
 
 function field(dialog: Locator, label: string): Locator {
@@ -140,7 +145,10 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
       [expect.stringMatching(/^MCH-\d{10}$/), "Baraka Mollel", null, "active"],
       ["UM-003", "Chiku Salim", "0754 000 003", "active"],
     ]);
-    expect(rows(data, "audit_logs").filter((row) => row.action === "member.created")).toHaveLength(3);
+    // Each member's audit row, stored in the same transaction, names that member.
+    expect(rows(data, "audit_logs").filter((row) => row.action === "member.created").map((row) => row.entity_id)).toEqual(
+      rows(data, "members").map((row) => row.id),
+    );
     expect(data.view.totals.activeMembers).toBe(3);
   });
 
@@ -208,7 +216,9 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     await expect(dialog.getByText("Makusanyo TZS 189,500")).toBeVisible();
     await expect(dialog.getByText("Faini za kuchelewa au kutohudhuria zitatengenezwa moja kwa moja kulingana na Mipangilio.")).toBeVisible();
     await page.screenshot({ path: `${SCREENSHOTS}/recording-meeting-filled.png` });
-    await save(dialog, "Weka mkutano na makusanyo", "Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
+    await dialog.getByRole("button", { name: "Weka mkutano na makusanyo", exact: true }).click();
+    await expect(dialog.getByRole("group", { name: "Thibitisha kabla ya kuweka" })).toContainText("TZS 189,500");
+    await save(dialog, "Thibitisha na weka", "Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
 
     const data = await stored(page);
     const [meeting] = rows(data, "meetings");
@@ -232,7 +242,7 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
   let loanBalance = 0;
   await test.step("a loan application, its disbursement from the loans list and a repayment", async () => {
     const dialog = await openRecording(page, "Mikopo", "Ombi la mkopo", "Ombi la mkopo");
-    await choose(dialog, "Mwanachama", /Daudi Peter$/);
+    await choose(dialog, "Mwanachama", /^Daudi Peter · /);
     await field(dialog, "Kiasi kinachoombwa (TZS)").fill("200000");
     await expect(dialog.getByText("Sera ya kawaida inatumika")).toBeVisible();
     await expect(dialog.getByText("Jumla ya kurejesha: TZS 220,000")).toBeVisible();
@@ -245,12 +255,13 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
 
     await page.locator("tbody tr").filter({ hasText: String(rows(data, "loan_applications")[0].reference) }).click();
     await page.getByRole("button", { name: "Idhinisha na toa mkopo" }).click();
+    await page.getByRole("dialog", { name: "Thibitisha kutoa mkopo" }).getByRole("button", { name: /^Toa mkopo/ }).click();
     await expect(page.getByRole("status")).toContainText("Mkopo wa Daudi Peter umeidhinishwa na sasa unaweza kurejeshwa.");
     data = await stored(page);
     expect(rows(data, "loans")).toEqual([expect.objectContaining({ principal: 200000, interest_amount: 20000, total_due: 220000, status: "active" })]);
 
     const repayment = await openRecording(page, "Marejesho", "Rekodi marejesho", "Rekodi marejesho");
-    await choose(repayment, "Mwanachama", /Daudi Peter$/);
+    await choose(repayment, "Mwanachama", /^Daudi Peter · /);
     await choose(repayment, "Mkopo", /^MKP-\d+ · Salio TZS 220,000$/);
     await expect(repayment.getByText("Salio kabla ya malipo: TZS 220,000")).toBeVisible();
     await field(repayment, "Kiasi (TZS)").fill("50000");
@@ -267,18 +278,18 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
 
     // More than the balance is stopped by the amount field; nothing is written.
     const tooMuch = await openRecording(page, "Marejesho", "Rekodi marejesho", "Rekodi marejesho");
-    await choose(tooMuch, "Mwanachama", /Daudi Peter$/);
+    await choose(tooMuch, "Mwanachama", /^Daudi Peter · /);
     await choose(tooMuch, "Mkopo", /· Salio TZS 170,000$/);
     await field(tooMuch, "Kiasi (TZS)").fill("170001");
     await tooMuch.getByRole("button", { name: "Weka marejesho" }).click();
     expect(await validationMessage(field(tooMuch, "Kiasi (TZS)"))).toBe("Kiasi kisizidi 170,000.");
-    await tooMuch.getByRole("button", { name: "Ghairi" }).click();
+    await discard(tooMuch, () => tooMuch.getByRole("button", { name: "Ghairi" }).click());
     expect(rows(await stored(page), "repayments")).toHaveLength(1);
   });
 
   await test.step("a fine and its partial payment", async () => {
     const dialog = await openRecording(page, "Faini", "Toza faini", "Toza faini");
-    await choose(dialog, "Mwanachama", /Gabriel Msuya$/);
+    await choose(dialog, "Mwanachama", /^Gabriel Msuya · /);
     await expect(field(dialog, "Kiasi (TZS)")).toHaveValue("5,000");
     await choose(dialog, "Aina ya faini", "Kutohudhuria bila taarifa");
     await expect(field(dialog, "Kiasi (TZS)")).toHaveValue("10,000");
@@ -289,7 +300,7 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     expect(fine).toMatchObject({ amount: 10000, payment_status: "unpaid", reason: "Hakuhudhuria mkutano wa dharura", due_on: null });
 
     const payment = await openRecording(page, "Faini", "Rekodi malipo", "Rekodi malipo ya faini");
-    await choose(payment, "Mwanachama", /Gabriel Msuya$/);
+    await choose(payment, "Mwanachama", /^Gabriel Msuya · /);
     await choose(payment, "Faini", `${fine.reference} · Kutohudhuria bila taarifa · Salio TZS 10,000`);
     await expect(payment.getByText("Salio kabla ya malipo: TZS 10,000")).toBeVisible();
     await field(payment, "Kiasi (TZS)").fill("3000");
@@ -299,6 +310,7 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     data = await stored(page);
     expect(rows(data, "income_transactions")).toEqual([
       expect.objectContaining({
+        fine_id: fine.id,
         category: `Malipo ya faini: ${fine.reference}`,
         description: "Kutohudhuria bila taarifa · Gabriel Msuya · Kumbukumbu RISITI-7",
         amount: 3000,
@@ -329,12 +341,12 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
 
   await test.step("a Jamii contribution, an interest-free Jamii loan and its repayment", async () => {
     const contribution = await openRecording(page, "Mfuko wa Jamii", "Rekodi mchango", "Rekodi mchango wa Jamii");
-    await choose(contribution, "Mwanachama", /Eliya Kweka$/);
+    await choose(contribution, "Mwanachama", /^Eliya Kweka · /);
     await expect(field(contribution, "Kiasi (TZS)")).toHaveValue("2,000");
     await save(contribution, "Hifadhi mchango", "Mchango wa Jamii umehifadhiwa kwenye mfuko wake tofauti.");
 
     const payout = await openRecording(page, "Mfuko wa Jamii", "Toa msaada", "Toa msaada wa Jamii");
-    await choose(payout, "Mwanachama", /Chiku Salim$/);
+    await choose(payout, "Mwanachama", /^Chiku Salim · /);
     await choose(payout, "Sababu", "Dharura ya afya");
     await choose(payout, "Aina", "Mkopo bila riba");
     await field(payout, "Kiasi (TZS)").fill("10000");
@@ -357,14 +369,15 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
   await test.step("a cash count against the books", async () => {
     const dialog = await openRecording(page, "Kitabu cha fedha", "Hakiki fedha", "Hakiki fedha");
     const before = await stored(page);
-    const balance = before.view.cashAccounts[0].balance;
+    // By default the count is of everything in the box, Jamii included.
+    const balance = before.view.totals.cashPosition;
     await expect(field(dialog, "Salio la mfumo")).toHaveValue(`TZS ${balance.toLocaleString("en-US")}`);
     await field(dialog, "Fedha zilizohesabiwa (TZS)").fill(String(balance - 1500));
-    await field(dialog, "Sababu ya tofauti (ikiwa ipo)").fill("Chenji iliyopotea");
-    await save(dialog, "Hifadhi hakikisho", "Hakikisho la fedha limehifadhiwa.");
+    await field(dialog, "Sababu ya tofauti").fill("Chenji iliyopotea");
+    await save(dialog, "Hifadhi hakikisho", "Fedha zimehesabiwa: tofauti TZS 1,500 (pungufu).");
     const data = await stored(page);
     expect(rows(data, "reconciliations")).toEqual([
-      expect.objectContaining({ system_balance: balance, counted_balance: balance - 1500, reason: "Chenji iliyopotea", status: "posted" }),
+      expect.objectContaining({ cash_account_id: null, system_balance: balance, counted_balance: balance - 1500, reason: "Chenji iliyopotea", status: "posted" }),
     ]);
     expect(data.view.reconciliations[0].variance).toBe(-1500);
   });
@@ -397,21 +410,20 @@ test("refused entries show their texts and write nothing", async ({ page }) => {
   const before = await countRows();
 
   const shares = await openRecording(page, "Hisa na akiba", "Rekodi hisa", "Rekodi hisa au akiba");
-  await choose(shares, "Mwanachama", /Asha 1$/);
+  await choose(shares, "Mwanachama", /^Mwanachama Asha 1 · /);
   const count = field(shares, "Idadi ya hisa");
   await count.fill("11");
   await shares.getByRole("button", { name: "Weka muamala" }).click();
   expect(await validationMessage(count)).toBe("Hisa lazima ziwe kati ya 1 na 10.");
   await expect(shares).toBeVisible();
-  await shares.getByRole("button", { name: "Ghairi" }).click();
+  await discard(shares, () => shares.getByRole("button", { name: "Ghairi" }).click());
 
   const cash = await openRecording(page, "Kitabu cha fedha", "Rekodi muamala", "Rekodi muamala wa fedha");
   await choose(cash, "Kundi", "Mapato mengine");
   await cash.getByRole("button", { name: "Hifadhi muamala" }).click();
   expect(await validationMessage(field(cash, "Kiasi (TZS)"))).toBe("Weka kiasi.");
   await expect(cash).toBeVisible();
-  await page.keyboard.press("Escape");
-  await expect(cash).toHaveCount(0);
+  await discard(cash, () => page.keyboard.press("Escape"));
 
   const meeting = await openRecording(page, "Mikutano", "Fungua mkutano", "Rekodi mkutano kamili");
   const jamii = meeting.getByLabel("Jamii ya Mwanachama Asha 1", { exact: true });
@@ -433,9 +445,11 @@ test("posting a 100-member meeting from the table", async ({ page }) => {
     await dialog.getByLabel(`Hisa za Mwanachama ${["Asha", "Baraka", "Chiku", "Daudi", "Eliya"][(index - 1) % 5]} ${index}`, { exact: true }).fill("2");
   }
   await expect(dialog.getByText("Makusanyo TZS 200,000")).toBeVisible();
+  await dialog.getByRole("button", { name: "Weka mkutano na makusanyo", exact: true }).click();
+  await expect(dialog.getByRole("button", { name: "Thibitisha na weka", exact: true })).toBeFocused();
 
-  // Timed inside the page, so the figure holds no test-runner polling: from the click on the save
-  // button until the meetings page, rebuilt from a fresh snapshot, lists the new meeting.
+  // Timed inside the page, so the figure holds no test-runner polling: from the click that confirms
+  // the totals until the meetings page, rebuilt from a fresh snapshot, lists the new meeting.
   const elapsed = await page.evaluate(
     () =>
       new Promise<number>((resolve) => {
@@ -449,7 +463,7 @@ test("posting a 100-member meeting from the table", async ({ page }) => {
         document.querySelector<HTMLButtonElement>(".recording-dialog button[type=submit]")!.click();
       }),
   );
-  console.log(`100-member meeting: ${Math.round(elapsed)} ms from the save click to the refreshed page`);
+  console.log(`100-member meeting: ${Math.round(elapsed)} ms from the confirming click to the refreshed page`);
   await expect(page.getByRole("status")).toContainText("Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
 
   const data = await stored(page);
@@ -478,7 +492,7 @@ test("screenshots of the meeting table with 30 members and of every form", async
   await expect(header).toBeInViewport();
   await expect(meeting.getByLabel("Hisa za Mwanachama Eliya 30", { exact: true })).toBeInViewport();
   await page.screenshot({ path: `${SCREENSHOTS}/recording-meeting-30-scrolled.png` });
-  await page.keyboard.press("Escape");
+  await discard(meeting, () => page.keyboard.press("Escape"));
 
   const forms: [string, string, string, string?][] = [
     ["Wanachama", "Ongeza mwanachama", "member"],

@@ -4,7 +4,7 @@ import { execFileSync } from "node:child_process";
 import path from "node:path";
 import type { Locator, Page } from "@playwright/test";
 import { expect, test, type FernoServer } from "./fixtures";
-import { createGroups, openInterface, UMOJA } from "./foundationHelpers";
+import { openGroupMadeByHost } from "./foundationHelpers";
 
 type Row = Record<string, unknown>;
 interface Snapshot {
@@ -28,14 +28,6 @@ async function openSettings(page: Page): Promise<void> {
   await expect(page.getByRole("navigation", { name: "Sehemu za mipangilio" })).toBeVisible();
 }
 
-/** Creates the group through the host and shows it in the interface. */
-async function openNewGroup(page: Page): Promise<string> {
-  await openInterface(page);
-  const [workspaceId] = await createGroups(page, [UMOJA]);
-  await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
-  await page.locator(".app-shell").waitFor();
-  return workspaceId;
-}
 
 async function showSection(page: Page, label: string): Promise<void> {
   const nav = page.getByRole("navigation", { name: "Sehemu za mipangilio" });
@@ -75,7 +67,7 @@ function setRole(ferno: FernoServer, workspaceId: string, role: string): void {
 }
 
 test("settings changes persist across a reload and write their audit rows", async ({ page, consoleErrors }) => {
-  await openNewGroup(page);
+  await openGroupMadeByHost(page);
   await openSettings(page);
 
   // Group details: the seeded "vicoba" type shows as the first choice and is saved as "continuous".
@@ -196,7 +188,7 @@ test("settings changes persist across a reload and write their audit rows", asyn
     { action: "organization.updated", entity_type: "organization", entity_id: organizationId, actor_id: undefined, reason: undefined },
     { action: "cycle.updated", entity_type: "cycle", entity_id: cycleId, actor_id: undefined, reason: undefined },
     { action: "cycle.updated", entity_type: "cycle", entity_id: cycleId, actor_id: undefined, reason: undefined },
-    { action: "fine_type.created", entity_type: "fine_type", entity_id: undefined, actor_id: userId, reason: "Kelele kikaoni" },
+    { action: "fine_type.created", entity_type: "fine_type", entity_id: rows(stored, "fine_types")[3].id, actor_id: userId, reason: "Kelele kikaoni" },
   ]);
 
   // A reload starts at the access screen; opening the group again shows what was saved.
@@ -229,7 +221,7 @@ test("settings changes persist across a reload and write their audit rows", asyn
 });
 
 test("a non-chairperson sees every settings button disabled and writes nothing", async ({ page, ferno, consoleErrors }) => {
-  const workspaceId = await openNewGroup(page);
+  const workspaceId = await openGroupMadeByHost(page);
   setRole(ferno, workspaceId, "treasurer");
   await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
   await expect(page.getByRole("button", { name: "Fungua wasifu" })).toContainText("Mweka hazina");

@@ -1,7 +1,12 @@
 // The cards of the access page: create a group, choose a group, or recover from a failure.
-import type { ReactNode } from "react";
-import { Building2, Loader2, RotateCcw, TriangleAlert } from "lucide-react";
+import { useState, type ReactNode } from "react";
+import { ArchiveRestore, Building2, Loader2, RotateCcw, TriangleAlert } from "lucide-react";
+import { BACKUP_TEXTS } from "../settings/backupFlow";
+import { useBackupActions } from "../settings/useBackupActions";
 import { BrandMark } from "./BrandMark";
+import { Field } from "./Field";
+import { checkFields } from "./fieldCheck";
+import { RequiredLegend } from "./FieldMessage";
 import type { AccessState } from "./useAccessState";
 
 function FormError({ text }: { text: string }) {
@@ -34,32 +39,64 @@ function CardHeading({ icon, title, text }: { icon: ReactNode; title: string; te
 export function CreateWorkspaceCard({ access }: { access: AccessState }) {
   const hasWorkspaces = (access.startup?.workspaces.length ?? 0) > 0;
   return (
-    <form className="desktop-access-form" onSubmit={access.createWorkspace}>
+    <form
+      className="desktop-access-form"
+      noValidate
+      onSubmit={(event) => {
+        if (checkFields(event.currentTarget)) void access.createWorkspace(event);
+        else event.preventDefault();
+      }}
+    >
       <CardHeading
         icon={<BrandMark size={28} />}
         title="Andaa kikundi chako"
         text="Weka taarifa za kikundi. Rekodi zitatunzwa kwenye kompyuta hii na kikundi kitafunguka bila nenosiri."
       />
-      <label className="field">
-        Jina la kikundi
+      <Field label="Jina la kikundi">
         <input name="organizationName" required minLength={3} autoComplete="organization" />
-      </label>
-      <label className="field">
-        Barua pepe
+      </Field>
+      <Field label="Barua pepe">
         <input name="email" type="email" required autoComplete="email" />
-      </label>
-      <label className="field">
-        Namba ya simu
+      </Field>
+      <Field label="Namba ya simu">
         <input name="phone" type="tel" required placeholder="+255…" autoComplete="tel" />
-      </label>
+      </Field>
+      <RequiredLegend />
       <FormError text={access.errorText} />
       <SubmitButton busy={access.busy} />
       {hasWorkspaces ? (
         <button type="button" className="desktop-text-button" onClick={access.showLogin}>
           Rudi kwenye vikundi
         </button>
-      ) : null}
+      ) : (
+        <RestoreFromBackup />
+      )}
     </form>
+  );
+}
+
+/** A computer without groups can start from a backup file; the restored group then opens. */
+function RestoreFromBackup() {
+  const [failure, setFailure] = useState("");
+  const backup = useBackupActions({ notify: () => setFailure(""), failure: setFailure });
+  const restoring = backup.pending !== null;
+  return (
+    <>
+      <FormError text={failure} />
+      <button
+        type="button"
+        className="desktop-text-button"
+        disabled={restoring}
+        onClick={() => {
+          setFailure("");
+          void backup.restoreFromFile();
+        }}
+      >
+        {restoring ? <Loader2 size={14} className="spin" aria-hidden="true" /> : <ArchiveRestore size={14} aria-hidden="true" />}{" "}
+        {BACKUP_TEXTS.restore}
+      </button>
+      {backup.dialog}
+    </>
   );
 }
 

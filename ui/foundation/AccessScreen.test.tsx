@@ -120,6 +120,9 @@ describe("AccessScreen", () => {
     await screen.findByRole("heading", { name: "Andaa kikundi chako" });
     const name = screen.getByRole<HTMLInputElement>("textbox", { name: "Jina la kikundi" });
     fireEvent.change(name, { target: { value: " ab " } });
+    // The form's own check passes first: every required field is filled.
+    fireEvent.change(screen.getByRole("textbox", { name: "Barua pepe" }), { target: { value: "kikundi@mfano.tz" } });
+    fireEvent.change(screen.getByRole("textbox", { name: "Namba ya simu" }), { target: { value: "0712000000" } });
     fireEvent.submit(name.form!);
     const error = await screen.findByRole("alert");
     expect(error.className).toBe("desktop-form-error");

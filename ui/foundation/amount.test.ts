@@ -1,23 +1,55 @@
 import { describe, expect, it } from "vitest";
-import { amountValidityMessage, formatAmount, readAmount } from "./amount";
+import {
+  AMOUNT_CHARACTERS_TEXT,
+  AMOUNT_FRACTION_TEXT,
+  AMOUNT_NEGATIVE_TEXT,
+  AMOUNT_TOO_LARGE_TEXT,
+  amountValidityMessage,
+  formatAmount,
+  readAmount,
+} from "./amount";
 
 describe("readAmount", () => {
   it.each<[unknown, number | null]>([
     [undefined, null],
     [null, null],
     ["", null],
-    ["abc", null],
+    ["   ", null],
     ["1,250", 1250],
-    ["-300", 300],
-    ["12.5", 125],
+    ["1,250,0", 12500],
     [" 4 000 TZS", 4000],
+    ["TZS 27,000", 27000],
+    ["Tsh. 5 000", 5000],
+    ["4\u00a0000", 4000],
+    ["27000.00", 27000],
+    ["27,000.", 27000],
+    ["0", 0],
     [1234.5, 1235],
     [-20, 0],
     [Number.NaN, null],
     [Number.POSITIVE_INFINITY, null],
     [0, 0],
   ])("reads %j as %j", (value, expected) => {
-    expect(readAmount(value)).toBe(expected);
+    expect(readAmount(value)).toEqual({ amount: expected, refusal: "" });
+  });
+
+  it.each<[string, string]>([
+    ["-27000", AMOUNT_NEGATIVE_TEXT],
+    ["27000-", AMOUNT_NEGATIVE_TEXT],
+    ["TZS -5,000", AMOUNT_NEGATIVE_TEXT],
+    ["\u22125000", AMOUNT_NEGATIVE_TEXT],
+    ["12.5", AMOUNT_FRACTION_TEXT],
+    ["27,000.50", AMOUNT_FRACTION_TEXT],
+    ["5.000", AMOUNT_CHARACTERS_TEXT],
+    ["abc", AMOUNT_CHARACTERS_TEXT],
+    ["5o00", AMOUNT_CHARACTERS_TEXT],
+    ["+5000", AMOUNT_CHARACTERS_TEXT],
+    ["5000 USD", AMOUNT_CHARACTERS_TEXT],
+    ["TZSX 5000", AMOUNT_CHARACTERS_TEXT],
+    ["1e5", AMOUNT_CHARACTERS_TEXT],
+    ["99999999999999999999", AMOUNT_TOO_LARGE_TEXT],
+  ])("refuses %j instead of reading another number from it", (text, refusal) => {
+    expect(readAmount(text)).toEqual({ amount: null, refusal });
   });
 });
 

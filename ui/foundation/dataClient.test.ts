@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { LedgerClient } from "../model/ledgerClient";
+import { insertRows, updateRows } from "../model/writePlan";
 import { NOT_CONNECTED_MESSAGE } from "./bridge";
 import { getDataClient, RPC_UNAVAILABLE_MESSAGE, SESSION_ENDED_MESSAGE, type TableQuery } from "./dataClient";
 
@@ -88,6 +89,42 @@ describe("table queries", () => {
   it("reports the missing host without throwing", async () => {
     delete window.__FERNO_INVOKE__;
     expect(await getDataClient().from("members").select()).toEqual({ data: null, error: { message: NOT_CONNECTED_MESSAGE } });
+  });
+});
+
+describe("transact", () => {
+  const plan = [
+    insertRows("fines", { id: "f1", amount: 2000 }),
+    updateRows("loans", { status: "approved" }, { id: "l1" }),
+  ];
+
+  it("sends the whole plan as one batch and answers each request's reply in order", async () => {
+    host.mockResolvedValueOnce({ data: [null, [{ id: "l1", status: "approved" }]] });
+    expect(await getDataClient().transact(plan)).toEqual({ data: [null, [{ id: "l1", status: "approved" }]], error: null });
+    expect(host).toHaveBeenCalledTimes(1);
+    const [command, args] = host.mock.calls[0];
+    expect(command).toBe("desktop_mutate_batch");
+    expect(JSON.stringify(args)).toBe(
+      JSON.stringify({
+        requests: [
+          { table: "fines", action: "insert", payload: { id: "f1", amount: 2000 }, filters: [], select: false, single: false },
+          { table: "loans", action: "update", payload: { status: "approved" }, filters: [{ column: "id", operator: "eq", value: "l1" }], select: false, single: false },
+        ],
+      }),
+    );
+  });
+
+  it.each([
+    ["the failing request's text", "Rekodi haijahifadhiwa: audit refused", "Rekodi haijahifadhiwa: audit refused"],
+    ["an error object", new Error("Kumbukumbu za ukaguzi haziwezi kubadilishwa."), "Kumbukumbu za ukaguzi haziwezi kubadilishwa."],
+  ])("turns a refusal with %s into the error object", async (_kind, rejection, message) => {
+    host.mockRejectedValueOnce(rejection);
+    expect(await getDataClient().transact(plan)).toEqual({ data: null, error: { message } });
+  });
+
+  it("reports the missing host without throwing", async () => {
+    delete window.__FERNO_INVOKE__;
+    expect(await getDataClient().transact(plan)).toEqual({ data: null, error: { message: NOT_CONNECTED_MESSAGE } });
   });
 });
 

@@ -1,29 +1,13 @@
 // The generic table client the screens write against. Each awaited query becomes one
-// "desktop_mutate" call; the meeting batch is the one remote procedure.
+// "desktop_mutate" call; a plan of several writes is one "desktop_mutate_batch" call, stored in
+// one transaction; the meeting batch is the one remote procedure.
+import type { MutationAction, MutationFilter, MutationRequest, WritePlan } from "../model/writePlan";
 import { errorMessage, invokeCommand } from "./bridge";
 
 export type DataError = { message: string };
 export interface DataResult<T> {
   data: T | null;
   error: DataError | null;
-}
-
-export type QueryAction = "query" | "insert" | "update" | "upsert";
-export interface RecordFilter {
-  column: string;
-  operator: "eq" | "in";
-  value: unknown;
-}
-
-/** Exactly what the host's "desktop_mutate" receives as its "request" argument. */
-export interface MutationRequest {
-  table: string;
-  action: QueryAction;
-  payload: unknown;
-  filters: RecordFilter[];
-  select: boolean;
-  single: boolean;
-  onConflict?: string;
 }
 
 export const SESSION_ENDED_MESSAGE = "Kikao kimeisha.";
@@ -34,10 +18,19 @@ function failure(error: unknown): DataError {
   return { message: errorMessage(error) };
 }
 
+/** Calls a host command and turns its reply, or its rejection, into a result; never rejects. */
+async function hostResult<T>(command: string, args: object, read: (reply: { data?: unknown } | null) => T): Promise<DataResult<T>> {
+  try {
+    return { data: read(await invokeCommand<{ data?: unknown } | null>(command, args)), error: null };
+  } catch (error) {
+    return { data: null, error: failure(error) };
+  }
+}
+
 export class TableQuery<T = unknown> implements PromiseLike<DataResult<T>> {
-  private action: QueryAction = "query";
+  private action: MutationAction = "query";
   private payload: unknown = null;
-  private readonly filters: RecordFilter[] = [];
+  private readonly filters: MutationFilter[] = [];
   private wantsSelect = false;
   private wantsSingle = false;
   private onConflict: string | undefined;
@@ -98,19 +91,14 @@ export class TableQuery<T = unknown> implements PromiseLike<DataResult<T>> {
     return this.run().then(onFulfilled, onRejected);
   }
 
-  private write(action: QueryAction, payload: unknown): this {
+  private write(action: MutationAction, payload: unknown): this {
     this.action = action;
     this.payload = payload;
     return this;
   }
 
-  private async run(): Promise<DataResult<T>> {
-    try {
-      const reply = await invokeCommand<{ data: T | null }>("desktop_mutate", { request: this.toRequest() });
-      return { data: reply?.data ?? null, error: null };
-    } catch (error) {
-      return { data: null, error: failure(error) };
-    }
+  private run(): Promise<DataResult<T>> {
+    return hostResult("desktop_mutate", { request: this.toRequest() }, (reply) => (reply?.data ?? null) as T);
   }
 }
 
@@ -135,14 +123,15 @@ function createDataClient() {
         return { error: null };
       },
     },
+    /** Every request of the plan stored in one host transaction, or none; `data` is each request's reply, in order. */
+    transact(plan: WritePlan): Promise<DataResult<unknown[]>> {
+      return hostResult("desktop_mutate_batch", { requests: plan }, (reply) =>
+        Array.isArray(reply?.data) ? (reply.data as unknown[]) : [],
+      );
+    },
     async rpc(name: string, args: unknown): Promise<DataResult<null>> {
       if (name !== MEETING_BATCH_RPC) return { data: null, error: { message: RPC_UNAVAILABLE_MESSAGE } };
-      try {
-        await invokeCommand("desktop_post_meeting_batch", { payload: args });
-        return { data: null, error: null };
-      } catch (error) {
-        return { data: null, error: failure(error) };
-      }
+      return hostResult("desktop_post_meeting_batch", { payload: args }, () => null);
     },
   };
 }

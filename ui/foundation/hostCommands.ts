@@ -1,4 +1,4 @@
-// Typed wrappers for the host commands the access screen calls.
+// Typed wrappers for the host commands the access screen and the backup actions call.
 import type { DesktopUser } from "../model/types";
 import { invokeCommand } from "./bridge";
 
@@ -36,6 +36,42 @@ export interface LoginValues {
   workspaceId: string;
 }
 
+/** A backup written to the file the user chose, or a dialog the user closed. */
+export type BackupReply = { status: "saved"; fileName: string; bytes: number } | { status: "cancelled" };
+
+/** A checked file that would replace a group on this computer: restored only once confirmed. */
+export interface RestoreOffer {
+  status: "confirm";
+  token: string;
+  groupName: string;
+  fileName: string;
+}
+
+/** The group restored and opened; `safetyCopy` names the copy of what it replaced. */
+export interface RestoredGroup extends LoginResult {
+  status: "restored";
+  groupName: string;
+  safetyCopy: string | null;
+}
+
+export type RestoreReply = { status: "cancelled" } | RestoreOffer | RestoredGroup;
+
+export interface SafetyCopy {
+  fileName: string;
+  kind: "daily" | "weekly" | "restore";
+  madeOn: string;
+  bytes: number;
+}
+
+export interface SafetyCopyList {
+  copies: SafetyCopy[];
+  /** Copies the host skipped or could not make, newest first. */
+  notes: { date: string; text: string }[];
+}
+
+/** Raised after a restore: the access screen reloads the group list and the restored group. */
+export const DESKTOP_RESTORED_EVENT = "ferno:desktop-restored";
+
 export const hostCommands = {
   bootstrap: () => invokeCommand<BootstrapState>("desktop_bootstrap"),
   createWorkspace: (values: CreateWorkspaceValues) =>
@@ -43,4 +79,9 @@ export const hostCommands = {
   login: (values: LoginValues) => invokeCommand<LoginResult>("desktop_login", values),
   logout: () => invokeCommand<null>("desktop_logout"),
   snapshot: () => invokeCommand<Snapshot>("desktop_snapshot"),
+  saveBackup: () => invokeCommand<BackupReply>("desktop_save_backup"),
+  restoreBackup: () => invokeCommand<RestoreReply>("desktop_restore_backup"),
+  restoreSafetyCopy: (fileName: string) => invokeCommand<RestoreReply>("desktop_restore_safety_copy", { fileName }),
+  confirmRestore: (token: string) => invokeCommand<RestoreReply>("desktop_confirm_restore", { token, confirm: true }),
+  listSafetyCopies: () => invokeCommand<SafetyCopyList>("desktop_list_safety_copies"),
 };

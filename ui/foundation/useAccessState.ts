@@ -4,7 +4,7 @@ import { buildLedgerView } from "../model/ledgerView";
 import type { LedgerView } from "../model/types";
 import { errorMessage } from "./bridge";
 import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
-import { hostCommands, type BootstrapState } from "./hostCommands";
+import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState } from "./hostCommands";
 
 export type AccessMode = "loading" | "create" | "login" | "workspace";
 
@@ -54,12 +54,19 @@ export function useAccessState() {
       leaveWorkspace();
       loadStartup().catch(showFailure);
     };
+    // A restore may have added a group and has opened it: the list and the group are read again.
+    const onRestored = () => {
+      setErrorText("");
+      hostCommands.bootstrap().then(setStartup).then(loadWorkspace).catch(showFailure);
+    };
     window.addEventListener(DESKTOP_REFRESH_EVENT, onRefresh);
     window.addEventListener(DESKTOP_SIGNED_OUT_EVENT, onSignedOut);
+    window.addEventListener(DESKTOP_RESTORED_EVENT, onRestored);
     return () => {
       window.clearTimeout(timer);
       window.removeEventListener(DESKTOP_REFRESH_EVENT, onRefresh);
       window.removeEventListener(DESKTOP_SIGNED_OUT_EVENT, onSignedOut);
+      window.removeEventListener(DESKTOP_RESTORED_EVENT, onRestored);
     };
   }, [loadStartup, loadWorkspace, leaveWorkspace, showFailure]);
 

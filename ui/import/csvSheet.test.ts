@@ -12,14 +12,10 @@ describe("CSV reading", () => {
     expect(splitCsvLine(line)).toEqual(cells);
   });
 
-  it("splits at LF and CR LF and drops empty lines", () => {
-    expect(csvToSheet("Jina,Simu\r\nAsha,0712\n\nJuma,0713\r\n")).toEqual({
+  it("splits at LF and CR LF, keeps inner empty lines as empty rows and drops trailing ones", () => {
+    expect(csvToSheet("Jina,Simu\r\nAsha,0712\n\nJuma,0713\r\n\r\n")).toEqual({
       name: "CSV",
-      rows: [
-        ["Jina", "Simu"],
-        ["Asha", "0712"],
-        ["Juma", "0713"],
-      ],
+      rows: [["Jina", "Simu"], ["Asha", "0712"], [], ["Juma", "0713"]],
     });
   });
 

@@ -27,7 +27,9 @@ export function splitCsvLine(line: string): string[] {
   return cells.map((value) => value.trim());
 }
 
+/** Empty lines inside the file stay as empty rows, so row numbers match the lines a person sees. */
 export function csvToSheet(text: string): SheetData {
-  const lines = text.split(/\r?\n/).filter((line) => line.length > 0);
-  return { name: "CSV", rows: lines.map(splitCsvLine) };
+  const lines = text.split(/\r?\n/);
+  while (lines.length > 0 && lines[lines.length - 1] === "") lines.pop();
+  return { name: "CSV", rows: lines.map((line) => (line === "" ? [] : splitCsvLine(line))) };
 }

@@ -103,18 +103,67 @@ describe("row reading", () => {
     expect(reading.rows[0]).toMatchObject({ memberNo: "W-01", name: "Asha Mussa", phone: "255712000111" });
   });
 
-  it.each<[CellValue, string]>([
+  it.each<[CellValue, string | null]>([
     [45292, "2024-01-01"],
     [45292.75, "2024-01-01"],
+    ["45292", "2024-01-01"],
     ["2023-12-31", "2023-12-31"],
     [" 2023-12-31 ", "2023-12-31"],
-    ["01/02/2024", clock.today],
-    [20000, clock.today],
-    [80000, clock.today],
+    ["2025/1/5", "2025-01-05"],
+    ["15/01/2025", "2025-01-15"],
+    ["15-01-2025", "2025-01-15"],
+    ["15.01.2025", "2025-01-15"],
+    ["5/1/2025", "2025-01-05"],
+    ["01/02/2024", "2024-02-01"],
+    ["29/02/2024", "2024-02-29"],
+    ["15/01/2025 00:00", "2025-01-15"],
+    ["2025-01-15T08:30:00Z", "2025-01-15"],
     [new Date(Date.UTC(2022, 6, 9, 23, 30)), "2022-07-09"],
     [null, clock.today],
+    ["  ", clock.today],
+    ["29/02/2025", null],
+    ["01/13/2025", null],
+    ["2025-02-30", null],
+    ["15/01-2025", null],
+    ["15/01/25", null],
+    ["Januari 2025", null],
+    ["01/01/1850", null],
+    [20000, null],
+    [80000, null],
+    [true, null],
   ])("reads joined %j as %s", (value, date) => {
     expect(readJoinedOn(value, clock.today)).toBe(date);
+  });
+
+  it("leaves out a row whose date it cannot read and names it by its sheet row", () => {
+    const reading = read([
+      {
+        name: "Wanachama",
+        rows: [
+          ["Orodha"],
+          ["Namba", "Jina", "Tarehe ya kujiunga"],
+          ["A-1", "Asha", "15/01/2025"],
+          ["A-2", "Juma", "31/04/2025"],
+          [],
+          ["A-3", "Neema", ""],
+          ["A-4", "Rehema", "mwezi uliopita"],
+          ["A-5", "", "hakuna"],
+        ],
+      },
+    ]);
+    expect(reading.rows.map((row) => [row.memberNo, row.joinedOn])).toEqual([
+      ["A-1", "2025-01-15"],
+      ["A-3", clock.today],
+    ]);
+    expect(reading.unreadableDates).toEqual([
+      { row: 4, name: "Juma", text: "31/04/2025" },
+      { row: 7, name: "Rehema", text: "mwezi uliopita" },
+    ]);
+  });
+
+  it("still reads a file whose every member has an unreadable date, so the preview can list them", () => {
+    const reading = read([{ name: "CSV", rows: [["Jina", "Join date"], ["Asha", "31/31/2025"]] }]);
+    expect(reading).toMatchObject({ rows: [], unreadableDates: [{ row: 2, name: "Asha", text: "31/31/2025" }] });
   });
 
   it.each<[CellValue, string]>([
@@ -139,6 +188,16 @@ describe("row reading", () => {
     const reading = read([{ name: "CSV", rows }]);
     expect(reading.rows).toHaveLength(499);
     expect(reading.rows.at(-1)?.name).toBe("Mwanachama 499");
+    expect(reading.rowsPastLimit).toBe(101);
+  });
+
+  it("counts the rows with content past the limit, those the reader did not return too", () => {
+    const rows: CellValue[][] = [["Jina"], ...Array.from({ length: 503 }, (_, index) => (index % 2 ? [] : [`Mtu ${index}`]))];
+    rows.push([null, "maelezo tu"], [null, "  "]);
+    const reading = read([{ name: "CSV", rows, filledRowsNotRead: 40 }]);
+    expect(reading.rows).toHaveLength(250);
+    // Sheet rows 502 and 504 have names, then a row with only a note; the blank rows do not count.
+    expect(reading.rowsPastLimit).toBe(2 + 1 + 40);
   });
 
   it("fails without a name column or without any name", () => {

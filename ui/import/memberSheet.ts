@@ -1,5 +1,7 @@
 // Turns the sheets of a member list (from a workbook or a CSV file) into member rows:
-// finds the sheet and row that hold the headings, then reads up to 500 rows below it.
+// finds the sheet and row that hold the headings, then reads up to 500 rows below it. A row
+// whose joining date cannot be read is listed by its row number and left out, never given
+// another date.
 
 /** One cell as the spreadsheet readers return it. */
 export type CellValue = string | number | boolean | Date | null;
@@ -7,6 +9,8 @@ export type CellValue = string | number | boolean | Date | null;
 export interface SheetData {
   name: string;
   rows: CellValue[][];
+  /** Rows with content after those the reader returned (it stops early on large sheets). */
+  filledRowsNotRead?: number;
 }
 
 export interface ImportRow {
@@ -20,10 +24,21 @@ export interface ImportRow {
   status: "active" | "suspended";
 }
 
+/** A member row left out because its joining date is written in a way the import cannot read. */
+export interface UnreadableDate {
+  /** The row's number in the sheet, counted from 1 as the spreadsheet shows it. */
+  row: number;
+  name: string;
+  text: string;
+}
+
 export interface MemberSheetReading {
   rows: ImportRow[];
   /** "{sheet name} · vichwa kwenye mstari {n}" */
   sheetText: string;
+  unreadableDates: UnreadableDate[];
+  /** Rows with content below the 500 that are read. */
+  rowsPastLimit: number;
 }
 
 /** The clock the reading depends on, passed in so the reading stays repeatable. */
@@ -58,7 +73,13 @@ const HEADING_SYNONYMS: Record<ImportField, readonly string[]> = {
 
 const MEMBER_SHEET_WORDS = ["mwanachama", "wanachama", "member"];
 const SUSPENDED_WORDS = ["suspend", "simamishwa", "inactive"];
-const ISO_DATE = /^\d{4}-\d{2}-\d{2}$/;
+/** Year first (2025-01-15) or, as Tanzanian sheets write it, day first (15/01/2025, 15-01-2025, 15.01.2025). */
+const YEAR_FIRST_DATE = /^(\d{4})([/.-])(\d{1,2})\2(\d{1,2})$/;
+const DAY_FIRST_DATE = /^(\d{1,2})([/.-])(\d{1,2})\2(\d{4})$/;
+/** A time of day that some programs write after the date ("15/01/2025 00:00"). */
+const TRAILING_TIME = /(?:\s+|T)\d{1,2}:\d{2}(?::\d{2}(?:\.\d+)?)?Z?$/i;
+const SERIAL_TEXT = /^\d{5}(?:\.\d+)?$/;
+const EARLIEST_YEAR = 1900;
 const DAY_MS = 86_400_000;
 const SERIAL_EPOCH_MS = Date.UTC(1899, 11, 30);
 
@@ -125,15 +146,33 @@ export function findHeading(sheets: readonly SheetData[]): HeadingChoice | null 
   return best;
 }
 
-/** A date value, a spreadsheet serial day or an exact YYYY-MM-DD text; anything else is today. */
-export function readJoinedOn(value: CellValue | undefined, today: string): string {
-  if (value instanceof Date) return Number.isNaN(value.getTime()) ? today : value.toISOString().slice(0, 10);
-  if (typeof value === "number") {
-    if (value > 20000 && value < 80000) return new Date(SERIAL_EPOCH_MS + value * DAY_MS).toISOString().slice(0, 10);
-    return today;
-  }
-  const text = cellText(value).trim();
-  return ISO_DATE.test(text) ? text : today;
+function calendarDate(year: number, month: number, day: number): string | null {
+  if (year < EARLIEST_YEAR) return null;
+  const date = new Date(Date.UTC(year, month - 1, day));
+  // Date.UTC rolls 31/04 over into May; a date that does not round-trip does not exist.
+  if (date.getUTCFullYear() !== year || date.getUTCMonth() !== month - 1 || date.getUTCDate() !== day) return null;
+  return date.toISOString().slice(0, 10);
+}
+
+function serialDate(serial: number): string | null {
+  return serial > 20000 && serial < 80000 ? new Date(SERIAL_EPOCH_MS + serial * DAY_MS).toISOString().slice(0, 10) : null;
+}
+
+/**
+ * The joining date as YYYY-MM-DD: from a date value, a spreadsheet serial day, or a text written
+ * year first or day first. An empty cell is today; null means the date is there but unreadable.
+ */
+export function readJoinedOn(value: CellValue | undefined, today: string): string | null {
+  if (value instanceof Date) return Number.isNaN(value.getTime()) ? null : value.toISOString().slice(0, 10);
+  if (typeof value === "number") return serialDate(value);
+  const text = cellText(value).trim().replace(TRAILING_TIME, "");
+  if (text === "") return today;
+  if (SERIAL_TEXT.test(text)) return serialDate(Number(text));
+  const yearFirst = YEAR_FIRST_DATE.exec(text);
+  if (yearFirst) return calendarDate(Number(yearFirst[1]), Number(yearFirst[3]), Number(yearFirst[4]));
+  const dayFirst = DAY_FIRST_DATE.exec(text);
+  if (dayFirst) return calendarDate(Number(dayFirst[4]), Number(dayFirst[3]), Number(dayFirst[1]));
+  return null;
 }
 
 export function readImportStatus(value: CellValue | undefined): ImportRow["status"] {
@@ -141,29 +180,52 @@ export function readImportStatus(value: CellValue | undefined): ImportRow["statu
   return SUSPENDED_WORDS.some((word) => normalized.includes(word)) ? "suspended" : "active";
 }
 
-function importRowAt(row: readonly CellValue[], columns: ColumnMap, ordinal: number, clock: ImportClock): ImportRow {
+type RowReading = { member: ImportRow } | { unreadable: UnreadableDate } | null;
+
+/** One row below the headings; null for a row without a name. */
+function readRowAt(row: readonly CellValue[], columns: ColumnMap, ordinal: number, rowNumber: number, clock: ImportClock): RowReading {
   const text = (field: ImportField) => (columns[field] === undefined ? "" : cellText(row[columns[field]]).trim());
-  const memberNo = text("number") || `MCH-${String(clock.nowMs).slice(-6)}-${ordinal}`;
-  const address = text("address") || [text("district"), text("region")].filter(Boolean).join(", ");
+  const name = text("name");
+  if (name === "") return null;
+  const joinedOn = columns.joined === undefined ? clock.today : readJoinedOn(row[columns.joined], clock.today);
+  if (joinedOn === null) return { unreadable: { row: rowNumber, name, text: text("joined") } };
   return {
-    memberNo,
-    name: text("name"),
-    phone: text("phone"),
-    joinedOn: columns.joined === undefined ? clock.today : readJoinedOn(row[columns.joined], clock.today),
-    address,
-    notes: text("notes"),
-    status: columns.status === undefined ? "active" : readImportStatus(row[columns.status]),
+    member: {
+      memberNo: text("number") || `MCH-${String(clock.nowMs).slice(-6)}-${ordinal}`,
+      name,
+      phone: text("phone"),
+      joinedOn,
+      address: text("address") || [text("district"), text("region")].filter(Boolean).join(", "),
+      notes: text("notes"),
+      status: columns.status === undefined ? "active" : readImportStatus(row[columns.status]),
+    },
   };
+}
+
+function hasContent(row: readonly CellValue[] | undefined): boolean {
+  return (row ?? []).some((cell) => cellText(cell).trim() !== "");
 }
 
 /** Reads the member rows of the best heading found; throws ImportReadError with the form's text. */
 export function readMembersFromSheets(sheets: readonly SheetData[], clock: ImportClock): MemberSheetReading {
   const heading = findHeading(sheets);
   if (!heading) throw new ImportReadError(NO_NAME_COLUMN_TEXT);
-  const window = heading.sheet.rows.slice(heading.rowIndex + 1, heading.rowIndex + 1 + MAX_IMPORT_ROWS);
-  const rows = window
-    .map((row, index) => importRowAt(row ?? [], heading.columns, index + 1, clock))
-    .filter((row) => row.name !== "");
-  if (rows.length === 0) throw new ImportReadError(NO_NAMES_TEXT);
-  return { rows, sheetText: `${heading.sheet.name} · vichwa kwenye mstari ${heading.rowIndex + 1}` };
+  const { sheet, rowIndex, columns } = heading;
+  const windowEnd = rowIndex + 1 + MAX_IMPORT_ROWS;
+  const rows: ImportRow[] = [];
+  const unreadableDates: UnreadableDate[] = [];
+  sheet.rows.slice(rowIndex + 1, windowEnd).forEach((row, index) => {
+    // Row numbers count from 1 as the spreadsheet shows them; the heading is row rowIndex + 1.
+    const reading = readRowAt(row ?? [], columns, index + 1, rowIndex + index + 2, clock);
+    if (reading && "member" in reading) rows.push(reading.member);
+    else if (reading) unreadableDates.push(reading.unreadable);
+  });
+  if (rows.length === 0 && unreadableDates.length === 0) throw new ImportReadError(NO_NAMES_TEXT);
+  const rowsPastLimit = sheet.rows.slice(windowEnd).filter(hasContent).length + (sheet.filledRowsNotRead ?? 0);
+  return {
+    rows,
+    sheetText: `${sheet.name} · vichwa kwenye mstari ${rowIndex + 1}`,
+    unreadableDates,
+    rowsPastLimit,
+  };
 }

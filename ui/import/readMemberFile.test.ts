@@ -60,7 +60,26 @@ describe("reading a member file", () => {
         { memberNo: "UP-01", name: "Asha Mussa", phone: "0712 000 001", joinedOn: "2024-01-01", address: "", notes: "", status: "active" },
         { memberNo: "UP-02", name: "Juma Ali", phone: "255713000002", joinedOn: "2024-03-15", address: "", notes: "", status: "suspended" },
       ],
+      unreadableDates: [],
+      rowsPastLimit: 0,
     });
+  });
+
+  it("reads day-first dates of a CSV file and names unreadable ones by the line a person sees", async () => {
+    const text = "Jina,Simu,Tarehe ya kujiunga\nAsha,0712,15/01/2025\n\nJuma,0713,15/13/2025\nNeema,0714,03.02.2024\n";
+    const reading = await readMemberFile(new File([text], "orodha.csv", { type: "text/csv" }), clock);
+    expect(reading.ok && reading.rows.map((row) => [row.name, row.joinedOn])).toEqual([
+      ["Asha", "2025-01-15"],
+      ["Neema", "2024-02-03"],
+    ]);
+    expect(reading.ok && reading.unreadableDates).toEqual([{ row: 4, name: "Juma", text: "15/13/2025" }]);
+  });
+
+  it("counts the filled rows of a workbook past the 500 it reads", async () => {
+    const rows = [["Jina"], ...Array.from({ length: 560 }, (_, index) => [`Mwanachama ${index + 1}`]), [], [null]];
+    const reading = await readMemberFile(xlsxFile(buildWorkbook([{ name: "Wanachama", rows }])), clock);
+    expect(reading).toMatchObject({ ok: true, rowsPastLimit: 60 });
+    expect(reading.ok && reading.rows).toHaveLength(500);
   });
 
   it("reads a CSV file saved with a byte-order mark", async () => {
@@ -96,6 +115,7 @@ describe("workbook cells", () => {
     const rows = Array.from({ length: 40 }, (_, index) => `<row r="${index + 1}"><c r="A${index + 1}"><v>${index}</v></c></row>`);
     const [sheet] = await readXlsxSheets(withSheetXml(rows.join("")), { maxRows: 10 });
     expect(sheet.rows).toHaveLength(10);
+    expect(sheet.filledRowsNotRead).toBe(30);
   });
 });
 

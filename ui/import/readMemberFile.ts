@@ -7,7 +7,7 @@ import {
   MAX_IMPORT_ROWS,
   readMembersFromSheets,
   type ImportClock,
-  type ImportRow,
+  type MemberSheetReading,
   UNREADABLE_FILE_TEXT,
   type SheetData,
 } from "./memberSheet";
@@ -16,7 +16,7 @@ export const MAX_IMPORT_FILE_BYTES = 5_242_880;
 export const FILE_TOO_LARGE_TEXT = "Faili liwe chini ya MB 5.";
 
 export type MemberFileReading =
-  | { ok: true; fileName: string; rows: ImportRow[]; sheetText: string }
+  | ({ ok: true; fileName: string } & MemberSheetReading)
   | { ok: false; error: string };
 
 async function readWorkbookSheets(file: Blob): Promise<SheetData[]> {
@@ -31,8 +31,7 @@ export async function readMemberFile(file: File, clock: ImportClock): Promise<Me
   if (file.size > MAX_IMPORT_FILE_BYTES) return { ok: false, error: FILE_TOO_LARGE_TEXT };
   try {
     const sheets = /\.csv$/i.test(file.name) ? [csvToSheet(await file.text())] : await readWorkbookSheets(file);
-    const { rows, sheetText } = readMembersFromSheets(sheets, clock);
-    return { ok: true, fileName: file.name, rows, sheetText };
+    return { ok: true, fileName: file.name, ...readMembersFromSheets(sheets, clock) };
   } catch (error) {
     // Our own failures carry a Swahili text; library and parser internals do not.
     return { ok: false, error: error instanceof ImportReadError ? error.message : UNREADABLE_FILE_TEXT };

@@ -4,7 +4,7 @@ import { ImportReadError, UNREADABLE_FILE_TEXT, type CellValue, type SheetData }
 import { BoundedZip } from "./zipArchive";
 
 export interface XlsxReadOptions {
-  /** Rows past this count are not read; the import never looks further. */
+  /** Rows past this count are not read, only counted when they hold a value. */
   maxRows: number;
 }
 
@@ -124,16 +124,24 @@ function readRow(row: Element, strings: readonly string[]): CellValue[] {
   return Array.from(values, (value) => value ?? null);
 }
 
-function readSheetRows(document: Document, strings: readonly string[], maxRows: number): CellValue[][] {
+/** A row past the limit is only looked at for a value in any cell, so the import can say it left it out. */
+function rowHasValue(row: Element): boolean {
+  return childElements(row, "c").some((cell) =>
+    [...childElements(cell, "v"), ...childElements(cell, "is")].some((value) => (value.textContent ?? "").trim() !== ""),
+  );
+}
+
+function readSheetRows(document: Document, strings: readonly string[], maxRows: number): Omit<SheetData, "name"> {
   const rows: CellValue[][] = [];
+  let filledRowsNotRead = 0;
   let next = 1;
   for (const row of elements(document, "row")) {
     const number = rowNumber(row.getAttribute("r")) ?? next;
     next = number + 1;
-    if (number > maxRows) break;
-    rows[number - 1] = readRow(row, strings);
+    if (number > maxRows) filledRowsNotRead += rowHasValue(row) ? 1 : 0;
+    else rows[number - 1] = readRow(row, strings);
   }
-  return Array.from(rows, (row) => row ?? []);
+  return { rows: Array.from(rows, (row) => row ?? []), filledRowsNotRead };
 }
 
 export async function readXlsxSheets(bytes: Uint8Array, options: XlsxReadOptions): Promise<SheetData[]> {
@@ -145,7 +153,7 @@ export async function readXlsxSheets(bytes: Uint8Array, options: XlsxReadOptions
   for (const sheet of elements(workbook, "sheet")) {
     const path = targets.get(relationshipId(sheet));
     const document = path ? await parseXml(zip, path) : null;
-    if (document) sheets.push({ name: sheet.getAttribute("name") ?? "", rows: readSheetRows(document, strings, options.maxRows) });
+    if (document) sheets.push({ name: sheet.getAttribute("name") ?? "", ...readSheetRows(document, strings, options.maxRows) });
   }
   return sheets;
 }

@@ -1,12 +1,17 @@
-// The cash book: money in and out from five tables, a running balance from the opening cash,
-// and the balance of each active cash account.
+// The cash book: money in and out of the box from eight tables, a running balance from the opening
+// cash, the balance of each active cash account, and the two funds the box holds: the loan fund and
+// the social fund (Jamii), which is kept apart from what the group lends and shares out.
+import { formatMoney } from "./format";
+import type { LedgerLookups } from "./lookups";
 import { compareText, isReversed, readNumber, readText, type Payload } from "./reading";
 import { orderByText, positionsUpTo } from "./ordering";
 import type { LedgerTables, TableName } from "./tables";
-import type { CashbookEntry, CashTransactionRow, ReconciliationRow } from "./types";
+import type { CashbookEntry, CashFund, CashTransactionRow, ReconciliationRow } from "./types";
 
 const NO_ACCOUNT = "Bila akaunti";
 const UNKNOWN_ACCOUNT = "Akaunti ya fedha";
+/** A count stored without an account was made against everything in the box. */
+export const WHOLE_BOX = "Jumla sandukuni";
 
 interface CashbookSource {
   table: TableName;
@@ -14,7 +19,10 @@ interface CashbookSource {
   dateField: string;
   amountField: string;
   direction: "in" | "out";
+  fund: CashFund;
   describe: (row: Payload) => string;
+  /** The member's id field; the Jamii payout may name a beneficiary who is not a member. */
+  memberField: string;
 }
 
 const describeCashRow = (row: Payload) => readText(row.description) || readText(row.category);
@@ -27,7 +35,9 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     dateField: "transaction_date",
     amountField: "amount",
     direction: "in",
+    fund: "loan",
     describe: (row) => (row.kind === "savings" ? "Akiba ya mwanachama" : "Hisa za mwanachama"),
+    memberField: "member_id",
   },
   {
     table: "loans",
@@ -35,7 +45,9 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     dateField: "disbursed_on",
     amountField: "principal",
     direction: "out",
+    fund: "loan",
     describe: () => "Mkopo umetolewa kwa mwanachama",
+    memberField: "member_id",
   },
   {
     table: "repayments",
@@ -43,7 +55,9 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     dateField: "payment_date",
     amountField: "amount",
     direction: "in",
+    fund: "loan",
     describe: () => "Marejesho ya mkopo",
+    memberField: "member_id",
   },
   {
     table: "income_transactions",
@@ -51,7 +65,9 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     dateField: "transaction_date",
     amountField: "amount",
     direction: "in",
+    fund: "loan",
     describe: describeCashRow,
+    memberField: "member_id",
   },
   {
     table: "expenses",
@@ -59,34 +75,78 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     dateField: "transaction_date",
     amountField: "amount",
     direction: "out",
+    fund: "loan",
     describe: describeCashRow,
+    memberField: "member_id",
+  },
+  {
+    table: "jamii_contributions",
+    idPrefix: "jamii-contribution-",
+    dateField: "contribution_date",
+    amountField: "amount",
+    direction: "in",
+    fund: "jamii",
+    describe: () => "Mchango wa Jamii",
+    memberField: "member_id",
+  },
+  {
+    table: "jamii_payouts",
+    idPrefix: "jamii-payout-",
+    dateField: "payout_date",
+    amountField: "amount",
+    direction: "out",
+    fund: "jamii",
+    describe: (row) => (row.payout_type === "interest_free_loan" ? "Mkopo wa Jamii bila riba" : "Msaada wa Jamii"),
+    memberField: "beneficiary_member_id",
+  },
+  {
+    table: "jamii_repayments",
+    idPrefix: "jamii-repayment-",
+    dateField: "payment_date",
+    amountField: "amount",
+    direction: "in",
+    fund: "jamii",
+    describe: () => "Marejesho ya mkopo wa Jamii",
+    memberField: "member_id",
   },
 ];
 
 export interface Cashbook {
   /** Newest first. */
   entries: CashbookEntry[];
+  /** Everything in the box. */
   cashPosition: number;
+  /** The opening cash and the movements that are not the social fund's. */
+  loanFund: number;
   /** Balance per active cash account id. */
   accountBalances: Map<string, number>;
 }
 
-function cashbookEntry(source: CashbookSource, row: Payload, accountNames: ReadonlyMap<string, string>): CashbookEntry {
+/** The member's name, or for a Jamii payout to someone outside the group the name it was written to. */
+function memberNameOf(source: CashbookSource, row: Payload, memberNames: ReadonlyMap<string, string>): string {
+  return memberNames.get(readText(row[source.memberField])) || readText(row.beneficiary_name);
+}
+
+function cashbookEntry(source: CashbookSource, row: Payload, lookups: CashbookLookups): CashbookEntry {
   const cashAccountId = readText(row.cash_account_id);
   return {
     id: source.idPrefix + readText(row.id),
     cycleId: readText(row.cycle_id),
     cashAccountId,
-    cashAccountName: accountNames.get(cashAccountId) ?? NO_ACCOUNT,
+    cashAccountName: lookups.activeAccountNames.get(cashAccountId) ?? NO_ACCOUNT,
     reference: readText(row.reference),
     date: readText(row[source.dateField]),
     description: source.describe(row),
     direction: source.direction,
     amount: readNumber(row[source.amountField]),
     runningBalance: 0,
+    fund: source.fund,
+    memberName: memberNameOf(source, row, lookups.memberNames),
     sourceType: source.table,
   };
 }
+
+type CashbookLookups = Pick<LedgerLookups, "activeAccountNames" | "memberNames">;
 
 /** The entries in table order, with the keys and figures of each kept apart in flat lists. */
 interface CollectedEntries {
@@ -99,7 +159,7 @@ interface CollectedEntries {
 
 // The lists are sized for every row up front and cut to the rows kept: growing a list of a hundred
 // thousand items one push at a time costs several times more.
-function collectEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, string>): CollectedEntries {
+function collectEntries(tables: LedgerTables, lookups: CashbookLookups): CollectedEntries {
   const capacity = CASHBOOK_SOURCES.reduce((sum, source) => sum + tables[source.table].length, 0);
   const entries = new Array<CashbookEntry>(capacity);
   const dates = new Array<string>(capacity);
@@ -110,7 +170,7 @@ function collectEntries(tables: LedgerTables, accountNames: ReadonlyMap<string, 
   for (const source of CASHBOOK_SOURCES) {
     for (const row of tables[source.table]) {
       if (isReversed(row)) continue;
-      const entry = cashbookEntry(source, row, accountNames);
+      const entry = cashbookEntry(source, row, lookups);
       entries[count] = entry;
       dates[count] = entry.date;
       createdAt[count] = readText(row.created_at);
@@ -134,30 +194,33 @@ function chronologicalOrder({ dates, createdAt }: CollectedEntries): number[] {
 }
 
 /**
- * Social-fund rows are kept out: the social fund is its own pot. The opening cash belongs to no account,
- * and entries without an account, or naming an inactive one, count in no account's balance.
+ * Social-fund rows enter the box as the social fund's movements: they change the cash position and
+ * their account's balance but not the loan fund. The opening cash belongs to the loan fund and to no
+ * account, and entries without an account, or naming an inactive one, count in no account's balance.
  * Balances are summed in date order from the flat lists; the entries themselves are then visited in
  * the order they were made, which keeps a large book's memory reads sequential.
  */
-export function buildCashbook(tables: LedgerTables, openingCash: number, accountNames: ReadonlyMap<string, string>): Cashbook {
-  const collected = collectEntries(tables, accountNames);
+export function buildCashbook(tables: LedgerTables, openingCash: number, lookups: CashbookLookups): Cashbook {
+  const collected = collectEntries(tables, lookups);
   const { entries, signedAmounts, accountIds } = collected;
   const order = chronologicalOrder(collected);
   const runningBalances = new Float64Array(order.length);
   const newestFirst = new Array<CashbookEntry>(order.length);
   const accountBalances = new Map<string, number>();
-  for (const id of accountNames.keys()) accountBalances.set(id, 0);
+  for (const id of lookups.activeAccountNames.keys()) accountBalances.set(id, 0);
   let balance = openingCash;
+  let jamiiFund = 0;
   for (let rank = 0; rank < order.length; rank += 1) {
     const position = order[rank];
     balance += signedAmounts[position];
+    if (entries[position].fund === "jamii") jamiiFund += signedAmounts[position];
     runningBalances[position] = balance;
     const accountBalance = accountBalances.get(accountIds[position]);
     if (accountBalance !== undefined) accountBalances.set(accountIds[position], accountBalance + signedAmounts[position]);
     newestFirst[order.length - 1 - rank] = entries[position];
   }
   for (let position = 0; position < entries.length; position += 1) entries[position].runningBalance = runningBalances[position];
-  return { entries: newestFirst, cashPosition: balance, accountBalances };
+  return { entries: newestFirst, cashPosition: balance, loanFund: balance - jamiiFund, accountBalances };
 }
 
 function cashTransactionRow(row: Payload, kind: "income" | "expense"): CashTransactionRow {
@@ -167,6 +230,7 @@ function cashTransactionRow(row: Payload, kind: "income" | "expense"): CashTrans
     reference: readText(row.reference),
     kind,
     category: readText(row.category),
+    fineId: readText(row.fine_id),
     description: readText(row.description),
     amount: readNumber(row.amount),
     date: readText(row.transaction_date),
@@ -190,7 +254,7 @@ export function reconciliationRow(row: Payload, accountNames: ReadonlyMap<string
     id: readText(row.id),
     reference: readText(row.reference),
     cashAccountId,
-    cashAccountName: accountNames.get(cashAccountId) ?? UNKNOWN_ACCOUNT,
+    cashAccountName: cashAccountId ? (accountNames.get(cashAccountId) ?? UNKNOWN_ACCOUNT) : WHOLE_BOX,
     date: readText(row.reconciled_on),
     systemBalance,
     countedBalance,
@@ -198,4 +262,19 @@ export function reconciliationRow(row: Payload, accountNames: ReadonlyMap<string
     reason: readText(row.reason),
     status: readText(row.status),
   };
+}
+
+/** The most recent count that stands: the latest date, and of one date the one stored last. */
+export function latestCount(counts: readonly ReconciliationRow[]): ReconciliationRow | null {
+  let latest: ReconciliationRow | null = null;
+  for (const count of counts) {
+    if (!isReversed(count) && (!latest || count.date >= latest.date)) latest = count;
+  }
+  return latest;
+}
+
+/** "Verified" only when the counted money equals the books; otherwise the difference in shillings. */
+export function countOutcomeText(variance: number): string {
+  if (variance === 0) return "Fedha zimehakikiwa: hakuna tofauti";
+  return `Fedha zimehesabiwa: tofauti ${formatMoney(Math.abs(variance))} ${variance < 0 ? "(pungufu)" : "(ziada)"}`;
 }

@@ -91,7 +91,7 @@ const STATUS_LABELS: Readonly<Record<string, readonly [string, StatusTone]>> = {
   posted: ["Imewekwa", "success"],
   rejected: ["Imekataliwa", "neutral"],
   restructured: ["Imepangwa upya", "neutral"],
-  reversed: ["Imerudishwa", "neutral"],
+  reversed: ["Imebatilishwa", "neutral"],
   unpaid: ["Haijalipwa", "warning"],
   waived: ["Imesamehewa", "neutral"],
   written_off: ["Imefutwa kwenye vitabu", "neutral"],
@@ -159,7 +159,11 @@ const AUDIT_ACTION_LABELS: Readonly<Record<string, string>> = {
   "jamii_contribution.created": "Mchango wa Jamii umerekodiwa",
   "jamii_payout.created": "Msaada wa Jamii umetolewa",
   "jamii_repayment.created": "Marejesho ya Jamii yamerekodiwa",
-  "reconciliation.created": "Fedha zimehakikiwa",
+  "reconciliation.created": "Fedha zimehesabiwa",
+  "record.reversed": "Rekodi imebatilishwa",
+  "member.updated": "Taarifa za mwanachama zimebadilishwa",
+  "loan.rejected": "Ombi la mkopo limekataliwa",
+  "fine.waived": "Faini imesamehewa",
 };
 
 const AUDIT_ENTITY_LABELS: Readonly<Record<string, string>> = {

@@ -1,7 +1,7 @@
 // The social fund (Jamii): contributions, payouts (grants or interest-free loans) and their repayments.
 import { memberNameOf, NO_REFERENCE, referenceOf, type LedgerLookups } from "./lookups";
-import { readNumber, readText, sumAmountsBy, type Payload } from "./reading";
-import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow } from "./types";
+import { isReversed, readNumber, readText, sumAmountsBy, type Payload } from "./reading";
+import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow, LedgerView } from "./types";
 
 const UNKNOWN_BENEFICIARY = "Mnufaika";
 const UNKNOWN_REASON = "Msaada wa jamii";
@@ -15,9 +15,18 @@ export function isInterestFreeLoan(payout: Payload): boolean {
   return payout.payout_type === "interest_free_loan";
 }
 
-/** What is still owed on an interest-free loan (0 for a grant). */
+/** An interest-free loan of the fund with something still owed: the only payouts that take repayments. */
+export function isOpenJamiiLoan(payout: Pick<JamiiPayoutRow, "type" | "balance">): boolean {
+  return payout.type === "interest_free_loan" && payout.balance > 0;
+}
+
+export function openJamiiLoans(view: Pick<LedgerView, "jamiiPayouts">): JamiiPayoutRow[] {
+  return view.jamiiPayouts.filter(isOpenJamiiLoan);
+}
+
+/** What is still owed on an interest-free loan (0 for a grant or a reversed payout). */
 export function jamiiLoanBalance(payout: Payload, repaidByPayout: ReadonlyMap<string, number>): number {
-  if (!isInterestFreeLoan(payout)) return 0;
+  if (!isInterestFreeLoan(payout) || isReversed(payout)) return 0;
   return Math.max(0, readNumber(payout.amount) - (repaidByPayout.get(readText(payout.id)) ?? 0));
 }
 
@@ -29,6 +38,7 @@ export function jamiiContributionRow(row: Payload, lookups: LedgerLookups): Jami
     reference: readText(row.reference),
     memberId,
     memberName: memberNameOf(lookups, memberId),
+    meetingId: readText(row.meeting_id),
     meetingReference: referenceOf(lookups.meetingReferences, readText(row.meeting_id)),
     date: readText(row.contribution_date),
     amount: readNumber(row.amount),
@@ -60,7 +70,7 @@ export function jamiiPayoutRow(
     date: readText(row.payout_date),
     dueOn: readText(row.due_on),
     notes: readText(row.notes),
-    status: type === "interest_free_loan" && balance === 0 ? "repaid" : storedStatus,
+    status: type === "interest_free_loan" && balance === 0 && !isReversed(row) ? "repaid" : storedStatus,
   };
 }
 

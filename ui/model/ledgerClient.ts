@@ -1,5 +1,6 @@
 // The part of the data client that the model's write actions use. Declared here so the actions can
 // be driven by the real client (`getDataClient()`) or by a recording fake in tests.
+import type { WritePlan } from "./writePlan";
 
 export interface ClientResult {
   data: unknown;
@@ -18,6 +19,8 @@ export interface LedgerQuery extends PromiseLike<ClientResult> {
 
 export interface LedgerClient {
   from(table: string): LedgerQuery;
+  /** Stores every request of the plan in one host transaction, or none; `data` holds each request's reply in order. */
+  transact(plan: WritePlan): Promise<{ data: unknown[] | null; error: { message: string } | null }>;
 }
 
 /** The id of the row a write answered with (a single row, or the first of a list); empty when none. */

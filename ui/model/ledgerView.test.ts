@@ -105,9 +105,9 @@ describe("members", () => {
     expect(view.totals).toMatchObject({ activeMembers: 1, totalMembers: 3, shares: 25000.5 });
     expect(view.members[0]).toMatchObject({ joined: "02 Ago 2026", phone: "0712", shares: "TZS 25,000.5", loan: "—" });
     expect(view.memberOptions).toEqual([
-      { id: "m1", number: "", name: "Asha" },
-      { id: "m2", number: "", name: "Juma" },
-      { id: "m3", number: "", name: "Neema" },
+      { id: "m1", number: "", name: "Asha", status: "inactive" },
+      { id: "m2", number: "", name: "Juma", status: "suspended" },
+      { id: "m3", number: "", name: "Neema", status: "left" },
     ]);
   });
 });
@@ -115,7 +115,7 @@ describe("members", () => {
 describe("loans", () => {
   const loan = { id: "l1", member_id: "m1", cycle_id: CYCLE_ID, reference: "MKP-1", principal: 100000, interest_rate: 10, status: "active", due_on: "2026-12-31" };
 
-  it("falls back to flat interest, ignores a reversed repayment, and counts every repayment in the total", () => {
+  it("falls back to flat interest and leaves a reversed repayment out of the balance and the total", () => {
     const view = build({
       members: members("Asha"),
       loans: [loan],
@@ -140,10 +140,14 @@ describe("loans", () => {
         status: "active",
       },
     ]);
-    expect(view.totals).toMatchObject({ repayments: 110000, outstandingLoans: 50000 });
+    expect(view.totals).toMatchObject({ repayments: 60000, outstandingLoans: 50000 });
     expect(view.members[0].loan).toBe("TZS 50,000");
     expect(view.repayments.map((row) => row.loanReference)).toEqual(["MKP-1", "MKP-1"]);
-    expect(view.shareOutVerification.outstandingLoans).toBe(50000);
+  });
+
+  it("falls back to flat interest rounded exactly to the shilling, halves upward", () => {
+    const view = build({ loans: [{ ...loan, principal: 1500, interest_rate: 5.1 }] });
+    expect(view.loans[0]).toMatchObject({ interestAmount: 77, totalDue: 1577, balance: 1577 });
   });
 
   it("keeps stored interest and total due when they are set", () => {
@@ -167,7 +171,7 @@ describe("loans", () => {
     { stored: "written_off", due: "2026-01-01", rowStatus: "overdue", outstanding: false },
   ])("stored $stored due $due reads $rowStatus", ({ stored, due, rowStatus, outstanding }) => {
     const view = build({ loans: [{ ...loan, status: stored, due_on: due }] });
-    expect(view.loans[0].status).toBe(rowStatus);
+    expect(view.loans[0]).toMatchObject({ status: rowStatus, storedStatus: stored });
     expect(view.loanOptions.map((option) => option.status)).toEqual(outstanding ? [rowStatus] : []);
   });
 
@@ -212,11 +216,23 @@ describe("fines", () => {
     expect(view.cashbookEntries.map((entry) => entry.description)).toEqual(["Malipo ya faini:FNI-1"]);
   });
 
-  it("shows a waived fine as waived yet keeps its balance in the amounts due", () => {
+  it("shows a waived fine as waived with its balance, yet owed by nobody", () => {
     const view = build({ fines: [{ ...fine, payment_status: "waived", waived_amount: 0 }] });
     expect(view.fines[0]).toMatchObject({ status: "waived", balance: 5000 });
-    expect(view.totals.finesDue).toBe(5000);
-    expect(view.shareOutVerification.finesDue).toBe(5000);
+    expect(view.totals.finesDue).toBe(0);
+    expect(view.shareOutVerification.finesDue).toBe(0);
+  });
+
+  it("lets a payment that names its fine's id pay that fine only", () => {
+    const view = build({
+      fines: [fine, { ...fine, id: "f2" }],
+      income_transactions: [{ ...payment(2000), fine_id: "f2" }, payment(500)],
+    });
+    expect(view.fines.map((row) => [row.id, row.paidAmount, row.balance])).toEqual([
+      ["f1", 500, 4500],
+      ["f2", 2500, 2500],
+    ]);
+    expect(view.totals.finesDue).toBe(7000);
   });
 
   it("gives each fine of a shared reference the whole paid sum, capped at its own amount", () => {
@@ -278,13 +294,80 @@ describe("cash book", () => {
     expect(view.cashAccounts).toEqual([{ id: "cash-1", name: "Taslimu", type: "", balance: 17000 }]);
   });
 
-  it("leaves the social fund out of the cash book", () => {
+  it("enters the social fund's money as Jamii movements, naming the member", () => {
     const view = build({
-      jamii_contributions: [{ id: "j1", amount: 1000, cash_account_id: "cash-1", status: "posted" }],
-      jamii_payouts: [{ id: "p1", amount: 500, cash_account_id: "cash-1", status: "posted" }],
+      members: members("Asha", "Juma"),
+      jamii_contributions: [{ id: "j1", member_id: "m1", amount: 1000, contribution_date: "2026-02-01", cash_account_id: "cash-1", status: "posted" }],
+      jamii_payouts: [
+        { id: "p1", beneficiary_member_id: "m2", payout_type: "interest_free_loan", amount: 500, payout_date: "2026-02-02", cash_account_id: "cash-1", status: "posted" },
+        { id: "p2", beneficiary_name: "Bi. Zawadi", payout_type: "grant", amount: 200, payout_date: "2026-02-03", status: "posted" },
+      ],
+      jamii_repayments: [{ id: "r1", payout_id: "p1", member_id: "m2", amount: 100, payment_date: "2026-02-04", cash_account_id: "cash-1", status: "posted" }],
     });
-    expect(view.cashbookEntries).toEqual([]);
-    expect(view.totals.cashPosition).toBe(0);
+    expect(view.cashbookEntries.map((entry) => [entry.id, entry.direction, entry.fund, entry.description, entry.memberName, entry.runningBalance])).toEqual([
+      ["jamii-repayment-r1", "in", "jamii", "Marejesho ya mkopo wa Jamii", "Juma", 400],
+      ["jamii-payout-p2", "out", "jamii", "Msaada wa Jamii", "Bi. Zawadi", 300],
+      ["jamii-payout-p1", "out", "jamii", "Mkopo wa Jamii bila riba", "Juma", 500],
+      ["jamii-contribution-j1", "in", "jamii", "Mchango wa Jamii", "Asha", 1000],
+    ]);
+    expect(view.totals).toMatchObject({ cashPosition: 400, loanFund: 0, jamiiBalance: 400 });
+    expect(view.cashAccounts[0].balance).toBe(600);
+  });
+
+  // Hand-computed: what the box holds, split into the loan fund and the Jamii fund.
+  it.each<{ name: string; records: Record<string, unknown[]>; loanFund: number; jamii: number; box: number; account: number }>([
+    {
+      name: "a meeting's collection: Jamii enters the box but not the loan fund",
+      records: {
+        share_transactions: [
+          { id: "s1", kind: "shares", amount: 40000, cash_account_id: "cash-1", status: "posted" },
+          { id: "s2", kind: "savings", amount: 3000, cash_account_id: "cash-1", status: "posted" },
+        ],
+        jamii_contributions: [{ id: "j1", amount: 36000, cash_account_id: "cash-1", status: "posted" }],
+      },
+      loanFund: 43000,
+      jamii: 36000,
+      box: 79000,
+      account: 79000,
+    },
+    {
+      name: "a grant, an interest-free loan and its repayment move only the Jamii fund; the opening cash is the loan fund's",
+      records: {
+        organizations: [{ id: "org-1", opening_cash: 100000 }],
+        jamii_contributions: [{ id: "j1", amount: 30000, cash_account_id: "cash-1", status: "posted" }],
+        jamii_payouts: [
+          { id: "p1", payout_type: "grant", amount: 10000, cash_account_id: "cash-1", status: "posted" },
+          { id: "p2", payout_type: "interest_free_loan", amount: 20000, cash_account_id: "cash-1", status: "posted" },
+        ],
+        jamii_repayments: [{ id: "r1", payout_id: "p2", amount: 5000, cash_account_id: "cash-1", status: "posted" }],
+      },
+      loanFund: 100000,
+      jamii: 5000,
+      box: 105000,
+      account: 5000,
+    },
+    {
+      name: "a loan and an expense leave the loan fund; reversed Jamii rows count nowhere",
+      records: {
+        share_transactions: [{ id: "s1", kind: "shares", amount: 50000, cash_account_id: "cash-1", status: "posted" }],
+        loans: [{ id: "l1", principal: 30000, cash_account_id: "cash-1", status: "active" }],
+        expenses: [{ id: "e1", amount: 2500, status: "posted" }],
+        jamii_contributions: [
+          { id: "j1", amount: 8000, cash_account_id: "cash-1", status: "posted" },
+          { id: "j2", amount: 9000, cash_account_id: "cash-1", status: "reversed" },
+        ],
+      },
+      loanFund: 17500,
+      jamii: 8000,
+      box: 25500,
+      account: 28000,
+    },
+  ])("$name", ({ records, loanFund, jamii, box, account }) => {
+    const view = build(records);
+    expect([view.totals.loanFund, view.totals.jamiiBalance, view.totals.cashPosition, view.cashAccounts[0].balance]).toEqual([loanFund, jamii, box, account]);
+    expect(view.cashbookEntries[0].runningBalance).toBe(box);
+    const jamiiMovements = view.cashbookEntries.filter((entry) => entry.fund === "jamii");
+    expect(jamiiMovements.reduce((sum, entry) => sum + (entry.direction === "in" ? entry.amount : -entry.amount), 0)).toBe(jamii);
   });
 
   it("lists income and expenses newest date first, reversed ones included", () => {
@@ -329,7 +412,7 @@ describe("social fund", () => {
     expect(view.jamiiPayouts.map((row) => [row.beneficiaryName, row.reasonName, row.type, row.amountRepaid, row.balance, row.status])).toEqual([
       ["Asha", "Msiba", "grant", 0, 0, "posted"],
       ["Mama Neema", "Msaada wa jamii", "interest_free_loan", 4000, 0, "repaid"],
-      ["Mnufaika", "Msaada wa jamii", "interest_free_loan", 500, 1500, "reversed"],
+      ["Mnufaika", "Msaada wa jamii", "interest_free_loan", 500, 0, "reversed"],
     ]);
   });
 
@@ -345,26 +428,26 @@ describe("social fund", () => {
     ]);
   });
 
-  it("totals the fund, reversed loans included in what is still lent", () => {
+  it("totals the fund, reversed loans left out of what is still lent", () => {
     expect(view.totals).toMatchObject({
       jamiiCollected: 10000,
       jamiiPaidOut: 7000,
       jamiiRepayments: 4500,
       jamiiBalance: 7500,
-      jamiiLoansOutstanding: 1500,
+      jamiiLoansOutstanding: 0,
     });
   });
 });
 
 describe("meetings, reconciliations, settings lists and audit", () => {
-  it("counts attendance, any other value as present", () => {
+  it("counts attendance, excused members apart and any other value as present", () => {
     const view = build({
       meetings: [{ id: "mt1", reference: "MKT-1", expected_total: "25000" }, { id: "mt2" }],
-      meeting_attendance: ["present", "late", "absent", "excused", "", "late"].map((attendance_status) => ({ meeting_id: "mt1", attendance_status })),
+      meeting_attendance: ["present", "late", "absent", "excused", "", "late", "excused"].map((attendance_status) => ({ meeting_id: "mt1", attendance_status })),
     });
-    expect(view.meetings.map(({ present, late, absent }) => [present, late, absent])).toEqual([
-      [3, 2, 1],
-      [0, 0, 0],
+    expect(view.meetings.map(({ present, late, absent, excused }) => [present, late, absent, excused])).toEqual([
+      [2, 2, 1, 2],
+      [0, 0, 0, 0],
     ]);
     expect(view.meetings[0].expectedTotal).toBe(25000);
   });

@@ -2,7 +2,7 @@
 // once and joined through maps keyed by id; only the cash book, the cash transactions and the audit
 // list are sorted.
 import { buildCashbook, cashTransactions, reconciliationRow } from "./cashbook";
-import { finePaymentsByReference, fineRow } from "./fines";
+import { finePayments, fineRow, isFineOwed } from "./fines";
 import { todayIso } from "./format";
 import {
   isInterestFreeLoan,
@@ -22,7 +22,7 @@ import {
   type LoanFigures,
 } from "./loans";
 import { buildLookups } from "./lookups";
-import { attendanceByMeeting, meetingRow } from "./meetings";
+import { attendanceByMeeting, meetingAttendanceRow, meetingRow } from "./meetings";
 import { ACTIVE_MEMBER_LABEL, memberOption, memberRow } from "./members";
 import { isReversed, readNumber, readText, type Payload } from "./reading";
 import {
@@ -42,12 +42,6 @@ import { indexBy, readTables, type LedgerTables } from "./tables";
 import type { AuditEventRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
 
 const AUDIT_EVENTS_SHOWN = 8;
-
-function sumOf(rows: readonly Payload[], field: string): number {
-  let sum = 0;
-  for (const row of rows) sum += readNumber(row[field]);
-  return sum;
-}
 
 /** The sum over the rows that are not reversed. */
 function liveSumOf(rows: readonly Payload[], field: string): number {
@@ -120,11 +114,12 @@ interface TotalsInput {
   outstandingLoans: ReadonlyMap<string, number>;
   fineBalances: number;
   cashPosition: number;
+  loanFund: number;
   jamiiRepaid: ReadonlyMap<string, number>;
 }
 
 function ledgerTotals(input: TotalsInput): LedgerTotals {
-  const { tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, jamiiRepaid } = input;
+  const { tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, loanFund, jamiiRepaid } = input;
   const jamiiCollected = liveSumOf(tables.jamii_contributions, "amount");
   const jamiiPaidOut = liveSumOf(tables.jamii_payouts, "amount");
   const jamiiRepayments = liveSumOf(tables.jamii_repayments, "amount");
@@ -137,9 +132,10 @@ function ledgerTotals(input: TotalsInput): LedgerTotals {
     totalMembers: members.length,
     shares: sumValues(shareTotals.values()),
     outstandingLoans: sumValues(outstandingLoans.values()),
-    repayments: sumOf(tables.repayments, "amount"),
+    repayments: liveSumOf(tables.repayments, "amount"),
     finesDue: fineBalances,
     cashPosition,
+    loanFund,
     income: liveSumOf(tables.income_transactions, "amount"),
     expenses: liveSumOf(tables.expenses, "amount"),
     jamiiCollected,
@@ -167,35 +163,47 @@ export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayI
   const loans = tables.loans.map((loan) => loanFigures(loan, repaymentSums));
   const outstanding = loans.filter((loan) => loan.outstanding);
   const outstandingLoans = outstandingByMember(outstanding);
-  const finePayments = finePaymentsByReference(tables.income_transactions);
-  const fines = tables.fines.map((fine) => fineRow(fine, finePayments, lookups));
+  const payments = finePayments(tables.income_transactions);
+  const fines = tables.fines.map((fine) => fineRow(fine, payments, lookups));
   const jamiiRepaid = jamiiRepaidByPayout(tables.jamii_repayments);
   const attendance = attendanceByMeeting(tables.meeting_attendance);
-  const cashbook = buildCashbook(tables, organization.openingCash, lookups.activeAccountNames);
+  const cashbook = buildCashbook(tables, organization.openingCash, lookups);
   const payoutsById = indexBy(tables.jamii_payouts, "id");
   const members = tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans));
+  const cycleId = cycle?.id ?? "";
+  // The lists the share-out reads, built once for the view and for the readiness figures.
+  const shareOutInputs = {
+    shares: tables.share_transactions.map((row) => shareRow(row, lookups)),
+    loans: loans.map((loan) => loanRow(loan, lookups, today)),
+    fines,
+    repayments: tables.repayments.map((row) => repaymentRow(row, lookups)),
+    cashTransactions: cashTransactions(tables),
+    memberOptions: tables.members.map(memberOption),
+    totals: { loanFund: cashbook.loanFund },
+  };
 
   return {
     organization,
     cycle,
     user: snapshot.user ?? null,
     members,
-    memberOptions: tables.members.map(memberOption),
+    memberOptions: shareOutInputs.memberOptions,
     loanOptions: outstanding.map((loan) => loanOption(loan, lookups, today)),
     loanPolicyBands: tables.loan_policy_bands.map(policyBand),
-    shares: tables.share_transactions.map((row) => shareRow(row, lookups)),
+    shares: shareOutInputs.shares,
     loanApplications: tables.loan_applications.map((row) => loanApplicationRow(row, lookups)),
-    loans: loans.map((loan) => loanRow(loan, lookups, today)),
-    repayments: tables.repayments.map((row) => repaymentRow(row, lookups)),
+    loans: shareOutInputs.loans,
+    repayments: shareOutInputs.repayments,
     fines,
     fineTypes: tables.fine_types.map(fineTypeRow),
     transactionCategories: tables.transaction_categories.map(categoryRow),
     cashbookTemplates: tables.cashbook_templates.map(cashbookTemplateRow),
-    cashTransactions: cashTransactions(tables),
+    cashTransactions: shareOutInputs.cashTransactions,
     shareOuts: tables.share_out_cycles.map(shareOutRow),
     shareOutLines: tables.share_out_lines.map((row) => shareOutLineRow(row, lookups)),
-    shareOutVerification: shareOutVerification(tables, cycle?.id ?? "", loans, fines),
+    shareOutVerification: shareOutVerification(tables, cycleId, shareOutInputs),
     meetings: tables.meetings.map((row) => meetingRow(row, attendance)),
+    meetingAttendance: tables.meeting_attendance.map((row) => meetingAttendanceRow(row, lookups)),
     jamiiReasons: tables.jamii_payout_reasons.map(jamiiReasonRow),
     jamiiContributions: tables.jamii_contributions.map((row) => jamiiContributionRow(row, lookups)),
     jamiiPayouts: tables.jamii_payouts.map((row) => jamiiPayoutRow(row, jamiiRepaid, lookups)),
@@ -207,8 +215,9 @@ export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayI
       members,
       shareTotals,
       outstandingLoans,
-      fineBalances: fines.reduce((sum, fine) => sum + fine.balance, 0),
+      fineBalances: fines.reduce((sum, fine) => (isFineOwed(fine) ? sum + fine.balance : sum), 0),
       cashPosition: cashbook.cashPosition,
+      loanFund: cashbook.loanFund,
       jamiiRepaid,
     }),
     counts: ledgerCounts(tables, outstanding.length),

@@ -5,10 +5,13 @@ import { buildLedgerView } from "./ledgerView";
 import {
   addMonths,
   ALREADY_DISBURSED,
+  buildDisbursementPlan,
   canOfferDisbursement,
-  DISBURSE_FAILED,
+  DISBURSE_ACCOUNT_REFUSED,
+  DISBURSE_DATE_REFUSED,
   DISBURSE_ROLE_REFUSED,
   disburseLoan,
+  disbursementWarnings,
   loanTerms,
 } from "./loanDisbursement";
 import { fakeClient, failing } from "./testing/fakeClient";
@@ -52,6 +55,8 @@ describe("loan terms", () => {
     { amount: 10001, rate: 5, interest: 500, total: 10501 },
     { amount: 10010, rate: 5, interest: 501, total: 10511 },
     { amount: 150000, rate: 0, interest: 0, total: 150000 },
+    { amount: 1500, rate: 5.1, interest: 77, total: 1577 },
+    { amount: 1000, rate: 16.15, interest: 162, total: 1162 },
   ])("$amount at $rate % gives interest $interest", ({ amount, rate, interest, total }) => {
     const row = { ...viewWith().loanApplications[0], amount, interestRate: rate };
     expect(loanTerms(row, TODAY)).toMatchObject({ principal: amount, interestAmount: interest, totalDue: total });
@@ -77,22 +82,28 @@ describe("offering the action", () => {
 });
 
 describe("disbursing a loan", () => {
-  it("writes the loan, approves the application, records the decision and the audit event", async () => {
+  it("sends the loan, the approval, the decision and the audit event as one plan", async () => {
     const view = viewWith();
     const client = fakeClient();
-    const outcome = await disburseLoan(view.loanApplications[0], view, client, NOW);
+    const outcome = await disburseLoan(view.loanApplications[0], view, client, NOW, (prefix) => `${prefix}-0000000011`);
     expect(outcome).toEqual({ close: true, changed: true, message: "Mkopo wa Asha Mussa umeidhinishwa na sasa unaweza kurejeshwa." });
-    expect(client.requests).toEqual([
+    expect(client.requests).toEqual([]);
+    expect(client.transactions).toHaveLength(1);
+    const plan = client.transactions[0];
+    const loanId = (plan[0].payload as { id: string }).id;
+    expect(loanId).toMatch(/^[0-9a-f-]{36}$/);
+    expect(plan).toEqual([
       {
         table: "loans",
         action: "insert",
         payload: {
+          id: loanId,
           organization_id: ORG_ID,
           cycle_id: CYCLE_ID,
           application_id: "app-1",
           member_id: "m1",
           cash_account_id: "cash-1",
-          reference: expect.stringMatching(/^MKP-\d{10}$/),
+          reference: "MKP-0000000011",
           principal: 200000,
           interest_rate: 10,
           interest_method: "flat",
@@ -107,8 +118,8 @@ describe("disbursing a loan", () => {
           created_by: "user-1",
         },
         filters: [],
-        select: true,
-        single: true,
+        select: false,
+        single: false,
       },
       {
         table: "loan_applications",
@@ -143,7 +154,7 @@ describe("disbursing a loan", () => {
           actor_id: "user-1",
           action: "loan.disbursed",
           entity_type: "loans",
-          entity_id: "new-loans",
+          entity_id: loanId,
           reason: "Mkopo wa Asha Mussa umetolewa.",
         },
         filters: [],
@@ -153,11 +164,21 @@ describe("disbursing a loan", () => {
     ]);
   });
 
-  it("writes the loan without an account when no cash account is active", async () => {
+  it("writes the loan without an account when no cash account is active", () => {
     const view = viewWith({ cash_accounts: [{ id: "cash-1", is_active: false }] });
+    const built = buildDisbursementPlan(view.loanApplications[0], view, NOW, (prefix) => prefix);
+    expect("plan" in built && built.plan[0].payload).toMatchObject({ cash_account_id: null });
+  });
+
+  it("gives the loan a reference that no row of the group has", async () => {
+    const clockDigits = String(NOW.getTime() % 100_000_000).padStart(8, "0");
+    const taken = Array.from({ length: 90 }, (_, index) => `MKP-${clockDigits}${index + 10}`);
+    const view = viewWith({ repayments: taken.map((reference, index) => ({ id: `r${index}`, reference, status: "reversed" })) });
     const client = fakeClient();
     await disburseLoan(view.loanApplications[0], view, client, NOW);
-    expect(client.requests[0].payload).toMatchObject({ cash_account_id: null });
+    const { reference } = client.transactions[0][0].payload as { reference: string };
+    expect(reference).toMatch(/^MKP-\d{10}$/);
+    expect(taken).not.toContain(reference);
   });
 
   it.each<{ name: string; records: Record<string, unknown[]>; user: typeof chairperson; outcome: { close: boolean; message: string } }>([
@@ -173,28 +194,86 @@ describe("disbursing a loan", () => {
     const view = viewWith(records, user);
     const client = fakeClient();
     expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toEqual({ ...outcome, changed: false });
+    expect(client.transactions).toEqual([]);
     expect(client.requests).toEqual([]);
   });
 
   it.each([
-    ["fails", failing("loans", "insert", "database is locked")],
-    ["returns no row", () => ({ data: null, error: null })],
-  ])("stops when the loan insert %s", async (_, respond) => {
+    ["the loan insert", failing("loans", "insert", "database is locked")],
+    ["the application update", failing("loan_applications", "update", "database is locked")],
+    ["the audit event", failing("audit_logs", "insert", "database is locked")],
+  ])("fails as a whole, dialog open, with the host's text when %s fails", async (_, respond) => {
     const view = viewWith();
     const client = fakeClient(respond);
-    expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toEqual({ close: false, changed: false, message: DISBURSE_FAILED });
-    expect(client.requests).toHaveLength(1);
+    expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toEqual({
+      close: false,
+      changed: false,
+      message: "Mkopo haujatolewa: database is locked",
+    });
+    expect(client.transactions).toHaveLength(1);
   });
 
-  it("does not report failures after the loan is written", async () => {
+  it("pays out on the confirmed day from the chosen account, the due dates counted from that day", async () => {
+    const view = viewWith({ cash_accounts: [{ id: "cash-1", name: "Taslimu" }, { id: "bank-1", name: "Benki" }] });
+    const client = fakeClient();
+    const outcome = await disburseLoan(view.loanApplications[0], view, client, NOW, undefined, { disbursedOn: "2026-01-15", cashAccountId: "bank-1" });
+    expect(outcome.changed).toBe(true);
+    expect(client.transactions[0][0].payload).toMatchObject({
+      cash_account_id: "bank-1",
+      disbursed_on: "2026-01-15",
+      first_due_on: "2026-02-15",
+      due_on: "2026-07-15",
+      posted_at: "2026-01-31T10:15:00.000Z",
+    });
+  });
+
+  it.each([
+    { name: "an empty day", choice: { disbursedOn: "", cashAccountId: "cash-1" }, refusal: DISBURSE_DATE_REFUSED, field: "disbursed_on" },
+    { name: "a day that does not exist", choice: { disbursedOn: "2026-02-30", cashAccountId: "cash-1" }, refusal: DISBURSE_DATE_REFUSED, field: "disbursed_on" },
+    { name: "an account the group does not have", choice: { disbursedOn: TODAY, cashAccountId: "gone" }, refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" },
+    { name: "no account while the group has one", choice: { disbursedOn: TODAY, cashAccountId: null }, refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" },
+  ])("keeps the dialog open and writes nothing for $name", async ({ choice, refusal, field }) => {
     const view = viewWith();
-    const client = fakeClient(failing("loan_decisions", "insert", "nope"));
-    expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toMatchObject({ close: true, changed: true });
-    expect(client.requests.map((request) => request.table)).toEqual(["loans", "loan_applications", "loan_decisions", "audit_logs"]);
+    const client = fakeClient();
+    expect(await disburseLoan(view.loanApplications[0], view, client, NOW, undefined, choice)).toEqual({ close: false, changed: false, message: refusal, field });
+    expect(client.transactions).toEqual([]);
   });
 
-  // Checked by the type checker: the shared client can be handed to the model's actions.
+  // Checked by the type checker: the shared client can be handed to the model's actions.  // Checked by the type checker: the shared client can be handed to the model's actions.
   it("accepts the shared data client", () => {
     expectTypeOf<DataClient>().toExtend<LedgerClient>();
+  });
+});
+
+describe("warnings before paying out", () => {
+  const savings = (amount: number) => ({ id: `s-${amount}`, cycle_id: CYCLE_ID, member_id: "m1", kind: "savings", amount, status: "posted" });
+  const othersShares = (amount: number) => ({ id: "s-other", cycle_id: CYCLE_ID, member_id: "m2", kind: "shares", share_count: 1, amount, status: "posted" });
+  const cycleWith = (multiple: number) => [{ id: CYCLE_ID, name: "Mzunguko", starts_on: "2026-01-01", share_price: 10000, loan_savings_multiple: multiple }];
+
+  // The application asks for 200000.
+  it.each<{ name: string; records: Record<string, unknown[]>; warnings: string[] }>([
+    { name: "enough cash and no limit set", records: { share_transactions: [othersShares(250000)] }, warnings: [] },
+    {
+      name: "more than the loan fund holds",
+      records: { share_transactions: [othersShares(150000), savings(5000)], jamii_contributions: [{ id: "j1", amount: 90000, status: "posted" }] },
+      warnings: ["Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 155,000)."],
+    },
+    {
+      name: "above three times her savings",
+      records: { cycles: cycleWith(3), share_transactions: [othersShares(400000), savings(50000)] },
+      warnings: ["Mtaji unazidi kikomo cha sera: mara 3 ya hisa na akiba za Asha Mussa (TZS 50,000) ni TZS 150,000."],
+    },
+    { name: "within five times her savings", records: { cycles: cycleWith(5), share_transactions: [othersShares(400000), savings(50000)] }, warnings: [] },
+    {
+      name: "both at once, with no savings at all",
+      records: { cycles: cycleWith(2), share_transactions: [othersShares(100000)] },
+      warnings: [
+        "Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 100,000).",
+        "Mtaji unazidi kikomo cha sera: mara 2 ya hisa na akiba za Asha Mussa (TZS 0) ni TZS 0.",
+      ],
+    },
+  ])("$name", ({ records, warnings }) => {
+    const view = viewWith(records);
+    expect(disbursementWarnings(view.loanApplications[0], view)).toEqual(warnings);
   });
 });

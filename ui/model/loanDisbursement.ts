@@ -1,16 +1,23 @@
-// Approving a loan application and paying the loan out, in one action: the loan at flat interest with
-// its due dates, the application marked approved, the committee's decision and an audit event.
-import { makeReference, todayIso } from "./format";
-import { returnedId, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+// Approving a loan application and paying the loan out, in one action stored in one transaction:
+// the loan at flat interest with its due dates, the application marked approved, the committee's
+// decision and an audit event. Either all of it is stored or none.
+import { formatDate, formatMoney, todayIso } from "./format";
+import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+import { awaitsDisbursement, isPaidOut } from "./loans";
+import { flatInterest } from "./money";
+import { referenceMaker, type ReferenceMaker } from "./references";
+import { shareOutMembers, type ShareOutInputs } from "./shareOut";
 import type { LedgerView, LoanApplicationRow } from "./types";
+import { insertRows, newRowId, updateRows, type WritePlan } from "./writePlan";
 
 export const DISBURSE_ROLE_REFUSED = "Mwenyekiti, mweka hazina au kamati ya mikopo pekee anaweza kutoa mkopo.";
 export const ALREADY_DISBURSED = "Ombi hili tayari limetolewa kama mkopo.";
-export const DISBURSE_FAILED = "Mkopo haujatolewa. Hakikisha ombi na mwanachama bado vipo, kisha ujaribu tena.";
+export const DISBURSE_DATE_REFUSED = "Weka tarehe sahihi ambayo mkopo unatolewa.";
+export const DISBURSE_ACCOUNT_REFUSED = "Chagua akaunti ambayo fedha za mkopo zinatoka.";
+const DISBURSE_FAILED = "Mkopo haujatolewa";
 const DECISION_COMMENT = "Ombi limeidhinishwa na mkopo umetolewa kupitia dashibodi.";
 
 const DISBURSING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer", "loan_committee"]);
-const DISBURSABLE_STATUSES: ReadonlySet<string> = new Set(["draft", "pending", "approved"]);
 
 type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts">;
 
@@ -26,12 +33,28 @@ export interface LoanTerms {
 }
 
 export interface DisbursementOutcome {
-  /** The record dialog's answer: close it (yes) or keep it open (no). */
+  /** The dialog's answer: close it (yes) or keep it open (no). */
   close: boolean;
-  /** Shown as a notice. */
+  /** Shown as a notice, or in the open dialog next to `field`. */
   message: string;
   /** Rows were written: the caller raises the refresh signal. */
   changed: boolean;
+  field?: DisbursementField;
+}
+
+/** What the chairperson confirms before the money leaves. */
+export interface DisbursementChoice {
+  /** The day the money is paid out; the due dates count from it. */
+  disbursedOn: string;
+  /** The cash account it leaves from; null only when the group keeps no active account. */
+  cashAccountId: string | null;
+}
+
+export type DisbursementField = "disbursed_on" | "cash_account_id";
+
+/** Paid out today from the group's first cash account. */
+export function defaultDisbursementChoice(view: Pick<LedgerView, "cashAccounts">, now: Date): DisbursementChoice {
+  return { disbursedOn: todayIso(now), cashAccountId: view.cashAccounts[0]?.id ?? null };
 }
 
 /**
@@ -43,10 +66,10 @@ export function addMonths(isoDate: string, months: number): string {
   return new Date(Date.UTC(year, month - 1 + months, day)).toISOString().slice(0, 10);
 }
 
-/** Flat interest rounded to the shilling (halves upward) and the due dates counted from `today`. */
+/** Flat interest on the whole loan, rounded to the shilling (halves upward), and the due dates counted from the day it is paid out. */
 export function loanTerms(application: LoanApplicationRow, today: string): LoanTerms {
   const principal = application.amount;
-  const interestAmount = Math.round((principal * application.interestRate) / 100);
+  const interestAmount = flatInterest(principal, application.interestRate);
   return {
     principal,
     interestRate: application.interestRate,
@@ -59,28 +82,33 @@ export function loanTerms(application: LoanApplicationRow, today: string): LoanT
   };
 }
 
-function hasDisbursingRole(view: Pick<LedgerView, "user">): boolean {
+/** Chairperson, treasurer or loan committee: who decides on loan applications. */
+export function hasDisbursingRole(view: Pick<LedgerView, "user">): boolean {
   return DISBURSING_ROLES.has(view.user?.role ?? "");
-}
-
-function alreadyDisbursed(application: LoanApplicationRow, view: Pick<LedgerView, "loans">): boolean {
-  return view.loans.some((loan) => loan.applicationId === application.id);
 }
 
 /** Whether the application's detail dialog offers "Idhinisha na toa mkopo". */
 export function canOfferDisbursement(application: LoanApplicationRow, view: Pick<LedgerView, "user" | "loans">): boolean {
-  return DISBURSABLE_STATUSES.has(application.status) && hasDisbursingRole(view) && !alreadyDisbursed(application, view);
+  return hasDisbursingRole(view) && awaitsDisbursement(application, view.loans);
 }
 
-function loanPayload(application: LoanApplicationRow, view: DisbursementView, userId: string, now: Date) {
-  const terms = loanTerms(application, todayIso(now));
+/** The loan's own id, its reference and the user who pays it out. */
+interface NewLoan {
+  id: string;
+  reference: string;
+  userId: string;
+}
+
+function loanPayload(application: LoanApplicationRow, view: DisbursementView, loan: NewLoan, choice: DisbursementChoice, now: Date) {
+  const terms = loanTerms(application, choice.disbursedOn);
   return {
+    id: loan.id,
     organization_id: view.organization.id,
     cycle_id: application.cycleId,
     application_id: application.id,
     member_id: application.memberId,
-    cash_account_id: view.cashAccounts[0]?.id ?? null,
-    reference: makeReference("MKP", now.getTime()),
+    cash_account_id: choice.cashAccountId,
+    reference: loan.reference,
     principal: terms.principal,
     interest_rate: terms.interestRate,
     interest_method: "flat",
@@ -92,46 +120,111 @@ function loanPayload(application: LoanApplicationRow, view: DisbursementView, us
     due_on: terms.dueOn,
     status: "active",
     posted_at: now.toISOString(),
-    created_by: userId,
+    created_by: loan.userId,
   };
 }
 
-/** Pays the application out as a loan. Failures after the loan is written are not reported. */
-export async function disburseLoan(
+/** Why the action writes nothing, and whether the dialog closes all the same. */
+export interface DisbursementRefusal {
+  refusal: string;
+  close: boolean;
+  field?: DisbursementField;
+}
+
+/** The confirmed date must be a real date, and the account one of the group's active accounts. */
+function choiceRefusal(view: DisbursementView, choice: DisbursementChoice): DisbursementRefusal | null {
+  if (choice.disbursedOn.length !== 10 || formatDate(choice.disbursedOn) === "—") {
+    return { refusal: DISBURSE_DATE_REFUSED, close: false, field: "disbursed_on" };
+  }
+  const known = view.cashAccounts.some((account) => account.id === choice.cashAccountId);
+  if (known || (choice.cashAccountId === null && view.cashAccounts.length === 0)) return null;
+  return { refusal: DISBURSE_ACCOUNT_REFUSED, close: false, field: "cash_account_id" };
+}
+
+type WarningView = ShareOutInputs & Pick<LedgerView, "totals" | "cycle">;
+
+/**
+ * What the chairperson is warned of before paying out (she may still go on): a principal above the
+ * cash in the loan fund, or above the limit the cycle's policy sets as a multiple of the borrower's
+ * shares and savings in the cycle.
+ */
+export function disbursementWarnings(application: LoanApplicationRow, view: WarningView): string[] {
+  const warnings: string[] = [];
+  const principal = application.amount;
+  const loanFund = view.totals.loanFund;
+  if (principal > loanFund) {
+    warnings.push(`Mtaji wa ${formatMoney(principal)} unazidi fedha zilizopo kwenye mfuko wa mikopo (${formatMoney(loanFund)}).`);
+  }
+  const multiple = view.cycle?.loanSavingsMultiple ?? 0;
+  if (multiple > 0) {
+    const savings = shareOutMembers(view, application.cycleId).find((member) => member.memberId === application.memberId)?.capital ?? 0;
+    const limit = multiple * savings;
+    if (principal > limit) {
+      warnings.push(
+        `Mtaji unazidi kikomo cha sera: mara ${multiple} ya hisa na akiba za ${application.memberName} (${formatMoney(savings)}) ni ${formatMoney(limit)}.`,
+      );
+    }
+  }
+  return warnings;
+}
+
+/**
+ * Every write of the disbursement as one plan: the loan under an id made here, the application
+ * approved, the decision and the audit event that names the loan.
+ */
+export function buildDisbursementPlan(
   application: LoanApplicationRow,
   view: DisbursementView,
-  client: LedgerClient,
-  now: Date = new Date(),
-): Promise<DisbursementOutcome> {
-  if (!hasDisbursingRole(view)) return { close: false, message: DISBURSE_ROLE_REFUSED, changed: false };
-  if (alreadyDisbursed(application, view)) return { close: true, message: ALREADY_DISBURSED, changed: false };
+  now: Date,
+  makeReference: ReferenceMaker,
+  choice: DisbursementChoice = defaultDisbursementChoice(view, now),
+): DisbursementRefusal | { plan: WritePlan; loanId: string } {
+  if (!hasDisbursingRole(view)) return { refusal: DISBURSE_ROLE_REFUSED, close: false };
+  if (isPaidOut(application, view.loans)) return { refusal: ALREADY_DISBURSED, close: true };
   const userId = view.user?.id;
-  if (!userId) return { close: false, message: SESSION_ENDED_TEXT, changed: false };
+  if (!userId) return { refusal: SESSION_ENDED_TEXT, close: false };
+  const refused = choiceRefusal(view, choice);
+  if (refused) return refused;
 
   const organizationId = view.organization.id;
-  const inserted = await client.from("loans").insert(loanPayload(application, view, userId, now)).select().single();
-  const loanId = returnedId(inserted.data);
-  if (inserted.error || !loanId) return { close: false, message: DISBURSE_FAILED, changed: false };
+  const loanId = newRowId();
+  const plan = [
+    insertRows("loans", loanPayload(application, view, { id: loanId, reference: makeReference("MKP"), userId }, choice, now)),
+    updateRows("loan_applications", { status: "approved" }, { id: application.id, organization_id: organizationId }),
+    insertRows("loan_decisions", {
+      organization_id: organizationId,
+      loan_application_id: application.id,
+      decision: "approve",
+      comments: DECISION_COMMENT,
+      decided_by: userId,
+    }),
+    insertRows("audit_logs", {
+      organization_id: organizationId,
+      actor_id: userId,
+      action: "loan.disbursed",
+      entity_type: "loans",
+      entity_id: loanId,
+      reason: `Mkopo wa ${application.memberName} umetolewa.`,
+    }),
+  ];
+  return { plan, loanId };
+}
 
-  await client
-    .from("loan_applications")
-    .update({ status: "approved" })
-    .eq("id", application.id)
-    .eq("organization_id", organizationId);
-  await client.from("loan_decisions").insert({
-    organization_id: organizationId,
-    loan_application_id: application.id,
-    decision: "approve",
-    comments: DECISION_COMMENT,
-    decided_by: userId,
-  });
-  await client.from("audit_logs").insert({
-    organization_id: organizationId,
-    actor_id: userId,
-    action: "loan.disbursed",
-    entity_type: "loans",
-    entity_id: loanId,
-    reason: `Mkopo wa ${application.memberName} umetolewa.`,
-  });
+/** Pays the application out as a loan; a failure of any write stores nothing and is told with the host's text. */
+export async function disburseLoan(
+  application: LoanApplicationRow,
+  view: LedgerView,
+  client: LedgerClient,
+  now: Date = new Date(),
+  makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
+  choice: DisbursementChoice = defaultDisbursementChoice(view, now),
+): Promise<DisbursementOutcome> {
+  const built = buildDisbursementPlan(application, view, now, makeReference, choice);
+  if ("refusal" in built) {
+    const refusal: DisbursementOutcome = { close: built.close, message: built.refusal, changed: false };
+    return built.field ? { ...refusal, field: built.field } : refusal;
+  }
+  const { error } = await client.transact(built.plan);
+  if (error) return { close: false, message: failureText(DISBURSE_FAILED, error), changed: false };
   return { close: true, message: `Mkopo wa ${application.memberName} umeidhinishwa na sasa unaweza kurejeshwa.`, changed: true };
 }

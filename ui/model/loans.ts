@@ -1,10 +1,38 @@
 // Loans, their repayments and applications: balances are always derived from the repayment rows.
 import { memberNameOf, referenceOf, type LedgerLookups } from "./lookups";
+import { flatInterest } from "./money";
 import { isReversed, readNumber, readText, type Payload } from "./reading";
-import type { LoanApplicationRow, LoanOption, LoanRow, RepaymentRow } from "./types";
+import type { LedgerView, LoanApplicationRow, LoanOption, LoanRow, RepaymentRow } from "./types";
 
 /** Stored loan statuses under which a loan with a balance is still owed. */
 const OWED_STATUSES: ReadonlySet<string> = new Set(["active", "due_soon", "overdue", "restructured"]);
+/** Application statuses that may still be paid out as a loan. */
+const AWAITING_DISBURSEMENT: ReadonlySet<string> = new Set(["draft", "pending", "approved"]);
+
+/**
+ * Still owed: a balance left under a stored status that keeps the loan running. Reversed, cancelled,
+ * written-off and closed loans are not, whatever their balance or due date; the derived display
+ * status (which calls anything past due "overdue") plays no part.
+ */
+export function isLoanOwed(storedStatus: string, balance: number): boolean {
+  return balance > 0 && OWED_STATUSES.has(storedStatus);
+}
+
+/** Whether a loan already points to the application. */
+export function isPaidOut(application: LoanApplicationRow, loans: readonly LoanRow[]): boolean {
+  return loans.some((loan) => loan.applicationId === application.id);
+}
+
+/** An application that may still become a loan: its status allows it and no loan points to it yet. */
+export function awaitsDisbursement(application: LoanApplicationRow, loans: readonly LoanRow[]): boolean {
+  return AWAITING_DISBURSEMENT.has(application.status) && !isPaidOut(application, loans);
+}
+
+/** The applications that no loan points to yet, whatever their status. */
+export function undisbursedApplications(view: Pick<LedgerView, "loans" | "loanApplications">): LoanApplicationRow[] {
+  const paidOut = new Set(view.loans.map((loan) => loan.applicationId));
+  return view.loanApplications.filter((application) => !paidOut.has(application.id));
+}
 
 interface RepaymentSums {
   amount: number;
@@ -42,10 +70,15 @@ export function repaymentSumsByLoan(repayments: readonly Payload[]): Map<string,
   return sums;
 }
 
+/** Interest not yet repaid: what the repayments' interest parts have not covered. */
+function interestOutstanding(loan: LoanFigures): number {
+  return Math.max(0, loan.interest - loan.repaid.interest);
+}
+
 /** Interest and total due fall back to flat interest on the principal when they are stored as 0. */
 export function loanFigures(loan: Payload, repaymentSums: ReadonlyMap<string, RepaymentSums>): LoanFigures {
   const principal = readNumber(loan.principal);
-  const interest = readNumber(loan.interest_amount) || (principal * readNumber(loan.interest_rate)) / 100;
+  const interest = readNumber(loan.interest_amount) || flatInterest(principal, readNumber(loan.interest_rate));
   const totalDue = readNumber(loan.total_due) || principal + interest;
   const repaid = repaymentSums.get(readText(loan.id)) ?? NO_REPAYMENTS;
   const balance = Math.max(0, totalDue - repaid.amount);
@@ -58,8 +91,14 @@ export function loanFigures(loan: Payload, repaymentSums: ReadonlyMap<string, Re
     totalDue,
     repaid,
     balance,
-    outstanding: balance > 0 && OWED_STATUSES.has(readText(loan.status)),
+    outstanding: isLoanOwed(readText(loan.status), balance),
   };
+}
+
+/** A reversed loan shows as reversed whatever its balance; otherwise paid, overdue or as stored. */
+function loanDisplayStatus(loan: LoanFigures, today: string): string {
+  if (isReversed(loan.row)) return "reversed";
+  return loan.balance === 0 ? "paid" : overdueOr(loan.row, today, readText(loan.row.status));
 }
 
 /** A due date before today (as text; a missing one included) makes the loan overdue. */
@@ -82,9 +121,11 @@ export function loanRow(loan: LoanFigures, lookups: LedgerLookups, today: string
     totalDue: loan.totalDue,
     amountRepaid: loan.repaid.amount,
     balance: loan.balance,
+    interestOutstanding: interestOutstanding(loan),
     disbursedOn: readText(row.disbursed_on),
     dueOn: readText(row.due_on),
-    status: loan.balance === 0 ? "paid" : overdueOr(row, today, readText(row.status)),
+    status: loanDisplayStatus(loan, today),
+    storedStatus: readText(row.status),
   };
 }
 
@@ -98,7 +139,7 @@ export function loanOption(loan: LoanFigures, lookups: LedgerLookups, today: str
     memberName: memberNameOf(lookups, loan.memberId),
     balance: loan.balance,
     principalOutstanding: Math.max(0, loan.principal - loan.repaid.principal),
-    interestOutstanding: Math.max(0, loan.interest - loan.repaid.interest),
+    interestOutstanding: interestOutstanding(loan),
     totalDue: loan.totalDue,
     amountRepaid: loan.repaid.amount,
     dueOn: readText(row.due_on),
@@ -114,6 +155,7 @@ export function repaymentRow(row: Payload, lookups: LedgerLookups): RepaymentRow
     reference: readText(row.reference),
     memberId,
     memberName: memberNameOf(lookups, memberId),
+    loanId: readText(row.loan_id),
     loanReference: referenceOf(lookups.loanReferences, readText(row.loan_id)),
     amount: readNumber(row.amount),
     principalAmount: readNumber(row.principal_amount),

@@ -34,8 +34,8 @@ export function readPayload(value: unknown): Payload {
   return typeof value === "object" && value !== null && !Array.isArray(value) ? (value as Payload) : NO_FIELDS;
 }
 
-/** Reversed rows stay in lists but are left out of every figure. */
-export function isReversed(row: Payload): boolean {
+/** Reversed rows stay in lists but are left out of every figure; stored payloads and model rows alike. */
+export function isReversed(row: { readonly status?: unknown }): boolean {
   return row.status === "reversed";
 }
 

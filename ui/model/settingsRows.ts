@@ -58,6 +58,7 @@ export function cycleInfo(cycle: Payload): CycleInfo {
     jamiiContributionPerMeeting: readNumber(cycle.jamii_contribution_per_meeting),
     maxJamiiPaymentsPerMeeting: readNumber(cycle.max_jamii_payments_per_meeting),
     jamiiEndTreatment: textOr(cycle, "jamii_end_treatment", "carry_forward"),
+    loanSavingsMultiple: readNumber(cycle.loan_savings_multiple),
     policySnapshot: (cycle.policy_snapshot ?? {}) as JsonValue,
     status: textOr(cycle, "status", "active"),
   };

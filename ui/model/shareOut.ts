@@ -1,44 +1,70 @@
-// The share-out of the current cycle: each shareholder gets back their capital plus a share of the
-// surplus, less what they still owe on loans and fines. A run may be repeated; it overwrites the
-// cycle's one share-out record and its lines.
-import { makeReference } from "./format";
-import { failureText, returnedId, type LedgerClient } from "./ledgerClient";
-import type { LedgerView } from "./types";
+// The share-out of the current cycle: every member gets back the capital they put in (shares and
+// savings) plus her share of the cycle's surplus by share count (a loss is shared the same way, so
+// each share is then worth less than its price), less what she still owes on loans and fines, never
+// more than her gross. A treasurer pays it from the loan fund, so every figure is whole shillings and
+// the members' shares add up exactly to the surplus. The social fund (Jamii) takes no part. A run
+// may be repeated; it overwrites the cycle's record and its lines.
+import { isFineOwed } from "./fines";
+import { failureText, type LedgerClient } from "./ledgerClient";
+import { isLoanOwed } from "./loans";
+import { splitByLargestRemainder, sumShillings } from "./money";
+import { compareText, isReversed } from "./reading";
+import { referenceMaker, type ReferenceMaker } from "./references";
+import type { LedgerTotals, LedgerView } from "./types";
+import { insertRows, newRowId, updateRows, updateRowsById, upsertRows, type MutationRequest, type WritePlan } from "./writePlan";
 
-export const SHARE_OUT_FORMULA = "v2-capital-profit-deductions";
+export const SHARE_OUT_FORMULA = "v3-shared-loss-capped-deductions";
 export const SHARE_OUT_SUCCESS = "Hakikisho la mgao limekamilika na mgao wa kila mwanachama umehesabiwa.";
 export const SHARE_OUT_ROLE_REFUSED = "Mwenyekiti au mweka hazina pekee anaweza kuendesha hakikisho la mgao.";
 export const SHARE_OUT_NO_SHARES = "Hakuna hisa au akiba inayostahili kuhesabiwa kwenye mgao.";
+const SHARE_OUT_NOT_SAVED = "Hakikisho la mgao halijahifadhiwa";
 
 const RUNNING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer"]);
-const DEDUCTED_LOAN_STATUSES: ReadonlySet<string> = new Set(["active", "due_soon", "overdue", "restructured"]);
-const DEDUCTED_FINE_STATUSES: ReadonlySet<string> = new Set(["unpaid", "partial", "overdue"]);
 
-/** Two decimals, halves upward. */
-export function roundToCents(value: number): number {
-  return Math.round(value * 100) / 100;
-}
+/** What the computation reads of the model. */
+export type ShareOutInputs = Pick<LedgerView, "shares" | "loans" | "fines" | "repayments" | "cashTransactions" | "memberOptions"> & {
+  totals: Pick<LedgerTotals, "loanFund">;
+};
 
-/** One member's line, every amount already rounded as stored. */
+/**
+ * One member's line in whole shillings: gross = capital + surplus share; deductions = what she owes,
+ * up to her gross, loans first; final = gross − deductions (never below 0).
+ */
 export interface ShareOutLine {
   memberId: string;
   shareCount: number;
   memberCapital: number;
+  /** Below 0 when the cycle made a loss. */
   surplusShare: number;
   loanDeduction: number;
   fineDeduction: number;
   grossPayout: number;
   deductions: number;
   finalPayout: number;
+  /** What her gross could not cover: it stays owed on her loans and fines. */
+  stillOwed: number;
 }
 
 export interface ShareOutFigures {
   totalShares: number;
-  /** Not rounded. */
+  /** The cycle's surplus in whole shillings; below 0 for a loss. */
   surplus: number;
-  /** Not rounded. */
+  /** Surplus ÷ total shares, whole shillings toward 0; the lines share the surplus exactly. */
   valuePerShare: number;
+  /** Surplus no line received: all of it when nobody holds shares, else 0. */
+  roundingDifference: number;
   lines: ShareOutLine[];
+  capital: number;
+  deductions: number;
+  payouts: number;
+  stillOwed: number;
+  /**
+   * The cash in the loan fund, what the payouts are paid from. With nothing carried in (no opening
+   * cash, no earlier cycle) and every debt within its gross, the payouts equal it exactly.
+   */
+  loanFundCash: number;
+  /** Payouts above that cash, from debts that could not be recovered; 0 when the cash covers them. */
+  shortfall: number;
 }
 
 export interface ShareOutOutcome {
@@ -51,81 +77,156 @@ export function canRunShareOut(view: Pick<LedgerView, "user">): boolean {
   return RUNNING_ROLES.has(view.user?.role ?? "");
 }
 
-function addTo(sums: Map<string, number>, key: string, amount: number): void {
-  sums.set(key, (sums.get(key) ?? 0) + amount);
+/** What one member brings to the share-out before the surplus is shared, in whole shillings. */
+export interface ShareOutMember {
+  memberId: string;
+  shareCount: number;
+  capital: number;
+  /** Balances of her loans still owed and of her fines still owed. */
+  loanDebt: number;
+  fineDebt: number;
+  /** The interest part of her loan balances: earned by the group once deducted. */
+  interestDue: number;
 }
 
-/** Sum of `amount(row)` per member over the rows of the cycle that `counts` admits. */
-function perMember<T extends { cycleId: string; memberId: string }>(
-  rows: readonly T[],
-  cycleId: string,
-  counts: (row: T) => boolean,
-  amount: (row: T) => number,
-): Map<string, number> {
-  const sums = new Map<string, number>();
-  for (const row of rows) {
-    if (row.cycleId === cycleId && counts(row)) addTo(sums, row.memberId, amount(row));
+interface Amounts {
+  shareCount: number;
+  capital: number[];
+  loans: number[];
+  fines: number[];
+  interest: number[];
+}
+
+/**
+ * The cycle's members with share or savings rows that are not reversed (draft ones count), in
+ * first-row order, with their capital and what the share-out deducts from them: the balances of the
+ * loans still owed under their stored status and of the fines still owed.
+ */
+export function shareOutMembers(view: ShareOutInputs, cycleId: string): ShareOutMember[] {
+  const byMember = new Map<string, Amounts>();
+  for (const row of view.shares) {
+    if (row.cycleId !== cycleId || isReversed(row)) continue;
+    let amounts = byMember.get(row.memberId);
+    if (!amounts) byMember.set(row.memberId, (amounts = { shareCount: 0, capital: [], loans: [], fines: [], interest: [] }));
+    amounts.shareCount += row.shareCount;
+    amounts.capital.push(row.amount);
   }
-  return sums;
-}
-
-/** Sum over the cycle's rows that are not reversed. */
-function cycleSum<T extends { cycleId: string; status: string }>(
-  rows: readonly T[],
-  cycleId: string,
-  amount: (row: T) => number,
-): number {
-  let sum = 0;
-  for (const row of rows) {
-    if (row.cycleId === cycleId && row.status !== "reversed") sum += amount(row);
+  for (const loan of view.loans) {
+    if (loan.cycleId !== cycleId || !isLoanOwed(loan.storedStatus, loan.balance)) continue;
+    const amounts = byMember.get(loan.memberId);
+    amounts?.loans.push(loan.balance);
+    amounts?.interest.push(Math.min(loan.balance, loan.interestOutstanding));
   }
-  return sum;
-}
-
-/** Income (fine payments included) plus loan interest earned, less expenses; never below 0. */
-function cycleSurplus(view: LedgerView, cycleId: string): number {
-  const interest = cycleSum(view.repayments, cycleId, (row) => row.interestAmount);
-  const income = cycleSum(view.cashTransactions, cycleId, (row) => (row.kind === "income" ? row.amount : 0));
-  const expenses = cycleSum(view.cashTransactions, cycleId, (row) => (row.kind === "expense" ? row.amount : 0));
-  return Math.max(0, income + interest - expenses);
-}
-
-/** The figures of a run over the given cycle, read from the model; draft rows count like posted ones. */
-export function computeShareOut(view: LedgerView, cycleId: string): ShareOutFigures {
-  const live = (row: { status: string }) => row.status !== "reversed";
-  const shareCounts = perMember(view.shares, cycleId, live, (row) => row.shareCount);
-  const capital = perMember(view.shares, cycleId, live, (row) => row.amount);
-  const loanDeductions = perMember(view.loans, cycleId, (row) => DEDUCTED_LOAN_STATUSES.has(row.status), (row) => row.balance);
-  const fineDeductions = perMember(view.fines, cycleId, (row) => DEDUCTED_FINE_STATUSES.has(row.status), (row) => row.balance);
-
-  let totalShares = 0;
-  for (const count of shareCounts.values()) totalShares += count;
-  const surplus = cycleSurplus(view, cycleId);
-  const valuePerShare = totalShares > 0 ? surplus / totalShares : 0;
-
-  const lines: ShareOutLine[] = [];
-  for (const [memberId, shareCount] of shareCounts) {
-    if (shareCount <= 0) continue;
-    const memberCapital = capital.get(memberId) ?? 0;
-    const surplusShare = shareCount * valuePerShare;
-    const loanDeduction = loanDeductions.get(memberId) ?? 0;
-    const fineDeduction = fineDeductions.get(memberId) ?? 0;
-    const gross = memberCapital + surplusShare;
-    const deductions = loanDeduction + fineDeduction;
-    lines.push({
-      memberId,
-      shareCount,
-      memberCapital: roundToCents(memberCapital),
-      surplusShare: roundToCents(surplusShare),
-      loanDeduction: roundToCents(loanDeduction),
-      fineDeduction: roundToCents(fineDeduction),
-      grossPayout: roundToCents(gross),
-      deductions: roundToCents(deductions),
-      finalPayout: roundToCents(Math.max(0, gross - deductions)),
-    });
+  for (const fine of view.fines) {
+    if (fine.cycleId === cycleId && isFineOwed(fine)) byMember.get(fine.memberId)?.fines.push(fine.balance);
   }
-  return { totalShares, surplus, valuePerShare, lines };
+  return Array.from(byMember, ([memberId, amounts]) => ({
+    memberId,
+    shareCount: amounts.shareCount,
+    capital: sumShillings(amounts.capital),
+    loanDebt: sumShillings(amounts.loans),
+    fineDebt: sumShillings(amounts.fines),
+    interestDue: sumShillings(amounts.interest),
+  }));
 }
+
+/**
+ * Member numbers as texts that order like the numbers in them ("MCH-2" before "MCH-10"): each run
+ * of digits, leading zeros dropped, is led by a character that counts its digits.
+ */
+function naturalKeys(view: ShareOutInputs, members: readonly ShareOutMember[]): string[] {
+  const numbers = new Map(view.memberOptions.map((member) => [member.id, member.number]));
+  return members.map((member) =>
+    (numbers.get(member.memberId) ?? "").replace(/\d+/g, (digits) => {
+      const value = digits.replace(/^0+(?=\d)/, "");
+      return String.fromCharCode(value.length) + value;
+    }),
+  );
+}
+
+/**
+ * Income (fine payments included) plus loan interest received, less expenses, plus the interest and
+ * fines the share-out itself recovers by deduction: those count as received. Whole shillings
+ * (rounded down); below 0 for a loss.
+ */
+function cycleSurplus(view: ShareOutInputs, cycleId: string, members: readonly ShareOutMember[]): number {
+  const terms: number[] = [];
+  for (const repayment of view.repayments) {
+    if (repayment.cycleId === cycleId && !isReversed(repayment)) terms.push(repayment.interestAmount);
+  }
+  for (const row of view.cashTransactions) {
+    if (row.cycleId === cycleId && !isReversed(row)) terms.push(row.kind === "income" ? row.amount : -row.amount);
+  }
+  for (const member of members) terms.push(member.interestDue, member.fineDebt);
+  return sumShillings(terms, "down");
+}
+
+/** A surplus split by largest remainder; a loss is split the same way by its size. */
+function splitSurplus(surplus: number, weights: readonly number[], tieOrder: (a: number, b: number) => number): number[] {
+  const parts = splitByLargestRemainder(Math.abs(surplus), weights, tieOrder);
+  return surplus < 0 ? parts.map((part) => (part === 0 ? 0 : -part)) : parts;
+}
+
+/** Debts are taken from the gross, loans first, never more than the gross. */
+function shareOutLine(member: ShareOutMember, surplusShare: number): ShareOutLine {
+  const grossPayout = member.capital + surplusShare;
+  const deductions = Math.min(member.loanDebt + member.fineDebt, Math.max(0, grossPayout));
+  const loanDeduction = Math.min(member.loanDebt, deductions);
+  return {
+    memberId: member.memberId,
+    shareCount: member.shareCount,
+    memberCapital: member.capital,
+    surplusShare,
+    loanDeduction,
+    fineDeduction: deductions - loanDeduction,
+    grossPayout,
+    deductions,
+    finalPayout: Math.max(0, grossPayout - deductions),
+    stillOwed: member.loanDebt + member.fineDebt - deductions,
+  };
+}
+
+/** Sum of one figure over the lines. */
+function lineTotal(lines: readonly ShareOutLine[], figure: (line: ShareOutLine) => number): number {
+  return sumShillings(lines.map(figure));
+}
+
+/**
+ * The figures of a run over the given cycle. The surplus (or loss) is shared by share count, each
+ * share rounded toward 0, and the shillings left go one each by largest remainder (ties: more shares
+ * first, then the lower member number). A member with savings only gets a line without a surplus
+ * share. Together the payouts come to the cycle's own money in the loan fund and, beyond it,
+ * exactly what debts larger than a gross leave owed.
+ */
+export function computeShareOut(view: ShareOutInputs, cycleId: string): ShareOutFigures {
+  const members = shareOutMembers(view, cycleId);
+  const weights = members.map((member) => Math.max(0, member.shareCount));
+  const numberKeys = naturalKeys(view, members);
+  const surplus = cycleSurplus(view, cycleId, members);
+  const surplusShares = splitSurplus(
+    surplus,
+    weights,
+    (a, b) => weights[b] - weights[a] || compareText(numberKeys[a], numberKeys[b]) || a - b,
+  );
+  const totalShares = weights.reduce((sum, weight) => sum + weight, 0);
+  const lines = members.map((member, index) => shareOutLine(member, surplusShares[index]));
+  const payouts = lineTotal(lines, (line) => line.finalPayout);
+  const loanFundCash = view.totals.loanFund;
+  return {
+    totalShares,
+    surplus,
+    valuePerShare: totalShares > 0 ? Math.trunc(surplus / totalShares) : 0,
+    roundingDifference: surplus - sumShillings(surplusShares),
+    lines,
+    capital: lineTotal(lines, (line) => line.memberCapital),
+    deductions: lineTotal(lines, (line) => line.deductions),
+    payouts,
+    stillOwed: lineTotal(lines, (line) => line.stillOwed),
+    loanFundCash,
+    shortfall: Math.max(0, payouts - loanFundCash),
+  };
+}
+
 
 function linePayload(line: ShareOutLine, organizationId: string, shareOutId: string) {
   return {
@@ -141,6 +242,7 @@ function linePayload(line: ShareOutLine, organizationId: string, shareOutId: str
       surplus_share: line.surplusShare,
       loan_deduction: line.loanDeduction,
       fine_deduction: line.fineDeduction,
+      still_owed: line.stillOwed,
       formula_version: SHARE_OUT_FORMULA,
     },
   };
@@ -155,7 +257,6 @@ const EXCLUDED_LINE = {
 };
 
 function auditPayload(view: LedgerView, shareOutId: string, figures: ShareOutFigures) {
-  const sum = (amount: (line: ShareOutLine) => number) => figures.lines.reduce((total, line) => total + amount(line), 0);
   return {
     organization_id: view.organization.id,
     actor_id: view.user?.id ?? "",
@@ -165,9 +266,12 @@ function auditPayload(view: LedgerView, shareOutId: string, figures: ShareOutFig
     new_data: {
       members: figures.lines.length,
       eligible_shares: figures.totalShares,
-      distributable_surplus: roundToCents(figures.surplus),
-      total_deductions: roundToCents(sum((line) => line.deductions)),
-      total_payout: roundToCents(sum((line) => line.finalPayout)),
+      distributable_surplus: figures.surplus,
+      total_deductions: figures.deductions,
+      total_payout: figures.payouts,
+      total_still_owed: figures.stillOwed,
+      loan_fund_cash: figures.loanFundCash,
+      shortfall: figures.shortfall,
     },
   };
 }
@@ -177,66 +281,85 @@ function runFields(figures: ShareOutFigures, now: Date): Record<string, unknown>
   return {
     snapshot_at: now.toISOString(),
     formula_version: SHARE_OUT_FORMULA,
-    distributable_surplus: roundToCents(figures.surplus),
+    distributable_surplus: figures.surplus,
     eligible_shares: figures.totalShares,
     value_per_share: figures.valuePerShare,
-    rounding_difference: 0,
+    rounding_difference: figures.roundingDifference,
+    total_payout: figures.payouts,
+    loan_fund_cash: figures.loanFundCash,
+    shortfall: figures.shortfall,
     status: "draft",
   };
 }
 
-/** Updates the cycle's share-out record, or inserts it; answers its id, or the failure text. */
-async function saveShareOutRecord(
+/** The update of the cycle's share-out record, or its insert under an id made here. */
+function recordRequest(
   view: LedgerView,
-  client: LedgerClient,
   cycleId: string,
   fields: Record<string, unknown>,
-  now: Date,
-): Promise<{ id: string } | { failure: string }> {
-  const failurePrefix = "Hakikisho la mgao halijahifadhiwa";
+  makeReference: ReferenceMaker,
+): { id: string; request: MutationRequest } {
   const existing = view.shareOuts.find((shareOut) => shareOut.cycleId === cycleId);
   if (existing) {
-    const { error } = await client
-      .from("share_out_cycles")
-      .update(fields)
-      .eq("id", existing.id)
-      .eq("organization_id", view.organization.id);
-    return error ? { failure: failureText(failurePrefix, error) } : { id: existing.id };
+    return {
+      id: existing.id,
+      request: updateRows("share_out_cycles", fields, { id: existing.id, organization_id: view.organization.id }),
+    };
   }
+  const id = newRowId();
   const creation = {
+    id,
     organization_id: view.organization.id,
     cycle_id: cycleId,
-    reference: makeReference("MGA", now.getTime()),
+    reference: makeReference("MGA"),
     created_by: view.user?.id ?? "",
     ...fields,
   };
-  const { data, error } = await client.from("share_out_cycles").insert(creation).select().single();
-  const id = returnedId(data);
-  return error || !id ? { failure: failureText(failurePrefix, error) } : { id };
+  return { id, request: insertRows("share_out_cycles", creation) };
 }
 
-/** Runs the share-out check of the current cycle and stores it; the outcome message is shown as a notice. */
-export async function runShareOut(view: LedgerView, client: LedgerClient, now: Date = new Date()): Promise<ShareOutOutcome> {
-  if (!canRunShareOut(view)) return { ok: false, message: SHARE_OUT_ROLE_REFUSED };
+/**
+ * Every write of a run as one plan: the record, all lines in one upsert keyed on the record and the
+ * member, the lines of members who no longer qualify zeroed, and the audit event.
+ */
+export function buildShareOutPlan(
+  view: LedgerView,
+  now: Date,
+  makeReference: ReferenceMaker,
+): { refusal: string } | { plan: WritePlan } {
+  if (!canRunShareOut(view)) return { refusal: SHARE_OUT_ROLE_REFUSED };
   // Without a cycle there is nothing to share out (the form keeps its button disabled then too).
-  if (!view.cycle) return { ok: false, message: SHARE_OUT_NO_SHARES };
+  if (!view.cycle) return { refusal: SHARE_OUT_NO_SHARES };
   const cycleId = view.cycle.id;
   const figures = computeShareOut(view, cycleId);
-  if (figures.totalShares <= 0) return { ok: false, message: SHARE_OUT_NO_SHARES };
+  if (figures.lines.length === 0) return { refusal: SHARE_OUT_NO_SHARES };
 
-  const record = await saveShareOutRecord(view, client, cycleId, runFields(figures, now), now);
-  if ("failure" in record) return { ok: false, message: record.failure };
-
+  const record = recordRequest(view, cycleId, runFields(figures, now), makeReference);
   const lines = figures.lines.map((line) => linePayload(line, view.organization.id, record.id));
-  const { error } = await client.from("share_out_lines").upsert(lines, { onConflict: "share_out_cycle_id,member_id" });
-  if (error) return { ok: false, message: failureText("Mgao wa wanachama haujahifadhiwa", error) };
-
-  // Lines of members who no longer qualify are zeroed; like the audit row, a failure here is not reported.
   const paidMembers = new Set(figures.lines.map((line) => line.memberId));
   const excludedIds = view.shareOutLines
     .filter((line) => line.shareOutCycleId === record.id && !paidMembers.has(line.memberId))
     .map((line) => line.id);
-  if (excludedIds.length > 0) await client.from("share_out_lines").update(EXCLUDED_LINE).in("id", excludedIds);
-  await client.from("audit_logs").insert(auditPayload(view, record.id, figures));
+  return {
+    plan: [
+      record.request,
+      upsertRows("share_out_lines", lines, "share_out_cycle_id,member_id"),
+      ...(excludedIds.length > 0 ? [updateRowsById("share_out_lines", EXCLUDED_LINE, excludedIds)] : []),
+      insertRows("audit_logs", auditPayload(view, record.id, figures)),
+    ],
+  };
+}
+
+/** Runs the share-out check of the current cycle and stores all of it or nothing; the message is shown as a notice. */
+export async function runShareOut(
+  view: LedgerView,
+  client: LedgerClient,
+  now: Date = new Date(),
+  makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
+): Promise<ShareOutOutcome> {
+  const built = buildShareOutPlan(view, now, makeReference);
+  if ("refusal" in built) return { ok: false, message: built.refusal };
+  const { error } = await client.transact(built.plan);
+  if (error) return { ok: false, message: failureText(SHARE_OUT_NOT_SAVED, error) };
   return { ok: true, message: SHARE_OUT_SUCCESS };
 }

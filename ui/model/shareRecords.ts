@@ -1,6 +1,6 @@
 // Shares and savings bought by members, and the stored share-out records of each cycle.
 import { memberNameOf, type LedgerLookups } from "./lookups";
-import { readNumber, readText, sumAmountsBy, type Payload } from "./reading";
+import { readNumber, readPayload, readText, sumAmountsBy, type Payload } from "./reading";
 import type { ShareOutLineRow, ShareOutRow, ShareRow } from "./types";
 
 /** Shares and savings that are not reversed, all cycles, summed per member id. */
@@ -8,11 +8,17 @@ export function shareTotalsByMember(shareRows: readonly Payload[]): Map<string, 
   return sumAmountsBy(shareRows, (row) => readText(row.member_id));
 }
 
+/** "Akiba" for savings, "Hisa" for shares. */
+export function shareKindText(kind: string): string {
+  return kind === "savings" ? "Akiba" : "Hisa";
+}
+
 export function shareRow(row: Payload, lookups: LedgerLookups): ShareRow {
   const memberId = readText(row.member_id);
   return {
     id: readText(row.id),
     cycleId: readText(row.cycle_id),
+    meetingId: readText(row.meeting_id),
     reference: readText(row.reference),
     memberId,
     memberName: memberNameOf(lookups, memberId),
@@ -39,14 +45,18 @@ export function shareOutRow(row: Payload): ShareOutRow {
 
 export function shareOutLineRow(row: Payload, lookups: LedgerLookups): ShareOutLineRow {
   const memberId = readText(row.member_id);
+  const details = readPayload(row.calculation_details);
   return {
     id: readText(row.id),
     shareOutCycleId: readText(row.share_out_cycle_id),
     memberId,
     memberName: memberNameOf(lookups, memberId),
     eligibleShares: readNumber(row.eligible_shares),
+    memberCapital: readNumber(details.member_capital),
+    surplusShare: readNumber(details.surplus_share),
     grossPayout: readNumber(row.gross_payout),
     deductions: readNumber(row.deductions),
     finalPayout: readNumber(row.final_payout),
+    stillOwed: readNumber(details.still_owed),
   };
 }

@@ -53,6 +53,8 @@ export interface CycleInfo {
   jamiiContributionPerMeeting: number;
   maxJamiiPaymentsPerMeeting: number;
   jamiiEndTreatment: string;
+  /** The most a member may borrow as a multiple of her shares and savings in the cycle; 0 sets no limit. */
+  loanSavingsMultiple: number;
   policySnapshot: JsonValue;
   status: string;
 }
@@ -70,12 +72,18 @@ export interface MemberRow {
   loan: string;
   /** "Hai", "Imesimamishwa" or "Ameondoka". */
   status: string;
+  /** The figures behind the texts: the joining date as stored (ISO), shares and savings, loan balance. */
+  joinedOn: string;
+  shareTotal: number;
+  loanBalance: number;
 }
 
 export interface MemberOption {
   id: string;
   number: string;
   name: string;
+  /** As stored ("active", "suspended", "left" or anything else). */
+  status: string;
 }
 
 export interface LoanOption {
@@ -105,6 +113,8 @@ export interface PolicyBand {
 export interface ShareRow {
   id: string;
   cycleId: string;
+  /** The meeting that recorded it; empty for a single entry. */
+  meetingId: string;
   reference: string;
   memberId: string;
   memberName: string;
@@ -143,9 +153,14 @@ export interface LoanRow {
   totalDue: number;
   amountRepaid: number;
   balance: number;
+  /** Interest not yet repaid (interest less the interest parts of the repayments). */
+  interestOutstanding: number;
   disbursedOn: string;
   dueOn: string;
+  /** Derived for display: "paid", "overdue" past the due date, else the stored status. */
   status: string;
+  /** As stored; decides whether the loan is still owed. */
+  storedStatus: string;
 }
 
 export interface RepaymentRow {
@@ -154,6 +169,7 @@ export interface RepaymentRow {
   reference: string;
   memberId: string;
   memberName: string;
+  loanId: string;
   loanReference: string;
   amount: number;
   principalAmount: number;
@@ -170,7 +186,10 @@ export interface FineRow {
   memberName: string;
   fineType: string;
   reason: string;
+  /** After the waiver. */
   amount: number;
+  /** Waived so far (stored `waived_amount`). */
+  waivedAmount: number;
   paidAmount: number;
   balance: number;
   dueOn: string;
@@ -207,6 +226,8 @@ export interface CashTransactionRow {
   reference: string;
   kind: "income" | "expense";
   category: string;
+  /** The fine a fine payment pays, when the payment names it; empty otherwise. */
+  fineId: string;
   description: string;
   amount: number;
   date: string;
@@ -230,9 +251,14 @@ export interface ShareOutLineRow {
   memberId: string;
   memberName: string;
   eligibleShares: number;
+  /** Shares and savings put in, and the share of the surplus (below 0 for a loss), as the run stored them. */
+  memberCapital: number;
+  surplusShare: number;
   grossPayout: number;
   deductions: number;
   finalPayout: number;
+  /** Debts the gross could not cover: still owed on the member's loans and fines. */
+  stillOwed: number;
 }
 
 export interface ShareOutVerification {
@@ -244,6 +270,7 @@ export interface ShareOutVerification {
 
 export interface MeetingRow {
   id: string;
+  cycleId: string;
   reference: string;
   date: string;
   startsAt: string;
@@ -254,6 +281,18 @@ export interface MeetingRow {
   present: number;
   late: number;
   absent: number;
+  /** Absent with leave ("Ruhusa"): neither present nor absent. */
+  excused: number;
+}
+
+/** One member's attendance row of a meeting. */
+export interface MeetingAttendanceRow {
+  meetingId: string;
+  memberId: string;
+  memberName: string;
+  /** As stored: "present", "late", "absent", "excused" (anything else reads as present). */
+  status: string;
+  notes: string;
 }
 
 export interface JamiiReasonRow {
@@ -269,6 +308,7 @@ export interface JamiiContributionRow {
   reference: string;
   memberId: string;
   memberName: string;
+  meetingId: string;
   meetingReference: string;
   date: string;
   amount: number;
@@ -306,6 +346,8 @@ export interface JamiiRepaymentRow {
   status: string;
 }
 
+export type CashFund = "loan" | "jamii";
+
 export interface CashbookEntry {
   id: string;
   cycleId: string;
@@ -317,6 +359,10 @@ export interface CashbookEntry {
   direction: "in" | "out";
   amount: number;
   runningBalance: number;
+  /** The pot the money belongs to: the loan fund, or the social fund kept apart from it. */
+  fund: CashFund;
+  /** The member the money came from or went to; empty when none. */
+  memberName: string;
   /** The source table's name, e.g. "repayments". */
   sourceType: string;
 }
@@ -341,7 +387,10 @@ export interface LedgerTotals {
   outstandingLoans: number;
   repayments: number;
   finesDue: number;
+  /** Everything in the box: the loan fund and the social fund together. */
   cashPosition: number;
+  /** The opening cash and every movement that is not the social fund's. */
+  loanFund: number;
   income: number;
   expenses: number;
   jamiiCollected: number;
@@ -403,6 +452,7 @@ export interface LedgerView {
   shareOutLines: ShareOutLineRow[];
   shareOutVerification: ShareOutVerification;
   meetings: MeetingRow[];
+  meetingAttendance: MeetingAttendanceRow[];
   jamiiReasons: JamiiReasonRow[];
   jamiiContributions: JamiiContributionRow[];
   jamiiPayouts: JamiiPayoutRow[];

@@ -1,7 +1,8 @@
 import { ArrowDownToLine, ArrowUpFromLine, Banknote, Coins, Landmark, Wallet } from "lucide-react";
+import { countOutcomeText } from "../model/cashbook";
 import { formatDate, formatMoney } from "../model/format";
-import type { CashAccountRow, CashbookEntry, ReconciliationRow } from "../model/types";
-import type { DataPageProps } from "../shell/pageProps";
+import type { CashAccountRow, CashbookEntry, LedgerView, ReconciliationRow } from "../model/types";
+import type { Notify } from "../shell/pageProps";
 import {
   MetricCard,
   MetricGrid,
@@ -12,6 +13,9 @@ import {
   type RecordColumn,
   type RecordDetail,
 } from "./blocks";
+import { reverseActions } from "./blocks/correctionActions";
+import { CashTransactionsPanel } from "./CashTransactionsPanel";
+import { FundsPanel } from "./FundsPanel";
 import { cashDirectionText, signedCashAmount, sourceTypeText } from "./pageFigures";
 import "./pages.css";
 
@@ -19,10 +23,27 @@ function SignedAmount({ entry }: { entry: CashbookEntry }) {
   return <span className={entry.direction === "out" ? "amount-out" : undefined}>{signedCashAmount(entry)}</span>;
 }
 
+function fundText(entry: CashbookEntry): string {
+  return entry.fund === "jamii" ? "Mfuko wa Jamii" : "Mfuko wa mikopo";
+}
+
+/** The description, marked "Jamii" for the social fund's money, with the member below it. */
+function EntryDescription({ entry }: { entry: CashbookEntry }) {
+  return (
+    <span className="entry-description">
+      <span>
+        {entry.description}
+        {entry.fund === "jamii" ? <span className="fund-tag">Jamii</span> : null}
+      </span>
+      {entry.memberName ? <small>{entry.memberName}</small> : null}
+    </span>
+  );
+}
+
 const ENTRY_COLUMNS: RecordColumn<CashbookEntry>[] = [
   { heading: "Kumbukumbu", cell: (entry) => entry.reference, strong: true },
   { heading: "Akaunti", cell: (entry) => entry.cashAccountName },
-  { heading: "Maelezo", cell: (entry) => entry.description },
+  { heading: "Maelezo", cell: (entry) => <EntryDescription entry={entry} /> },
   { heading: "Tarehe", cell: (entry) => formatDate(entry.date) },
   { heading: "Ingia/Toka", cell: cashDirectionText },
   { heading: "Kiasi", cell: (entry) => <SignedAmount entry={entry} />, numeric: true },
@@ -36,6 +57,8 @@ function describeEntry(entry: CashbookEntry): RecordDetail {
     fields: [
       { label: "Akaunti", value: entry.cashAccountName },
       { label: "Maelezo", value: entry.description },
+      { label: "Mwanachama", value: entry.memberName },
+      { label: "Mfuko", value: fundText(entry) },
       { label: "Chanzo", value: sourceTypeText(entry.sourceType) },
       { label: "Tarehe", value: formatDate(entry.date) },
       { label: "Mwelekeo", value: cashDirectionText(entry) },
@@ -55,7 +78,7 @@ const COUNT_COLUMNS: RecordColumn<ReconciliationRow>[] = [
   { heading: "Hali", cell: (count) => <RecordStatusBadge status={count.status} /> },
 ];
 
-function describeCount(count: ReconciliationRow): RecordDetail {
+function describeCount(count: ReconciliationRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: count.reference,
     subtitle: "Hakikisho la fedha",
@@ -65,8 +88,11 @@ function describeCount(count: ReconciliationRow): RecordDetail {
       { label: "Salio la mfumo", value: formatMoney(count.systemBalance) },
       { label: "Fedha zilizohesabiwa", value: formatMoney(count.countedBalance) },
       { label: "Tofauti", value: formatMoney(count.variance) },
+      { label: "Matokeo", value: countOutcomeText(count.variance) },
       { label: "Sababu", value: count.reason },
+      { label: "Hali", value: <RecordStatusBadge status={count.status} /> },
     ],
+    actions: reverseActions(data, { table: "reconciliations", id: count.id, status: count.status }, notify),
   };
 }
 
@@ -88,13 +114,14 @@ function AccountCards({ accounts }: { accounts: CashAccountRow[] }) {
 }
 
 /** "fedha": account balances, the cash book with its running balance, and the cash counts. */
-export function CashBookPage({ data }: DataPageProps) {
+export function CashBookPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, counts } = data;
   return (
     <div className="page-stack">
+      <FundsPanel data={data} />
       {data.cashAccounts.length > 0 && <AccountCards accounts={data.cashAccounts} />}
       <MetricGrid>
-        <MetricCard label="Nafasi ya fedha" icon={Wallet} value={formatMoney(totals.cashPosition)} detail="Kutokana na leja" />
+        <MetricCard label="Nafasi ya fedha" icon={Wallet} value={formatMoney(totals.cashPosition)} detail="Mikopo na Jamii, kutokana na leja" />
         <MetricCard label="Hisa na akiba" icon={Coins} value={formatMoney(totals.shares)} detail={`${counts.shares} miamala`} />
         <MetricCard
           label="Mapato mengine"
@@ -122,6 +149,7 @@ export function CashBookPage({ data }: DataPageProps) {
           description: "Mapato na matumizi yataonekana hapa mara tu yanapohifadhiwa.",
         }}
       />
+      <CashTransactionsPanel data={data} notify={notify} />
       {data.reconciliations.length > 0 && (
         <RecordListPanel
           title="Hakikisho la fedha"
@@ -129,7 +157,7 @@ export function CashBookPage({ data }: DataPageProps) {
           columns={COUNT_COLUMNS}
           rows={data.reconciliations}
           rowKey={(count) => count.id}
-          describe={describeCount}
+          describe={(count) => describeCount(count, data, notify)}
         />
       )}
     </div>

@@ -21,7 +21,10 @@ import {
 } from "../model/format";
 import type { LedgerView } from "../model/types";
 import type { OverviewPageProps } from "../shell/pageProps";
-import { MetricCard, MetricGrid, StatusBadge } from "./blocks";
+import { LabelledValues, MetricCard, MetricGrid, StatusBadge } from "./blocks";
+import { CycleCharts } from "./dashboard/CycleCharts";
+import { HealthPanel } from "./dashboard/HealthPanel";
+import { FundsPanel } from "./FundsPanel";
 import { groupTransactionCount } from "./pageFigures";
 import "./pages.css";
 
@@ -61,14 +64,7 @@ function GroupPanel({ data }: { data: LedgerView }) {
           {organizationStatusLabel(organization.status)}
         </StatusBadge>
       </header>
-      <dl className="info-grid">
-        {values.map(([label, value]) => (
-          <div key={label} className="info-item">
-            <dt>{label}</dt>
-            <dd>{value}</dd>
-          </div>
-        ))}
-      </dl>
+      <LabelledValues values={values} />
     </section>
   );
 }
@@ -169,6 +165,8 @@ function RecentActivity({ data, openHistory }: { data: LedgerView; openHistory: 
 /** "muhtasari": where the group stands, with links to the pages behind each figure. */
 export function DashboardPage({ data, changeView }: OverviewPageProps) {
   const { totals, counts } = data;
+  // Without a cycle, the figures cover the rows stored without one.
+  const currentCycle = data.cycle ? data.cycle.id : "";
   return (
     <div className="page-stack">
       <SourceBar cycleName={data.cycle ? data.cycle.name : "Hakuna mzunguko"} />
@@ -202,6 +200,9 @@ export function DashboardPage({ data, changeView }: OverviewPageProps) {
           onOpen={() => changeView("fedha")}
         />
       </MetricGrid>
+      <FundsPanel data={data} />
+      <HealthPanel data={data} cycleId={currentCycle} />
+      <CycleCharts data={data} cycle={currentCycle} />
       <div className="page-columns">
         <GroupPanel data={data} />
         <StartChecklist data={data} openMembers={() => changeView("wanachama")} />

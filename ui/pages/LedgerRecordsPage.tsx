@@ -10,13 +10,13 @@ import "./pages.css";
 export function LedgerRecordsPage({ activeView, data, notify }: LedgerRecordPageProps) {
   switch (activeView) {
     case "hisa":
-      return <SharesPage data={data} />;
+      return <SharesPage data={data} notify={notify} />;
     case "mikopo":
       return <LoansPage data={data} notify={notify} />;
     case "marejesho":
-      return <RepaymentsPage data={data} />;
+      return <RepaymentsPage data={data} notify={notify} />;
     case "faini":
-      return <FinesPage data={data} />;
+      return <FinesPage data={data} notify={notify} />;
     case "mgao":
       return <ShareOutPage data={data} />;
     default:

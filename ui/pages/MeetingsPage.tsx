@@ -1,12 +1,28 @@
 import { ArrowLeftRight, CalendarDays, RefreshCcw, Users } from "lucide-react";
-import { cycleStatusLabel, formatDate, formatMoney, statusLabel } from "../model/format";
-import type { MeetingRow } from "../model/types";
-import type { DataPageProps } from "../shell/pageProps";
-import { MetricCard, MetricGrid, RecordListOrEmpty, StatusBadge, type RecordColumn, type RecordDetail } from "./blocks";
+import { useState } from "react";
+import { cycleStatusLabel, formatCount, formatDate, formatMoney, statusLabel } from "../model/format";
+import { meetingMemberLines, type MeetingMemberLine } from "../model/meetings";
+import type { LedgerView, MeetingRow } from "../model/types";
+import { meetingActions } from "../recording/meetingActions";
+import { ATTENDANCE_OPTIONS } from "../recording/meetingEntry";
+import { RecordingModal } from "../recording/RecordingModal";
+import type { DataPageProps, Notify } from "../shell/pageProps";
+import {
+  MetricCard,
+  MetricGrid,
+  RecordListOrEmpty,
+  RecordStatusBadge,
+  StatusBadge,
+  type RecordAction,
+  type RecordColumn,
+  type RecordDetail,
+} from "./blocks";
 import { attendanceSummary } from "./pageFigures";
 import "./pages.css";
+import "./meetings.css";
 
 function MeetingBadge({ status }: { status: string }) {
+  if (status === "reversed") return <RecordStatusBadge status={status} />;
   return status === "posted" ? (
     <StatusBadge tone="success">Imewekwa</StatusBadge>
   ) : (
@@ -23,9 +39,52 @@ const COLUMNS: RecordColumn<MeetingRow>[] = [
   { heading: "Hali", cell: (meeting) => <MeetingBadge status={meeting.status} /> },
 ];
 
-function describeMeeting(meeting: MeetingRow): RecordDetail {
+/** The stored attendance in words; any value the counts read as present reads "Amefika". */
+function attendanceText(line: MeetingMemberLine): string {
+  if (line.attendance === null) return "—";
+  return ATTENDANCE_OPTIONS.find((option) => option.value === line.attendance)?.label ?? "Amefika";
+}
+
+/** Every member the meeting names with her attendance and the money she brought. */
+function MeetingMembers({ lines }: { lines: MeetingMemberLine[] }) {
+  if (lines.length === 0) return <>—</>;
+  return (
+    <table className="meeting-members">
+      <thead>
+        <tr>
+          <th scope="col">Mwanachama</th>
+          <th scope="col">Mahudhurio</th>
+          <th scope="col">Hisa</th>
+          <th scope="col">Akiba</th>
+          <th scope="col">Jamii</th>
+          <th scope="col">Jumla</th>
+        </tr>
+      </thead>
+      <tbody>
+        {lines.map((line) => (
+          <tr key={line.memberId}>
+            <th scope="row">
+              {line.memberName}
+              {line.notes ? <small>{line.notes}</small> : null}
+            </th>
+            <td>{attendanceText(line)}</td>
+            <td>{line.shareCount > 0 ? `${formatCount(line.shareCount)} · ${formatMoney(line.shares)}` : "—"}</td>
+            <td>{line.savings > 0 ? formatMoney(line.savings) : "—"}</td>
+            <td>{line.jamii > 0 ? formatMoney(line.jamii) : "—"}</td>
+            <td>
+              <strong>{formatMoney(line.total)}</strong>
+            </td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+function describeMeeting(meeting: MeetingRow, data: LedgerView, actions: RecordAction[]): RecordDetail {
   return {
     title: meeting.reference,
+    actions,
     subtitle: "Taarifa za mkutano",
     fields: [
       { label: "Tarehe", value: formatDate(meeting.date) },
@@ -34,16 +93,21 @@ function describeMeeting(meeting: MeetingRow): RecordDetail {
       { label: "Waliohudhuria", value: meeting.present },
       { label: "Waliochelewa", value: meeting.late },
       { label: "Wasiokuwepo", value: meeting.absent },
+      { label: "Ruhusa", value: meeting.excused },
       { label: "Fedha zilizotarajiwa", value: formatMoney(meeting.expectedTotal) },
       { label: "Fedha zilizopokelewa", value: formatMoney(meeting.receivedTotal) },
       { label: "Hali", value: statusLabel(meeting.status) },
+      { label: "Wanachama", value: <MeetingMembers lines={meetingMemberLines(data, meeting)} /> },
     ],
   };
 }
 
 /** "mikutano": the group's meetings with attendance and money collected. */
-export function MeetingsPage({ data }: DataPageProps) {
+/** With `notify`, a leader can correct or reverse a meeting from its dialog. */
+export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify }) {
   const { totals, counts, cycle } = data;
+  // The posted meeting being corrected in the meeting dialog.
+  const [correcting, setCorrecting] = useState<MeetingRow | null>(null);
   return (
     <div className="page-stack">
       <MetricGrid>
@@ -63,13 +127,25 @@ export function MeetingsPage({ data }: DataPageProps) {
         columns={COLUMNS}
         rows={data.meetings}
         rowKey={(meeting) => meeting.id}
-        describe={describeMeeting}
+        describe={(meeting) => describeMeeting(meeting, data, notify ? meetingActions(data, meeting, notify, setCorrecting) : [])}
         empty={{
           icon: CalendarDays,
           title: "Bado hakuna mkutano",
           description: "Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali.",
         }}
       />
+      {correcting && notify ? (
+        <RecordingModal
+          type="meeting"
+          data={data}
+          corrected={correcting}
+          onClose={() => setCorrecting(null)}
+          notify={(text) => {
+            setCorrecting(null);
+            notify(text);
+          }}
+        />
+      ) : null}
     </div>
   );
 }

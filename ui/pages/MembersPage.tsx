@@ -1,7 +1,8 @@
-import { HandCoins, PiggyBank, Search, UserRound, Users } from "lucide-react";
+import { HandCoins, PiggyBank, Printer, Search, UserRound, Users } from "lucide-react";
+import { useEffect, useState } from "react";
 import { formatMoney, personInitials } from "../model/format";
-import type { MemberRow } from "../model/types";
-import type { OverviewPageProps } from "../shell/pageProps";
+import type { LedgerView, MemberRow } from "../model/types";
+import type { Notify, OpenStatement, OverviewPageProps } from "../shell/pageProps";
 import {
   EmptyState,
   MetricCard,
@@ -13,6 +14,7 @@ import {
   type RecordColumn,
   type RecordDetail,
 } from "./blocks";
+import { MemberEditDialog } from "./MemberEditDialog";
 import { averageShares, memberMatches } from "./pageFigures";
 import "./pages.css";
 
@@ -42,7 +44,7 @@ const COLUMNS: RecordColumn<MemberRow>[] = [
   { heading: "Hali", cell: (member) => <MemberStatusBadge status={member.status} /> },
 ];
 
-function describeMember(member: MemberRow): RecordDetail {
+function describeMember(member: MemberRow, showStatement: (memberId: string) => void, edit: (memberId: string) => void): RecordDetail {
   return {
     title: member.name,
     subtitle: `Mwanachama ${member.number}`,
@@ -56,18 +58,47 @@ function describeMember(member: MemberRow): RecordDetail {
       { label: "Hali", value: <MemberStatusBadge status={member.status} /> },
       { label: "Maelezo", value: member.notes },
     ],
+    actions: [
+      {
+        label: "Hariri mwanachama",
+        run: async () => {
+          edit(member.id);
+          return true;
+        },
+      },
+      {
+        label: "Taarifa ya mwanachama",
+        run: async () => {
+          showStatement(member.id);
+          return true;
+        },
+      },
+    ],
   };
 }
 
 interface MemberListProps {
+  data: LedgerView;
+  notify: Notify;
   members: MemberRow[];
   query: string;
   setQuery: (query: string) => void;
+  openStatement: OpenStatement;
 }
 
-function MemberList({ members, query, setQuery }: MemberListProps) {
+function MemberList({ data, notify, members, query, setQuery, openStatement }: MemberListProps) {
   const shown = members.filter((member) => memberMatches(member, query));
   const { openRow, open, close } = useOpenRecord(members, (member) => member.id);
+  // The statement opens once the member's dialog has closed and handed focus back, so that closing
+  // the statement returns focus to the member's row.
+  const [statementFor, setStatementFor] = useState<string | null>(null);
+  // Likewise the edit form, which hands focus back to the row when it closes.
+  const [editing, setEditing] = useState<string | null>(null);
+  useEffect(() => {
+    if (statementFor === null || openRow) return;
+    setStatementFor(null);
+    openStatement(statementFor);
+  }, [statementFor, openRow, openStatement]);
   return (
     <section className="panel member-list">
       <div className="list-toolbar">
@@ -82,18 +113,23 @@ function MemberList({ members, query, setQuery }: MemberListProps) {
             onChange={(event) => setQuery(event.target.value)}
           />
         </label>
+        <button type="button" className="button button-light" onClick={() => openStatement(null)}>
+          <Printer size={16} aria-hidden="true" />
+          Chapisha taarifa za wanachama wote
+        </button>
       </div>
       <RecordTable columns={COLUMNS} rows={shown} rowKey={(member) => member.id} onOpen={open} label="Wanachama" />
       <p className="table-footer">
         Inaonyesha {shown.length} kati ya wanachama {members.length}
       </p>
-      {openRow && <RecordDetailDialog {...describeMember(openRow)} onClose={close} />}
+      {openRow && <RecordDetailDialog {...describeMember(openRow, setStatementFor, setEditing)} onClose={close} />}
+      {editing && !openRow && <MemberEditDialog data={data} memberId={editing} notify={notify} onClose={() => setEditing(null)} />}
     </section>
   );
 }
 
 /** "wanachama": the member register with shares and loan balances. */
-export function MembersPage({ data, members, query, setQuery }: OverviewPageProps) {
+export function MembersPage({ data, members, query, setQuery, openStatement, notify }: OverviewPageProps) {
   const { totals, counts } = data;
   return (
     <div className="page-stack">
@@ -108,7 +144,7 @@ export function MembersPage({ data, members, query, setQuery }: OverviewPageProp
         />
       </MetricGrid>
       {members.length > 0 ? (
-        <MemberList members={members} query={query} setQuery={setQuery} />
+        <MemberList data={data} notify={notify} members={members} query={query} setQuery={setQuery} openStatement={openStatement} />
       ) : (
         <EmptyState
           icon={UserRound}

@@ -1,7 +1,7 @@
 import { Handshake, HandHeart, HeartHandshake, PiggyBank, Wallet } from "lucide-react";
 import { formatDate, formatMoney } from "../model/format";
-import type { JamiiContributionRow, JamiiPayoutRow } from "../model/types";
-import type { DataPageProps } from "../shell/pageProps";
+import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow, LedgerView } from "../model/types";
+import type { Notify } from "../shell/pageProps";
 import {
   EmptyState,
   MetricCard,
@@ -11,6 +11,7 @@ import {
   type RecordColumn,
   type RecordDetail,
 } from "./blocks";
+import { reverseActions } from "./blocks/correctionActions";
 import { openJamiiLoanCount } from "./pageFigures";
 import "./pages.css";
 
@@ -28,7 +29,7 @@ const PAYOUT_COLUMNS: RecordColumn<JamiiPayoutRow>[] = [
   { heading: "Hali", cell: (payout) => <RecordStatusBadge status={payout.status} /> },
 ];
 
-function describePayout(payout: JamiiPayoutRow): RecordDetail {
+function describePayout(payout: JamiiPayoutRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: payout.reference,
     subtitle: "Taarifa ya mfuko wa Jamii",
@@ -42,7 +43,9 @@ function describePayout(payout: JamiiPayoutRow): RecordDetail {
       { label: "Kilichorejeshwa", value: formatMoney(payout.amountRepaid) },
       { label: "Salio", value: formatMoney(payout.balance) },
       { label: "Maelezo", value: payout.notes },
+      { label: "Hali", value: <RecordStatusBadge status={payout.status} /> },
     ],
+    actions: reverseActions(data, { table: "jamii_payouts", id: payout.id, status: payout.status }, notify),
   };
 }
 
@@ -55,7 +58,7 @@ const CONTRIBUTION_COLUMNS: RecordColumn<JamiiContributionRow>[] = [
   { heading: "Hali", cell: (contribution) => <RecordStatusBadge status={contribution.status} /> },
 ];
 
-function describeContribution(contribution: JamiiContributionRow): RecordDetail {
+function describeContribution(contribution: JamiiContributionRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: contribution.reference,
     fields: [
@@ -63,7 +66,33 @@ function describeContribution(contribution: JamiiContributionRow): RecordDetail 
       { label: "Mkutano", value: contribution.meetingReference },
       { label: "Tarehe", value: formatDate(contribution.date) },
       { label: "Kiasi", value: formatMoney(contribution.amount) },
+      { label: "Hali", value: <RecordStatusBadge status={contribution.status} /> },
     ],
+    actions: reverseActions(data, { table: "jamii_contributions", id: contribution.id, status: contribution.status }, notify),
+  };
+}
+
+const REPAYMENT_COLUMNS: RecordColumn<JamiiRepaymentRow>[] = [
+  { heading: "Kumbukumbu", cell: (repayment) => repayment.reference, strong: true },
+  { heading: "Mwanachama", cell: (repayment) => repayment.memberName },
+  { heading: "Msaada", cell: (repayment) => repayment.payoutReference },
+  { heading: "Tarehe", cell: (repayment) => formatDate(repayment.date) },
+  { heading: "Kiasi", cell: (repayment) => formatMoney(repayment.amount), numeric: true },
+  { heading: "Hali", cell: (repayment) => <RecordStatusBadge status={repayment.status} /> },
+];
+
+function describeRepayment(repayment: JamiiRepaymentRow, data: LedgerView, notify: Notify): RecordDetail {
+  return {
+    title: repayment.reference,
+    subtitle: "Marejesho ya mkopo wa Jamii",
+    fields: [
+      { label: "Mwanachama", value: repayment.memberName },
+      { label: "Msaada", value: repayment.payoutReference },
+      { label: "Tarehe", value: formatDate(repayment.date) },
+      { label: "Kiasi", value: formatMoney(repayment.amount) },
+      { label: "Hali", value: <RecordStatusBadge status={repayment.status} /> },
+    ],
+    actions: reverseActions(data, { table: "jamii_repayments", id: repayment.id, status: repayment.status }, notify),
   };
 }
 
@@ -80,8 +109,8 @@ function SeparationNote() {
 }
 
 /** "jamii": the social fund, kept apart from the profit that is shared out. */
-export function SocialFundPage({ data }: DataPageProps) {
-  const { totals, counts, jamiiPayouts, jamiiContributions } = data;
+export function SocialFundPage({ data, notify }: { data: LedgerView; notify: Notify }) {
+  const { totals, counts, jamiiPayouts, jamiiContributions, jamiiRepayments } = data;
   const hasRecords = jamiiPayouts.length > 0 || jamiiContributions.length > 0;
   return (
     <div className="page-stack">
@@ -114,7 +143,7 @@ export function SocialFundPage({ data }: DataPageProps) {
           columns={PAYOUT_COLUMNS}
           rows={jamiiPayouts}
           rowKey={(payout) => payout.id}
-          describe={describePayout}
+          describe={(payout) => describePayout(payout, data, notify)}
         />
       )}
       {jamiiContributions.length > 0 && (
@@ -124,7 +153,17 @@ export function SocialFundPage({ data }: DataPageProps) {
           columns={CONTRIBUTION_COLUMNS}
           rows={jamiiContributions}
           rowKey={(contribution) => contribution.id}
-          describe={describeContribution}
+          describe={(contribution) => describeContribution(contribution, data, notify)}
+        />
+      )}
+      {jamiiRepayments.length > 0 && (
+        <RecordListPanel
+          title="Marejesho ya Jamii"
+          subtitle="Marejesho ya mikopo isiyo na riba ya mfuko wa Jamii."
+          columns={REPAYMENT_COLUMNS}
+          rows={jamiiRepayments}
+          rowKey={(repayment) => repayment.id}
+          describe={(repayment) => describeRepayment(repayment, data, notify)}
         />
       )}
       {!hasRecords && (

@@ -18,6 +18,7 @@ function overviewProps(data: LedgerView, overrides: Partial<OverviewPageProps> =
     setQuery: vi.fn(),
     changeView: vi.fn(),
     notify: vi.fn(),
+    openStatement: vi.fn(),
     ...overrides,
   };
 }

@@ -106,6 +106,9 @@ describe("memberMatches", () => {
     shares: "—",
     loan: "—",
     status: "Hai",
+    joinedOn: "",
+    shareTotal: 0,
+    loanBalance: 0,
   };
   it.each([
     ["", true],

@@ -1,11 +1,11 @@
 // Small figures and texts the pages derive from the model for display.
 import { formatMoney } from "../model/format";
+import { openJamiiLoans } from "../model/jamii";
 import type {
   CashbookEntry,
   LedgerCounts,
   LedgerTotals,
   LedgerView,
-  LoanApplicationRow,
   MeetingRow,
   MemberRow,
   ShareOutLineRow,
@@ -18,14 +18,11 @@ export function averageShares(totals: LedgerTotals): number {
 }
 
 /** Applications that no loan points to yet. */
-export function pendingApplications(view: LedgerView): LoanApplicationRow[] {
-  const paidOut = new Set(view.loans.map((loan) => loan.applicationId));
-  return view.loanApplications.filter((application) => !paidOut.has(application.id));
-}
+export { undisbursedApplications as pendingApplications } from "../model/loans";
 
 /** Interest-free social-fund loans with something still owed. */
 export function openJamiiLoanCount(view: LedgerView): number {
-  return view.jamiiPayouts.filter((payout) => payout.type === "interest_free_loan" && payout.balance > 0).length;
+  return openJamiiLoans(view).length;
 }
 
 /** Every money record the group has stored (outstanding loans only). */
@@ -43,8 +40,10 @@ export function groupTransactionCount(counts: LedgerCounts): number {
   );
 }
 
+/** Late members attended; excused ones are counted apart, neither attending nor missing. */
 export function attendanceSummary(meeting: MeetingRow): string {
-  return `${meeting.present + meeting.late} walihudhuria · ${meeting.absent} hawakufika`;
+  const excused = meeting.excused > 0 ? ` · ${meeting.excused} ruhusa` : "";
+  return `${meeting.present + meeting.late} walihudhuria${excused} · ${meeting.absent} hawakufika`;
 }
 
 /** Whether a member's name, number and phone contain the search text, case ignored. */
@@ -53,9 +52,7 @@ export function memberMatches(member: MemberRow, query: string): boolean {
   return haystack.includes(query.toLowerCase());
 }
 
-export function shareKindText(kind: string): string {
-  return kind === "savings" ? "Akiba" : "Hisa";
-}
+export { shareKindText } from "../model/shareRecords";
 
 /** The share-outs of the current cycle (with no cycle, those stored without one). */
 export function currentShareOuts(view: LedgerView): ShareOutRow[] {

@@ -16,7 +16,8 @@ import { ReconciliationForm } from "./forms/ReconciliationForm";
 import { RepaymentForm } from "./forms/RepaymentForm";
 import { ShareOutForm } from "./forms/ShareOutForm";
 import { SharesForm } from "./forms/SharesForm";
-import type { MeetingEntryLine } from "./meetingEntry";
+import type { MeetingHeader } from "./meetingDraft";
+import type { CorrectedMeeting, MeetingEntryLine } from "./meetingEntry";
 import type { RecordingType } from "./recordingTypes";
 
 interface RecordingFormProps {
@@ -24,6 +25,8 @@ interface RecordingFormProps {
   data: LedgerView;
   meetingLines: MeetingEntryLine[];
   setMeetingLines: Dispatch<SetStateAction<MeetingEntryLine[]>>;
+  meetingHeader: MeetingHeader;
+  corrected?: CorrectedMeeting;
   importReading: MemberFileReading | null;
   importError: string;
   onImportReading: (reading: MemberFileReading | null) => void;
@@ -35,10 +38,11 @@ export function RecordingForm(props: RecordingFormProps) {
   const { type, data, onChoiceChange } = props;
   switch (type) {
     case "member":
-      return <MemberForm />;
+      return <MemberForm data={data} />;
     case "import":
       return (
         <ImportForm
+          existing={data.members}
           reading={props.importReading}
           error={props.importError}
           onReading={props.onImportReading}
@@ -46,7 +50,15 @@ export function RecordingForm(props: RecordingFormProps) {
         />
       );
     case "meeting":
-      return <MeetingForm data={data} lines={props.meetingLines} setLines={props.setMeetingLines} />;
+      return (
+        <MeetingForm
+          data={data}
+          lines={props.meetingLines}
+          setLines={props.setMeetingLines}
+          header={props.meetingHeader}
+          corrected={props.corrected}
+        />
+      );
     case "shares":
       return <SharesForm data={data} />;
     case "loan":

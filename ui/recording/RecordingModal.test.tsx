@@ -119,8 +119,10 @@ describe("recording dialog frame", () => {
 });
 
 describe("saving through the host", () => {
-  it("writes the member and its audit entry, refreshes and reports", async () => {
-    const { notify, onClose } = open("member");
+  type BatchArgs = { requests: { table: string; action: string; payload: Record<string, unknown> }[] };
+
+  async function saveMember() {
+    const opened = open("member");
     const refreshed = vi.fn();
     window.addEventListener(DESKTOP_REFRESH_EVENT, refreshed);
     fireEvent.change(screen.getByLabelText("Jina kamili"), { target: { value: " Zawadi Hamisi " } });
@@ -128,10 +130,32 @@ describe("saving through the host", () => {
       fireEvent.submit(screen.getByRole("dialog"));
     });
     window.removeEventListener(DESKTOP_REFRESH_EVENT, refreshed);
-    expect(hostCalls.map((call) => (call.args as { request: { table: string } }).request.table)).toEqual(["members", "audit_logs"]);
-    expect(hostCalls[0].args).toMatchObject({ request: { action: "insert", payload: { full_name: "Zawadi Hamisi", status: "active" } } });
+    return { ...opened, refreshed };
+  }
+
+  it("writes the member and its audit entry in one batch, refreshes and reports", async () => {
+    const { notify, onClose, refreshed } = await saveMember();
+    expect(hostCalls.map((call) => call.command)).toEqual(["desktop_mutate_batch"]);
+    const [member, audit] = (hostCalls[0].args as BatchArgs).requests;
+    expect(member).toMatchObject({ table: "members", action: "insert", payload: { full_name: "Zawadi Hamisi", status: "active" } });
+    expect(audit).toMatchObject({ table: "audit_logs", action: "insert", payload: { action: "member.created", entity_id: member.payload.id } });
     expect(refreshed).toHaveBeenCalledTimes(1);
     expect(onClose).toHaveBeenCalled();
     expect(notify).toHaveBeenCalledWith("Mwanachama ameongezwa kwenye kikundi.");
+  });
+
+  it("keeps the host's refusal of the batch in the dialog with the typing, without refreshing", async () => {
+    window.__FERNO_INVOKE__ = async (command, args) => {
+      hostCalls.push({ command, args });
+      throw "Rekodi haijahifadhiwa: audit refused";
+    };
+    const { notify, onClose, refreshed } = await saveMember();
+    expect(hostCalls).toHaveLength(1);
+    expect(screen.getByRole("alert").textContent).toBe("Imeshindikana kuhifadhi: Rekodi haijahifadhiwa: audit refused");
+    expect(notify).not.toHaveBeenCalled();
+    expect(refreshed).not.toHaveBeenCalled();
+    expect(onClose).not.toHaveBeenCalled();
+    expect((screen.getByLabelText("Jina kamili") as HTMLInputElement).value).toBe(" Zawadi Hamisi ");
+    expect(saveButton().textContent).toBe("Hifadhi mwanachama");
   });
 });

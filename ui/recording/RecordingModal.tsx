@@ -1,19 +1,45 @@
-// The one dialog that hosts every recording form and the meeting table.
+// The one dialog that hosts every recording form and the meeting table. It never loses typing:
+// closing with changes asks first, a refusal or a failure stays inside it, and a meeting is kept
+// as a draft on this computer until it is posted.
 import { LoaderCircle, TriangleAlert, X } from "lucide-react";
-import { useCallback, useEffect, useRef, useState, type FormEvent, type MouseEvent, type RefObject } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type FormEvent,
+  type KeyboardEvent,
+  type MouseEvent,
+  type RefObject,
+} from "react";
 import { getDataClient } from "../foundation/dataClient";
+import { checkFields, isControl, showFieldRefusal, validityText } from "../foundation/fieldCheck";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { MemberFileReading } from "../import/readMemberFile";
+import { AddAnotherButton, SavedNotice, useAddAnother } from "./forms/addAnother";
 import { RecordingForm } from "./RecordingForm";
-import { initialMeetingLines, type MeetingEntryLine } from "./meetingEntry";
+import { DraftOffer, MeetingConfirmation } from "./MeetingPanels";
+import { buildMeetingBatch, meetingTotals, type CorrectedMeeting, type MeetingEntryLine, type MeetingTotals } from "./meetingEntry";
 import { RECORDING_TEXTS, resolveRecordingType, saveDisabled, showsCycleBlock } from "./recordingCatalog";
-import { readFormValues } from "./recordingPlan";
+import { readFormValues, type FormValues, type Refusal } from "./recordingPlan";
 import type { RecordingModalProps, RecordingType } from "./recordingTypes";
 import { submitRecording } from "./submitRecording";
+import { useMeetingDraft } from "./useMeetingDraft";
 import "./recording.css";
 
 /** Forms whose save button waits for a fine, loan or Jamii loan to be chosen. */
 const CHOICE_FORMS: ReadonlySet<RecordingType> = new Set(["fine_payment", "repayment", "jamii_repayment", "reconciliation"]);
+
+export const DISCARD_QUESTION = "Ondoa mabadiliko?";
+
+function correctionTexts(meeting: CorrectedMeeting) {
+  return {
+    title: `Rekebisha mkutano ${meeting.reference}`,
+    subtitle: "Mkutano wa zamani utabatilishwa na huu utawekwa mahali pake, kwa pamoja.",
+    saveLabel: "Weka marekebisho",
+  };
+}
 
 function CycleRequired() {
   return (
@@ -27,82 +53,258 @@ function CycleRequired() {
   );
 }
 
-function useFocusFirstField(bodyRef: RefObject<HTMLDivElement | null>) {
+const FOCUSABLE = "input:not([type=hidden]):not(:disabled), select:not(:disabled), textarea:not(:disabled), button:not(:disabled), [href], [tabindex]:not([tabindex='-1'])";
+
+function useFocusFirstField(bodyRef: RefObject<HTMLElement | null>, ready: boolean) {
   useEffect(() => {
-    bodyRef.current?.querySelector<HTMLElement>("input:not([type=hidden]), select, textarea")?.focus();
-  }, [bodyRef]);
+    if (ready) bodyRef.current?.querySelector<HTMLElement>("input:not([type=hidden]), select, textarea")?.focus();
+  }, [bodyRef, ready]);
 }
 
-export function RecordingModal({ type: requestedType, data, onClose, notify }: RecordingModalProps) {
-  const type = resolveRecordingType(requestedType);
-  const texts = RECORDING_TEXTS[type];
-  const [saving, setSaving] = useState(false);
-  const [meetingLines, setMeetingLines] = useState<MeetingEntryLine[]>(() =>
-    type === "meeting" ? initialMeetingLines(data) : [],
+/** Tab and Shift+Tab go round inside the dialog. */
+function keepTabInside(event: KeyboardEvent<HTMLElement>) {
+  const items = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(FOCUSABLE)).filter(
+    (item) => item.offsetParent !== null || item === document.activeElement,
   );
+  if (items.length === 0) return;
+  const first = items[0];
+  const last = items[items.length - 1];
+  if (event.shiftKey && document.activeElement === first) {
+    event.preventDefault();
+    last.focus();
+  } else if (!event.shiftKey && document.activeElement === last) {
+    event.preventDefault();
+    first.focus();
+  }
+}
+
+/**
+ * The text of a failed check that no field frame shows (a cell of the meeting table), naming the
+ * cell by its label ("Jamii ya Asha Mussa"); empty when the field shows its own.
+ */
+function unframedCheckText(form: HTMLFormElement): string {
+  const failed = Array.from(form.elements).find((element) => isControl(element) && !element.validity.valid);
+  if (!isControl(failed) || failed.closest(".field")) return "";
+  const label = failed.getAttribute("aria-label");
+  return label ? `${label}: ${validityText(failed)}` : validityText(failed);
+}
+
+/** Typing keys pressed in a field (not on a button) that would otherwise submit the form. */
+function isFieldEnter(event: KeyboardEvent<HTMLElement>): boolean {
+  const target = event.target as HTMLElement;
+  return event.key === "Enter" && (target instanceof HTMLInputElement || target instanceof HTMLSelectElement);
+}
+
+interface Confirming {
+  values: FormValues;
+  lines: MeetingEntryLine[];
+  totals: MeetingTotals;
+}
+
+export function RecordingModal({ type: requestedType, data, onClose, notify, corrected }: RecordingModalProps) {
+  const type = resolveRecordingType(requestedType);
+  const meetingCorrection = type === "meeting" ? corrected : undefined;
+  const texts = meetingCorrection ? correctionTexts(meetingCorrection) : RECORDING_TEXTS[type];
+  const cycleBlock = showsCycleBlock(type, data);
+  const meetingMode = type === "meeting" && !cycleBlock;
+  const sharePrice = data.cycle?.sharePrice ?? 0;
+
+  const [saving, setSaving] = useState(false);
+  const [dirty, setDirty] = useState(false);
+  const [changes, setChanges] = useState(0);
+  const [askingDiscard, setAskingDiscard] = useState(false);
+  const [problem, setProblem] = useState<Refusal | null>(null);
+  // The refusal is shown beside the field it names, when the form has that field.
+  const [problemAtField, setProblemAtField] = useState(false);
+  const [confirming, setConfirming] = useState<Confirming | null>(null);
+  const meeting = useMeetingDraft(data, meetingMode, meetingCorrection);
   const [importReading, setImportReading] = useState<MemberFileReading | null>(null);
   const [importError, setImportError] = useState("");
   const [choiceMade, setChoiceMade] = useState(!CHOICE_FORMS.has(type));
-  const bodyRef = useRef<HTMLDivElement>(null);
-  useFocusFirstField(bodyRef);
+  const formRef = useRef<HTMLFormElement>(null);
+  const bodyRef = useRef<HTMLFieldSetElement>(null);
+  const confirmRef = useRef<HTMLButtonElement>(null);
+  const keepRef = useRef<HTMLButtonElement>(null);
+  const offering = meetingMode && meeting.offered !== null;
+  useFocusFirstField(bodyRef, !offering);
+  const another = useAddAnother(type === "member", bodyRef);
 
-  const cycleBlock = showsCycleBlock(type, data);
-  const disabled = saveDisabled(type, data, saving, {
-    choiceMade,
-    importedMembers: importReading?.ok ? importReading.rows.length : 0,
-    meetingLines: meetingLines.length,
-  });
+  const disabled =
+    offering ||
+    saveDisabled(type, data, saving, {
+      choiceMade,
+      importedMembers: importReading?.ok ? importReading.rows.length : 0,
+      meetingLines: meeting.lines.length,
+    });
   const onChoiceChange = useCallback((chosen: boolean) => setChoiceMade(chosen), []);
+  const locked = saving || confirming !== null;
+
+  const showProblem = useCallback((refusal: Refusal | null) => {
+    setProblemAtField(false);
+    setProblem(refusal);
+  }, []);
+  // Once the fields can be focused again (saving is over), before the dialog is drawn.
+  useLayoutEffect(() => {
+    const form = formRef.current;
+    if (problem?.field && !locked && form) setProblemAtField(showFieldRefusal(form, problem.field, problem.refusal));
+  }, [problem, locked]);
+
+  // Every change of a meeting is kept on this computer as it is typed.
+  const { keep, lines } = meeting;
+  useEffect(() => {
+    if (meetingMode && dirty && !offering && formRef.current) keep(readFormValues(formRef.current), lines);
+  }, [meetingMode, dirty, offering, keep, lines, changes]);
+
+  useEffect(() => {
+    if (confirming) confirmRef.current?.focus();
+  }, [confirming]);
+  useEffect(() => {
+    if (askingDiscard) keepRef.current?.focus();
+  }, [askingDiscard]);
+
+  const closeNow = useCallback(() => {
+    if (meetingMode) meeting.discard();
+    onClose();
+  }, [meetingMode, meeting, onClose]);
+
+  const requestClose = useCallback(() => {
+    if (saving) return;
+    if (dirty) setAskingDiscard(true);
+    else onClose();
+  }, [saving, dirty, onClose]);
+
+  // Escape is answered here, before the shell would close the dialog unasked.
+  useEffect(() => {
+    const onKey = (event: globalThis.KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.stopPropagation();
+      if (askingDiscard) setAskingDiscard(false);
+      else if (confirming) setConfirming(null);
+      else requestClose();
+    };
+    document.addEventListener("keydown", onKey);
+    return () => document.removeEventListener("keydown", onKey);
+  }, [askingDiscard, confirming, requestClose]);
+
+  function noteChange() {
+    setDirty(true);
+    setChanges((count) => count + 1);
+    if (problem) showProblem(null);
+    another.clear();
+  }
 
   async function handleSubmit(event: FormEvent<HTMLFormElement>) {
     event.preventDefault();
     if (disabled) return;
+    showProblem(null);
+    // The form's own checks show their texts beside the fields; nothing goes further until they pass.
+    if (!checkFields(event.currentTarget)) {
+      const text = unframedCheckText(event.currentTarget);
+      return text ? showProblem({ refusal: text }) : undefined;
+    }
+    const now = new Date();
+    if (meetingMode && !confirming) {
+      // Nothing is written before the totals are confirmed.
+      const values = readFormValues(event.currentTarget);
+      const checked = buildMeetingBatch(values, meeting.lines, data, "", meetingCorrection);
+      if ("refusal" in checked) return showProblem(checked);
+      return setConfirming({ values, lines: meeting.lines, totals: meetingTotals(meeting.lines, sharePrice) });
+    }
+    const values = confirming?.values ?? readFormValues(event.currentTarget);
+    const addsAnother = another.asked(event);
     await submitRecording(
-      { type, view: data, values: readFormValues(event.currentTarget), meetingLines, importReading, now: new Date() },
+      {
+        type,
+        view: data,
+        values,
+        meetingLines: confirming?.lines ?? meeting.lines,
+        importReading,
+        now,
+        corrected: meetingCorrection,
+      },
       {
         client: getDataClient(),
         refresh: () => desktopRouter.refresh(),
-        notify,
-        close: onClose,
+        notify: addsAnother
+          ? (text) => {
+              another.saved(text);
+              setDirty(false);
+            }
+          : notify,
+        close: addsAnother ? () => undefined : closeNow,
         setSaving,
+        showRefusal: (refusal) => {
+          setConfirming(null);
+          showProblem(refusal);
+        },
         showImportError: setImportError,
       },
     );
   }
 
-  function closeOnOverlay(event: MouseEvent<HTMLDivElement>) {
-    if (event.target === event.currentTarget) onClose();
+  function handleKeyDown(event: KeyboardEvent<HTMLFormElement>) {
+    if (event.key === "Tab") return keepTabInside(event);
+    if (event.key !== "Enter") return;
+    if (event.ctrlKey || event.metaKey) {
+      // Ctrl+Enter saves from anywhere in the dialog.
+      event.preventDefault();
+      if (!disabled && !askingDiscard) event.currentTarget.requestSubmit();
+    } else if (meetingMode && isFieldEnter(event)) {
+      // In the meeting only the save button posts; the table moves Enter down a row itself.
+      event.preventDefault();
+    }
   }
 
-  const wide = type === "meeting" && !cycleBlock;
+  function closeOnOverlay(event: MouseEvent<HTMLDivElement>) {
+    if (event.target === event.currentTarget) requestClose();
+  }
+
+  const wide = meetingMode;
   return (
     <div className="overlay recording-overlay" onMouseDown={closeOnOverlay}>
       <form
+        ref={formRef}
         className={wide ? "dialog recording-dialog recording-dialog-wide" : "dialog recording-dialog"}
         role="dialog"
         aria-modal="true"
         aria-labelledby="recording-title"
         aria-describedby="recording-subtitle"
+        noValidate
         onSubmit={handleSubmit}
+        onChange={noteChange}
+        onKeyDown={handleKeyDown}
       >
         <header className="dialog-header">
           <div>
             <h2 id="recording-title">{texts.title}</h2>
             <p id="recording-subtitle">{texts.subtitle}</p>
           </div>
-          <button type="button" className="icon-button" aria-label="Funga" onClick={onClose}>
+          <button type="button" className="icon-button" aria-label="Funga" onClick={requestClose}>
             <X aria-hidden="true" size={18} />
           </button>
         </header>
-        <div ref={bodyRef} className={wide ? "dialog-body recording-body-meeting" : "dialog-body"}>
+        <fieldset ref={bodyRef} className={wide ? "dialog-body recording-body-meeting" : "dialog-body"} disabled={locked}>
           {cycleBlock ? (
             <CycleRequired />
+          ) : offering && meeting.offered ? (
+            <DraftOffer
+              draft={meeting.offered}
+              sharePrice={sharePrice}
+              onResume={() => {
+                meeting.resume();
+                setDirty(true);
+              }}
+              onStartAfresh={meeting.startAfresh}
+            />
           ) : (
             <RecordingForm
+              key={another.round}
               type={type}
               data={data}
-              meetingLines={meetingLines}
-              setMeetingLines={setMeetingLines}
+              meetingLines={meeting.lines}
+              setMeetingLines={meeting.setLines}
+              meetingHeader={meeting.header}
+              corrected={meetingCorrection}
               importReading={importReading}
               importError={importError}
               onImportReading={setImportReading}
@@ -110,22 +312,56 @@ export function RecordingModal({ type: requestedType, data, onClose, notify }: R
               onChoiceChange={onChoiceChange}
             />
           )}
-        </div>
-        <footer className="dialog-footer">
-          <button type="button" className="button button-light" onClick={onClose}>
-            Ghairi
-          </button>
-          <button type="submit" className="button button-dark" disabled={disabled}>
-            {saving ? (
-              <>
-                <LoaderCircle className="spin" aria-hidden="true" size={16} />
-                Inahifadhi…
-              </>
+        </fieldset>
+        {confirming ? (
+          <MeetingConfirmation totals={confirming.totals} sharePrice={sharePrice} replacedReference={meetingCorrection?.reference} />
+        ) : null}
+        <SavedNotice text={another.savedText} />
+        {problem && !problemAtField ? (
+          <p className="form-error recording-problem" role="alert">
+            {problem.refusal}
+          </p>
+        ) : null}
+        {askingDiscard ? (
+          <footer className="dialog-footer recording-discard" role="alertdialog" aria-labelledby="recording-discard-title">
+            <div>
+              <strong id="recording-discard-title">{DISCARD_QUESTION}</strong>
+              <span>Ulichoandika kwenye dirisha hili kitapotea.</span>
+            </div>
+            <button ref={keepRef} type="button" className="button button-light" onClick={() => setAskingDiscard(false)}>
+              Endelea kuandika
+            </button>
+            <button type="button" className="button button-danger" onClick={closeNow}>
+              Ondoa mabadiliko
+            </button>
+          </footer>
+        ) : (
+          // The save button comes first in the tab order and is drawn last, after "Ghairi".
+          <footer className="dialog-footer recording-footer">
+            <button ref={confirmRef} type="submit" className="button button-dark" disabled={disabled}>
+              {saving ? (
+                <>
+                  <LoaderCircle className="spin" aria-hidden="true" size={16} />
+                  Inahifadhi…
+                </>
+              ) : confirming ? (
+                "Thibitisha na weka"
+              ) : (
+                texts.saveLabel
+              )}
+            </button>
+            {type === "member" ? <AddAnotherButton disabled={disabled} /> : null}
+            {confirming ? (
+              <button type="button" className="button button-light" disabled={saving} onClick={() => setConfirming(null)}>
+                Rudi kwenye jedwali
+              </button>
             ) : (
-              texts.saveLabel
+              <button type="button" className="button button-light" onClick={requestClose}>
+                Ghairi
+              </button>
             )}
-          </button>
-        </footer>
+          </footer>
+        )}
       </form>
     </div>
   );

@@ -1,14 +1,18 @@
 import { describe, expect, it } from "vitest";
 import {
   buildMeetingBatch,
+  correctionLines,
   initialMeetingLines,
   jamiiLimit,
   MEETING_NO_LINES_TEXT,
   MEETING_OUT_OF_RANGE_TEXT,
   meetingSummary,
+  meetingTotals,
+  withAttendance,
+  type AttendanceStatus,
   type MeetingEntryLine,
 } from "./meetingEntry";
-import { TODAY, viewWith } from "./testing/recordingFixtures";
+import { meetingViewWith, TODAY, viewWith } from "./testing/recordingFixtures";
 
 const view = viewWith();
 
@@ -32,6 +36,44 @@ describe("meeting lines", () => {
   it("sums shares at the share price with savings and Jamii", () => {
     const lines = [line({ shareCount: 2, savingsAmount: 5000, jamiiAmount: 1000 }), line(), line()];
     expect(meetingSummary(lines, 10000)).toEqual({ members: "Wanachama 3", shares: "Hisa 2", collections: "Makusanyo TZS 26,000" });
+  });
+
+  it("counts attendance and adds up shares, savings and Jamii for the confirmation", () => {
+    const lines = [
+      line({ shareCount: 2, savingsAmount: 5000, jamiiAmount: 1000 }),
+      line({ attendanceStatus: "late", shareCount: 1, jamiiAmount: 1000 }),
+      line({ attendanceStatus: "absent" }),
+      line({ attendanceStatus: "excused" }),
+    ];
+    expect(meetingTotals(lines, 10000)).toEqual({
+      members: 4,
+      present: 1,
+      late: 1,
+      absent: 1,
+      excused: 1,
+      shares: 3,
+      savings: 5000,
+      jamii: 2000,
+      collections: 37000,
+    });
+  });
+
+  it.each<[AttendanceStatus, Partial<MeetingEntryLine>]>([
+    ["absent", { shareCount: 0, savingsAmount: 0, jamiiAmount: 0 }],
+    ["excused", { shareCount: 0, savingsAmount: 0, jamiiAmount: 0 }],
+    ["late", { shareCount: 2, savingsAmount: 5000, jamiiAmount: 1000 }],
+    ["present", { shareCount: 2, savingsAmount: 5000, jamiiAmount: 1000 }],
+  ])("a member marked %s keeps or loses her money", (status, money) => {
+    const typed = line({ shareCount: 2, savingsAmount: 5000, jamiiAmount: 1000, notes: "simu" });
+    expect(withAttendance(typed, status)).toEqual({ ...typed, attendanceStatus: status, ...money });
+  });
+
+  it("starts a correction from what the meeting recorded for each of its members", () => {
+    const meetingView = meetingViewWith();
+    expect(correctionLines(meetingView, { id: "mt-1", status: "posted" })).toEqual([
+      line({ memberId: "m1", attendanceStatus: "late", shareCount: 2, savingsAmount: 5000, jamiiAmount: 1000, notes: "Alifika saa nane" }),
+      line({ memberId: "m2", attendanceStatus: "absent" }),
+    ]);
   });
 
   it("limits Jamii to the contribution times the payments allowed per meeting", () => {

@@ -1,8 +1,10 @@
 // The meeting table: one line per member, its limits and running total, and the batch that
 // posts the whole meeting in one step.
 import { formatCount, formatMoney } from "../model/format";
-import type { CycleInfo, LedgerView } from "../model/types";
-import { cashAccountId, eventDate, trimmedText, type FormValues } from "./recordingPlan";
+import { meetingMemberLines } from "../model/meetings";
+import { isListedInMeetings } from "../model/members";
+import type { CycleInfo, LedgerView, MeetingRow } from "../model/types";
+import { cashAccountId, eventDate, trimmedText, type FormValues, type Refusal } from "./recordingPlan";
 
 export type AttendanceStatus = "present" | "late" | "absent" | "excused";
 
@@ -16,6 +18,11 @@ export const ATTENDANCE_OPTIONS: ReadonlyArray<{ value: AttendanceStatus; label:
 export const MEETING_NO_LINES_TEXT = "Ongeza angalau mwanachama mmoja kwenye mkutano.";
 export const MEETING_OUT_OF_RANGE_TEXT = "Hakiki hisa, akiba na Jamii. Kiasi kimezidi kiwango au ni hasi.";
 export const MEETING_POSTED_TEXT = "Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.";
+export const CORRECTION_REASON_REQUIRED_TEXT = "Andika sababu ya kurekebisha mkutano huu.";
+
+export function meetingCorrectedText(oldReference: string): string {
+  return `Mkutano ${oldReference} umebatilishwa na marekebisho yake yamewekwa kwa pamoja.`;
+}
 export const MEETING_FINES_NOTE =
   "Faini za kuchelewa au kutohudhuria zitatengenezwa moja kwa moja kulingana na Mipangilio.";
 
@@ -49,12 +56,43 @@ export interface MeetingBatch {
   p_location: string;
   p_cash_account_id: string | null;
   p_entries: MeetingBatchEntry[];
+  /** A correction: the posted meeting this one replaces (reversed in the same transaction), and why. */
+  p_replaces_meeting_id?: string;
+  p_correction_reason?: string;
 }
 
-/** Every member of the group, whatever the status, present with the cycle's Jamii contribution. */
+/** The posted meeting a correction replaces. */
+export type CorrectedMeeting = Pick<MeetingRow, "id" | "reference" | "status" | "date" | "startsAt" | "location">;
+
+/** Absent members, with leave or without, bring nothing: their money is cleared (it may be typed again). */
+export function withAttendance(line: MeetingEntryLine, attendanceStatus: AttendanceStatus): MeetingEntryLine {
+  const away = attendanceStatus === "absent" || attendanceStatus === "excused";
+  return away
+    ? { ...line, attendanceStatus, shareCount: 0, savingsAmount: 0, jamiiAmount: 0 }
+    : { ...line, attendanceStatus };
+}
+
+/** A meeting to correct as it was recorded: each of its members' attendance, money and notes. */
+export function correctionLines(
+  view: Pick<LedgerView, "meetingAttendance" | "shares" | "jamiiContributions">,
+  meeting: Pick<MeetingRow, "id" | "status">,
+): MeetingEntryLine[] {
+  return meetingMemberLines(view, meeting).map((line) => ({
+    memberId: line.memberId,
+    attendanceStatus: ATTENDANCE_OPTIONS.some((option) => option.value === line.attendance)
+      ? (line.attendance as AttendanceStatus)
+      : "present",
+    shareCount: line.shareCount,
+    savingsAmount: line.savings,
+    jamiiAmount: line.jamii,
+    notes: line.notes,
+  }));
+}
+
+/** Every member who has not left the group, present with the cycle's Jamii contribution. */
 export function initialMeetingLines(view: LedgerView): MeetingEntryLine[] {
   const jamiiAmount = view.cycle?.jamiiContributionPerMeeting ?? 0;
-  return view.memberOptions.map((member) => ({
+  return view.memberOptions.filter(isListedInMeetings).map((member) => ({
     memberId: member.id,
     attendanceStatus: "present",
     shareCount: 0,
@@ -69,24 +107,46 @@ export function jamiiLimit(cycle: CycleInfo): number {
   return cycle.jamiiContributionPerMeeting * cycle.maxJamiiPaymentsPerMeeting;
 }
 
+/** What the meeting table adds up to; attendance other than late, absent or excused counts as present. */
+export interface MeetingTotals {
+  members: number;
+  present: number;
+  late: number;
+  absent: number;
+  excused: number;
+  shares: number;
+  savings: number;
+  jamii: number;
+  collections: number;
+}
+
+/** Shares are priced with the cycle's share price only for this preview; the host prices them again. */
+export function meetingTotals(lines: readonly MeetingEntryLine[], sharePrice: number): MeetingTotals {
+  const totals: MeetingTotals = { members: lines.length, present: 0, late: 0, absent: 0, excused: 0, shares: 0, savings: 0, jamii: 0, collections: 0 };
+  for (const line of lines) {
+    if (line.attendanceStatus === "late" || line.attendanceStatus === "absent" || line.attendanceStatus === "excused") {
+      totals[line.attendanceStatus] += 1;
+    } else totals.present += 1;
+    totals.shares += line.shareCount;
+    totals.savings += line.savingsAmount;
+    totals.jamii += line.jamiiAmount;
+    totals.collections += line.shareCount * sharePrice + line.savingsAmount + line.jamiiAmount;
+  }
+  return totals;
+}
+
 export interface MeetingSummary {
   members: string;
   shares: string;
   collections: string;
 }
 
-/** Shares are priced with the cycle's share price only for this preview; the host prices them again. */
 export function meetingSummary(lines: readonly MeetingEntryLine[], sharePrice: number): MeetingSummary {
-  let shares = 0;
-  let collections = 0;
-  for (const line of lines) {
-    shares += line.shareCount;
-    collections += line.shareCount * sharePrice + line.savingsAmount + line.jamiiAmount;
-  }
+  const totals = meetingTotals(lines, sharePrice);
   return {
-    members: `Wanachama ${lines.length}`,
-    shares: `Hisa ${formatCount(shares)}`,
-    collections: `Makusanyo ${formatMoney(collections)}`,
+    members: `Wanachama ${totals.members}`,
+    shares: `Hisa ${formatCount(totals.shares)}`,
+    collections: `Makusanyo ${formatMoney(totals.collections)}`,
   };
 }
 
@@ -102,17 +162,28 @@ export function lineOutOfRange(line: MeetingEntryLine, cycle: CycleInfo): boolea
   );
 }
 
-export type MeetingBatchPlan = { refusal: string } | { batch: MeetingBatch };
+export type MeetingBatchPlan = Refusal | { batch: MeetingBatch };
+
+/** A correction names the meeting it replaces and needs a reason, typed in `correction_reason`. */
+function correctionKeys(values: FormValues, corrected: CorrectedMeeting | undefined): Refusal | Partial<MeetingBatch> {
+  if (!corrected) return {};
+  const reason = trimmedText(values, "correction_reason");
+  if (!reason) return { refusal: CORRECTION_REASON_REQUIRED_TEXT, field: "correction_reason" };
+  return { p_replaces_meeting_id: corrected.id, p_correction_reason: reason };
+}
 
 export function buildMeetingBatch(
   values: FormValues,
   lines: readonly MeetingEntryLine[],
   view: LedgerView,
   today: string,
+  corrected?: CorrectedMeeting,
 ): MeetingBatchPlan {
   const cycle = view.cycle;
   if (lines.length === 0) return { refusal: MEETING_NO_LINES_TEXT };
   if (!cycle || lines.some((line) => lineOutOfRange(line, cycle))) return { refusal: MEETING_OUT_OF_RANGE_TEXT };
+  const correction = correctionKeys(values, corrected);
+  if ("refusal" in correction) return correction;
   return {
     batch: {
       p_organization_id: view.organization.id,
@@ -127,8 +198,9 @@ export function buildMeetingBatch(
         share_count: line.shareCount,
         savings_amount: line.savingsAmount,
         jamii_amount: line.jamiiAmount,
-        notes: line.notes,
+        notes: line.notes.trim(),
       })),
+      ...correction,
     },
   };
 }

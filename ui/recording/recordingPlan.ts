@@ -1,5 +1,8 @@
 // What every form's row builder works with: the submitted field values, the context of the
 // recording (group, cycle, user, clock, references) and the plan it answers with.
+import { insertRows, newRowId, type WritePlan } from "../model/writePlan";
+import type { RecordingType } from "./recordingTypes";
+
 /** The submitted fields of the form by name (money fields submit their plain number). */
 export type FormValues = Readonly<Record<string, string>>;
 
@@ -17,10 +20,44 @@ export interface RecordingContext {
   reference: (prefix: string) => string;
 }
 
-/** A form either refuses with a text, or names the table, the row(s) and the success text. */
-export type RecordingPlan =
-  | { refusal: string }
-  | { table: string; rows: Row | Row[]; successText: string };
+/** What a form records: the table, the row(s) and the success text. */
+export interface RecordingRows {
+  table: string;
+  rows: Row | Row[];
+  successText: string;
+}
+
+/** Why a form will not record: the text, and the `name` of the field it is about, when one is. */
+export interface Refusal {
+  refusal: string;
+  field?: string;
+}
+
+/** A form either refuses with a text, or names what it records. */
+export type RecordingPlan = Refusal | RecordingRows;
+
+function withId(row: Row): Row {
+  return typeof row.id === "string" ? row : { ...row, id: newRowId() };
+}
+
+/**
+ * The recording and its audit row as one plan, stored together or not at all. Ids are made
+ * here, before writing, so the audit row names the row it records (none when several rows are).
+ */
+export function recordingWritePlan(type: RecordingType, recording: RecordingRows, context: RecordingContext): WritePlan {
+  const rows = Array.isArray(recording.rows) ? recording.rows.map(withId) : [withId(recording.rows)];
+  return [
+    insertRows(recording.table, Array.isArray(recording.rows) ? rows : rows[0]),
+    insertRows("audit_logs", {
+      organization_id: context.organizationId,
+      actor_id: context.userId,
+      action: `${type}.created`,
+      entity_type: recording.table,
+      entity_id: rows.length === 1 ? rows[0].id : null,
+      reason: recording.successText,
+    }),
+  ];
+}
 
 export function readFormValues(form: HTMLFormElement): Record<string, string> {
   const values: Record<string, string> = {};

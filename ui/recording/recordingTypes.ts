@@ -1,5 +1,6 @@
 import type { LedgerView } from "../model/types";
 import type { Notify } from "../shell/pageProps";
+import type { CorrectedMeeting } from "./meetingEntry";
 
 // Every kind of recording the recording dialog can host.
 export type RecordingType =
@@ -23,4 +24,6 @@ export interface RecordingModalProps {
   data: LedgerView;
   onClose: () => void;
   notify: Notify;
+  /** The meeting type corrects this posted meeting: its table starts from what it recorded. */
+  corrected?: CorrectedMeeting;
 }

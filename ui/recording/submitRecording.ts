@@ -1,14 +1,16 @@
 // The save routine of the recording dialog: checks the session, lets the form build its
-// rows, writes them with an audit entry, then asks for a fresh snapshot and reports.
-import { makeReference, todayIso } from "../model/format";
+// rows, writes them and their audit entry in one transaction, then asks for a fresh snapshot
+// and reports. A refusal or a failure is shown inside the dialog, which keeps what was typed.
+import { todayIso } from "../model/format";
 import { SESSION_ENDED_TEXT, type LedgerClient } from "../model/ledgerClient";
+import { referenceMaker } from "../model/references";
 import { runShareOut } from "../model/shareOut";
 import type { LedgerView } from "../model/types";
 import type { MemberFileReading } from "../import/readMemberFile";
 import { buildCashPlan } from "./forms/cashRows";
 import { buildFinePaymentPlan } from "./forms/finePaymentRows";
 import { buildFinePlan } from "./forms/fineRows";
-import { buildImportPlan, existingMemberNumbers, IMPORT_NOTHING_READ_TEXT, importCheckFailedText } from "./forms/importRows";
+import { buildImportPlan, existingMembers, IMPORT_NOTHING_READ_TEXT, importCheckFailedText } from "./forms/importRows";
 import { buildJamiiContributionPlan } from "./forms/jamiiContributionRows";
 import { buildJamiiPayoutPlan } from "./forms/jamiiPayoutRows";
 import { buildJamiiRepaymentPlan } from "./forms/jamiiRepaymentRows";
@@ -17,9 +19,24 @@ import { buildMemberPlan } from "./forms/memberRows";
 import { buildReconciliationPlan } from "./forms/reconciliationRows";
 import { buildRepaymentPlan } from "./forms/repaymentRows";
 import { buildSharesPlan } from "./forms/sharesRows";
-import { buildMeetingBatch, MEETING_POSTED_TEXT, meetingRefusedText, type MeetingEntryLine } from "./meetingEntry";
+import { meetingChangeBlock } from "./meetingCorrection";
+import {
+  buildMeetingBatch,
+  MEETING_POSTED_TEXT,
+  meetingCorrectedText,
+  meetingRefusedText,
+  type CorrectedMeeting,
+  type MeetingEntryLine,
+} from "./meetingEntry";
 import { showsCycleBlock } from "./recordingCatalog";
-import type { FormValues, RecordingContext, RecordingPlan } from "./recordingPlan";
+import {
+  recordingWritePlan,
+  type FormValues,
+  type RecordingContext,
+  type RecordingPlan,
+  type RecordingRows,
+  type Refusal,
+} from "./recordingPlan";
 import type { RecordingType } from "./recordingTypes";
 
 export function saveFailedText(error: string): string {
@@ -38,11 +55,14 @@ export interface RecordingEffects {
   client: RecordingClient;
   /** Raises the refresh signal so the open group is read again. */
   refresh(): void;
-  /** The shell's notice, which also closes the dialog. */
+  /** The shell's notice of a stored recording; it also closes the dialog. */
   notify(text: string): void;
+  /** Closes the dialog once the recording is stored. */
   close(): void;
   setSaving(saving: boolean): void;
-  /** The import keeps its texts inside the dialog. */
+  /** A refusal or a failure, shown inside the open dialog next to its field when it names one. */
+  showRefusal(refusal: Refusal): void;
+  /** The import keeps its texts in its own preview. */
   showImportError(text: string): void;
 }
 
@@ -53,21 +73,23 @@ export interface RecordingSubmission {
   meetingLines: readonly MeetingEntryLine[];
   importReading: MemberFileReading | null;
   now: Date;
+  /** A meeting correction: the posted meeting the table replaces. */
+  corrected?: CorrectedMeeting;
 }
 
 type SingleRowType = Exclude<RecordingType, "meeting" | "shareout" | "import">;
 type PlanBuilder = (values: FormValues, view: LedgerView, context: RecordingContext) => RecordingPlan;
 
 const PLAN_BUILDERS: Record<SingleRowType, PlanBuilder> = {
-  member: (values, _view, context) => buildMemberPlan(values, context),
+  member: buildMemberPlan,
   shares: buildSharesPlan,
   loan: buildLoanPlan,
   repayment: buildRepaymentPlan,
   fine: buildFinePlan,
   fine_payment: buildFinePaymentPlan,
-  cash: (values, _view, context) => buildCashPlan(values, context),
-  jamii_contribution: (values, _view, context) => buildJamiiContributionPlan(values, context),
-  jamii_payout: (values, _view, context) => buildJamiiPayoutPlan(values, context),
+  cash: buildCashPlan,
+  jamii_contribution: buildJamiiContributionPlan,
+  jamii_payout: buildJamiiPayoutPlan,
   jamii_repayment: buildJamiiRepaymentPlan,
   reconciliation: buildReconciliationPlan,
 };
@@ -79,7 +101,7 @@ export function recordingContext(view: LedgerView, userId: string, now: Date): R
     userId,
     now: now.toISOString(),
     today: todayIso(now),
-    reference: (prefix) => makeReference(prefix, now.getTime()),
+    reference: referenceMaker(view, now.getTime()),
   };
 }
 
@@ -90,36 +112,27 @@ function finish(effects: RecordingEffects, text: string) {
   effects.notify(text);
 }
 
-function refuse(effects: RecordingEffects, text: string) {
+function refuse(effects: RecordingEffects, refusal: Refusal | string) {
   effects.setSaving(false);
-  effects.notify(text);
+  effects.showRefusal(typeof refusal === "string" ? { refusal } : refusal);
 }
 
-async function writePlan(
-  type: RecordingType,
-  plan: Exclude<RecordingPlan, { refusal: string }>,
-  context: RecordingContext,
-  effects: RecordingEffects,
-) {
-  const { error } = await effects.client.from(plan.table).insert(plan.rows);
+/** The rows and their audit entry are one action: a refusal of either stores nothing. */
+async function record(type: RecordingType, recording: RecordingRows, context: RecordingContext, effects: RecordingEffects) {
+  const { error } = await effects.client.transact(recordingWritePlan(type, recording, context));
   if (error) return refuse(effects, saveFailedText(error.message));
-  // The audit entry records what happened; its own failure changes nothing of the outcome.
-  await effects.client.from("audit_logs").insert({
-    organization_id: context.organizationId,
-    actor_id: context.userId,
-    action: `${type}.created`,
-    entity_type: plan.table,
-    reason: plan.successText,
-  });
-  finish(effects, plan.successText);
+  finish(effects, recording.successText);
 }
 
 async function postMeeting(submission: RecordingSubmission, context: RecordingContext, effects: RecordingEffects) {
-  const plan = buildMeetingBatch(submission.values, submission.meetingLines, submission.view, context.today);
-  if ("refusal" in plan) return refuse(effects, plan.refusal);
+  const { corrected, view } = submission;
+  const blocked = corrected ? meetingChangeBlock(view, corrected) : null;
+  if (blocked) return refuse(effects, blocked);
+  const plan = buildMeetingBatch(submission.values, submission.meetingLines, view, context.today, corrected);
+  if ("refusal" in plan) return refuse(effects, plan);
   const { error } = await effects.client.rpc("post_meeting_batch", plan.batch);
   if (error) return refuse(effects, meetingRefusedText(error.message));
-  finish(effects, MEETING_POSTED_TEXT);
+  finish(effects, corrected ? meetingCorrectedText(corrected.reference) : MEETING_POSTED_TEXT);
 }
 
 async function runShareOutCheck(submission: RecordingSubmission, effects: RecordingEffects) {
@@ -137,9 +150,9 @@ async function saveImport(submission: RecordingSubmission, context: RecordingCon
   if (!reading?.ok) return inDialog(IMPORT_NOTHING_READ_TEXT);
   const existing = await effects.client.from("members").select().eq("organization_id", context.organizationId);
   if (existing.error) return inDialog(importCheckFailedText(existing.error.message));
-  const plan = buildImportPlan(reading.rows, existingMemberNumbers(existing.data), reading.fileName, context);
+  const plan = buildImportPlan(reading.rows, existingMembers(existing.data), reading.fileName, context);
   if ("error" in plan) return inDialog(plan.error);
-  await writePlan("import", { table: "members", rows: plan.rows, successText: plan.successText }, context, effects);
+  await record("import", { table: "members", rows: plan.rows, successText: plan.successText }, context, effects);
 }
 
 export async function submitRecording(submission: RecordingSubmission, effects: RecordingEffects): Promise<void> {
@@ -154,6 +167,6 @@ export async function submitRecording(submission: RecordingSubmission, effects: 
   if (type === "shareout") return runShareOutCheck(submission, effects);
   if (type === "import") return saveImport(submission, context, effects);
   const plan = PLAN_BUILDERS[type](submission.values, view, context);
-  if ("refusal" in plan) return refuse(effects, plan.refusal);
-  return writePlan(type, plan, context, effects);
+  if ("refusal" in plan) return refuse(effects, plan);
+  return record(type, plan, context, effects);
 }

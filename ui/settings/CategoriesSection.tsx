@@ -1,5 +1,6 @@
 import type { CategoryRow } from "../model/types";
 import { categoryAddPlan, categoryKindLabel, CATEGORY_KIND_CHOICES } from "./categoryRows";
+import { Field } from "../foundation/Field";
 import { SelectField, SettingsForm } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runAdd } from "./settingsActions";
@@ -29,14 +30,12 @@ export function CategoriesSection({ data, context, saving }: SectionProps) {
       />
       <SettingsForm form={form} submit={{ label: "Ongeza kundi", saving, blocked: !context.canEdit, savingLabel: false }}>
         <SelectField label="Aina" name="kind" choices={CATEGORY_KIND_CHOICES} defaultValue="income" />
-        <label className="field">
-          Jina la kundi
+        <Field label="Jina la kundi">
           <input name="name" required />
-        </label>
-        <label className="field field-wide">
-          Maelezo
+        </Field>
+        <Field label="Maelezo" wide>
           <textarea name="description" />
-        </label>
+        </Field>
       </SettingsForm>
     </>
   );

@@ -4,6 +4,7 @@ import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
 import type { CycleInfo } from "../model/types";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
+import { Field } from "../foundation/Field";
 import { SelectField, SettingsForm } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runSave } from "./settingsActions";
@@ -40,18 +41,15 @@ function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
         </div>
       }
     >
-      <label className="field field-wide">
-        Jina la mzunguko
+      <Field label="Jina la mzunguko" wide>
         <input name="name" required defaultValue={start.name} />
-      </label>
-      <label className="field">
-        Tarehe ya kuanza
+      </Field>
+      <Field label="Tarehe ya kuanza">
         <input name="starts_on" type="date" required defaultValue={start.startsOn} />
-      </label>
-      <label className="field">
-        Tarehe ya mwisho
+      </Field>
+      <Field label="Tarehe ya mwisho">
         <input name="ends_on" type="date" required defaultValue={start.endsOn} />
-      </label>
+      </Field>
       <SelectField label="Hali" name="status" choices={CYCLE_STATUS_CHOICES} defaultValue={start.status} />
     </SettingsForm>
   );

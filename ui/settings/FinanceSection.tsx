@@ -5,6 +5,7 @@ import { formatMoney, formatPercent } from "../model/format";
 import type { CycleInfo, PolicyBand } from "../model/types";
 import { EmptyState } from "../pages/blocks";
 import { ACCOUNTING_BASIS_CHOICES, financeSavePlan, loanBandAddPlan } from "./financeRows";
+import { Field } from "../foundation/Field";
 import { SelectField, SettingsForm } from "./FormControls";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
@@ -38,26 +39,27 @@ function FinanceForm({ data, context, saving, cycle }: CycleProps) {
   );
   return (
     <SettingsForm form={form} submit={{ label: "Hifadhi sera", saving, blocked: !context.canEdit }}>
-      <label className="field">
-        Bei ya hisa (TZS)
+      <Field label="Bei ya hisa (TZS)">
         <AmountInput name="share_price" min={1} required defaultValue={start.sharePrice} />
-      </label>
-      <label className="field">
-        Hisa nyingi kwa mkutano
+      </Field>
+      <Field label="Hisa nyingi kwa mkutano">
         <input name="max_shares_per_meeting" type="number" min={1} required defaultValue={start.maxSharesPerMeeting} />
-      </label>
-      <label className="field">
-        Riba ya mkopo (%)
+      </Field>
+      <Field label="Riba ya mkopo (%)">
         <input name="interest_rate" type="number" min={0} step={0.01} defaultValue={start.interestRate} />
-      </label>
-      <label className="field">
-        Muda wa mkopo (miezi)
+      </Field>
+      <Field label="Muda wa mkopo (miezi)">
         <input name="loan_months" type="number" min={1} required defaultValue={start.loanMonths} />
-      </label>
-      <label className="field">
-        Siku za neema
+      </Field>
+      <Field label="Siku za neema">
         <input name="grace_period_days" type="number" min={0} defaultValue={start.gracePeriodDays} />
-      </label>
+      </Field>
+      <Field
+        label="Kikomo cha mkopo (mara ya hisa na akiba)"
+        hint="0 ni bila kikomo; kikizidi, mwenyekiti anaonywa kabla ya kutoa mkopo."
+      >
+        <input name="loan_savings_multiple" type="number" min={0} step={0.5} defaultValue={start.loanSavingsMultiple} />
+      </Field>
       <SelectField
         label="Msingi wa uhasibu"
         name="accounting_basis"
@@ -99,22 +101,18 @@ function LoanBandForm({ data, context, saving, cycle }: CycleProps) {
   );
   return (
     <SettingsForm form={form} gridClassName="settings-grid-4" submit={{ label: "Ongeza kiwango", saving, blocked: !context.canEdit }}>
-      <label className="field">
-        Kiasi cha chini (TZS)
+      <Field label="Kiasi cha chini (TZS)">
         <AmountInput name="min_amount" min={0} required placeholder="0" />
-      </label>
-      <label className="field">
-        Kiasi cha juu (TZS)
+      </Field>
+      <Field label="Kiasi cha juu (TZS)">
         <AmountInput name="max_amount" min={1} required placeholder="0" />
-      </label>
-      <label className="field">
-        Muda (miezi)
+      </Field>
+      <Field label="Muda (miezi)">
         <input name="term_months" type="number" min={1} required />
-      </label>
-      <label className="field">
-        Riba (%)
+      </Field>
+      <Field label="Riba (%)">
         <input name="interest_rate" type="number" min={0} step={0.01} required />
-      </label>
+      </Field>
     </SettingsForm>
   );
 }

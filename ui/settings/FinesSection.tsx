@@ -4,6 +4,7 @@ import { formatMoney } from "../model/format";
 import type { FineTypeRow } from "../model/types";
 import { EmptyState } from "../pages/blocks";
 import { AUTOMATION_CHOICES, fineTypeAddPlan } from "./fineTypeRows";
+import { Field } from "../foundation/Field";
 import { SelectField, SettingsForm } from "./FormControls";
 import { SectionToolbar } from "./SectionToolbar";
 import type { SectionProps } from "./sectionProps";
@@ -56,14 +57,12 @@ function FineTypeForm({ data, context, saving }: SectionProps) {
   }, true);
   return (
     <SettingsForm form={form} submit={{ label: "Ongeza aina ya faini", saving, blocked: !context.canEdit || !hasCycle }}>
-      <label className="field">
-        Jina la aina
+      <Field label="Jina la aina">
         <input name="name" required placeholder="Mfano: Kuchelewa mkutano" />
-      </label>
-      <label className="field">
-        Kiasi cha kawaida (TZS)
+      </Field>
+      <Field label="Kiasi cha kawaida (TZS)">
         <AmountInput name="default_amount" min={1} required placeholder="0" />
-      </label>
+      </Field>
       <SelectField
         label="Matumizi ya moja kwa moja"
         name="automation_code"
@@ -71,10 +70,9 @@ function FineTypeForm({ data, context, saving }: SectionProps) {
         defaultValue=""
         wide
       />
-      <label className="field field-wide">
-        Maelezo
+      <Field label="Maelezo" wide>
         <textarea name="description" placeholder="Kanuni au sababu ya faini hii" />
-      </label>
+      </Field>
     </SettingsForm>
   );
 }

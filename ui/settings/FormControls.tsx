@@ -1,6 +1,7 @@
 // Small controls shared by the settings forms.
 import { Loader2 } from "lucide-react";
 import { useId, type FormEvent, type ReactNode } from "react";
+import { RequiredLegend } from "../foundation/FieldMessage";
 
 interface SubmitButtonProps {
   label: string;
@@ -34,8 +35,14 @@ interface SettingsFormProps {
 /** A settings form: its fields in the form grid, then the submit button in the footer. */
 export function SettingsForm({ form, submit, gridClassName, aside, children }: SettingsFormProps) {
   return (
-    <form key={form.key} className={form.adds ? "settings-form settings-add-form" : "settings-form"} onSubmit={form.onSubmit}>
+    <form
+      key={form.key}
+      className={form.adds ? "settings-form settings-add-form" : "settings-form"}
+      noValidate
+      onSubmit={form.onSubmit}
+    >
       <div className={gridClassName ? `form-grid ${gridClassName}` : "form-grid"}>{children}</div>
+      <RequiredLegend />
       {aside}
       <div className="settings-form-footer">
         <SubmitButton {...submit} />

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import { organizationStatusLabel } from "../model/format";
+import { Field } from "../foundation/Field";
 import { SelectField, SettingsForm } from "./FormControls";
 import { GROUP_TYPE_CHOICES, groupSavePlan, groupTypeChoice } from "./groupRows";
 import type { SectionProps } from "./sectionProps";
@@ -14,48 +15,39 @@ export function GroupSection({ data, context, saving }: SectionProps) {
 
   return (
     <SettingsForm form={form} submit={{ label: "Hifadhi taarifa", saving, blocked: !context.canEdit }}>
-      <label className="field field-wide">
-        Jina la kikundi
+      <Field label="Jina la kikundi" wide>
         <input name="name" required defaultValue={start.name} />
-      </label>
-      <label className="field">
-        Namba ya usajili
+      </Field>
+      <Field label="Namba ya usajili">
         <input name="registration_number" placeholder="Haijawekwa" defaultValue={start.registrationNumber} />
-      </label>
-      <label className="field">
-        Simu ya kikundi
+      </Field>
+      <Field label="Simu ya kikundi">
         <input name="phone" type="tel" placeholder="Haijawekwa" defaultValue={start.phone} />
-      </label>
-      <label className="field">
-        Barua pepe
+      </Field>
+      <Field label="Barua pepe">
         <input name="email" type="email" placeholder="Haijawekwa" defaultValue={start.email} />
-      </label>
-      <label className="field">
-        Hali
+      </Field>
+      <Field label="Hali">
         <input className="settings-readonly" readOnly value={organizationStatusLabel(data.organization.status)} />
-      </label>
+      </Field>
       <SelectField
         label="Aina ya kikundi"
         name="group_type"
         choices={GROUP_TYPE_CHOICES}
         defaultValue={groupTypeChoice(start.groupType)}
       />
-      <label className="field">
-        Sarafu
+      <Field label="Sarafu">
         <input name="currency_code" maxLength={3} defaultValue={start.currencyCode} />
-      </label>
-      <label className="field">
-        Mwaka wa fedha
+      </Field>
+      <Field label="Mwaka wa fedha">
         <input name="financial_year" type="number" min={2000} max={2200} defaultValue={start.financialYear || ""} />
-      </label>
-      <label className="field">
-        Salio la mwanzo (TZS)
+      </Field>
+      <Field label="Salio la mwanzo (TZS)">
         <AmountInput name="opening_cash" min={0} defaultValue={start.openingCash} />
-      </label>
-      <label className="field field-wide">
-        Anwani
+      </Field>
+      <Field label="Anwani" wide>
         <textarea name="address" placeholder="Haijawekwa" defaultValue={start.address} />
-      </label>
+      </Field>
     </SettingsForm>
   );
 }

@@ -1,7 +1,10 @@
 import { Mail } from "lucide-react";
 import { StatusBadge } from "../pages/blocks";
 
-/** One fixed entry; nothing is read or written. */
+/**
+ * One fixed entry; nothing is read or written. The program works without a network and sends no
+ * mail, so it says so rather than claiming a connection.
+ */
 export function IntegrationsSection() {
   return (
     <ul className="settings-list" aria-label="Miunganisho">
@@ -11,9 +14,9 @@ export function IntegrationsSection() {
         </span>
         <div className="settings-row-text">
           <strong>Barua pepe za taarifa</strong>
-          <span className="muted">Inatumia barua pepe iliyothibitishwa ya akaunti.</span>
+          <span className="muted">FERNO haitumi barua pepe: ripoti zinapakuliwa kama CSV kutoka ukurasa wa Ripoti.</span>
         </div>
-        <StatusBadge tone="success">Imeunganishwa</StatusBadge>
+        <StatusBadge tone="neutral">Haijaunganishwa</StatusBadge>
       </li>
     </ul>
   );

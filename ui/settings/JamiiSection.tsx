@@ -3,6 +3,7 @@ import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import type { CycleInfo, JamiiReasonRow } from "../model/types";
 import { EmptyState } from "../pages/blocks";
+import { Field } from "../foundation/Field";
 import { SelectField, SettingsForm } from "./FormControls";
 import { JAMII_END_CHOICES, jamiiSavePlan, payoutReasonAddPlan } from "./jamiiRows";
 import { SectionToolbar } from "./SectionToolbar";
@@ -35,14 +36,12 @@ function JamiiForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
   );
   return (
     <SettingsForm form={form} submit={{ label: "Hifadhi Jamii", saving, blocked: !context.canEdit }}>
-      <label className="field">
-        Mchango kwa mkutano (TZS)
+      <Field label="Mchango kwa mkutano (TZS)">
         <AmountInput name="jamii_contribution" min={0} defaultValue={start.jamiiContributionPerMeeting} />
-      </label>
-      <label className="field">
-        Malipo mengi kwa mkutano
+      </Field>
+      <Field label="Malipo mengi kwa mkutano">
         <input name="max_jamii_payments" type="number" min={0} defaultValue={start.maxJamiiPaymentsPerMeeting} />
-      </label>
+      </Field>
       <SelectField
         label="Salio mwisho wa mzunguko"
         name="jamii_end_treatment"
@@ -79,14 +78,12 @@ function PayoutReasonForm({ data, context, saving }: SectionProps) {
   const form = useSettingsForm((fields) => runAdd(context, payoutReasonAddPlan(data.organization.id, fields)), true);
   return (
     <SettingsForm form={form} submit={{ label: "Ongeza sababu", saving, blocked: !context.canEdit, savingLabel: false }}>
-      <label className="field">
-        Jina la sababu
+      <Field label="Jina la sababu">
         <input name="name" required />
-      </label>
-      <label className="field">
-        Maelezo
+      </Field>
+      <Field label="Maelezo">
         <input name="description" />
-      </label>
+      </Field>
     </SettingsForm>
   );
 }

@@ -30,9 +30,17 @@ function view(role: string, withCycle = true): LedgerView {
   });
 }
 
+interface SentRequest {
+  table: string;
+  action: string;
+  payload: Record<string, unknown>;
+  filters: unknown[];
+}
+
+/** A host call with the table requests it carries (one for "desktop_mutate", the list of a batch). */
 interface HostCall {
   command: string;
-  request: { table: string; action: string; payload: Record<string, unknown>; filters: unknown[] };
+  requests: SentRequest[];
 }
 
 let calls: HostCall[];
@@ -45,8 +53,9 @@ beforeEach(() => {
   calls = [];
   refreshes = 0;
   window.__FERNO_INVOKE__ = vi.fn(async (command: string, args?: object) => {
-    calls.push({ command, ...(args as { request: HostCall["request"] }) });
-    return { data: null };
+    const { request, requests } = (args ?? {}) as { request?: SentRequest; requests?: SentRequest[] };
+    calls.push({ command, requests: requests ?? (request ? [request] : []) });
+    return { data: requests ? requests.map(() => null) : null };
   });
   window.__FERNO_DESKTOP_USER__ = user("chairperson");
   window.addEventListener("ferno:desktop-refresh", countRefresh);
@@ -84,8 +93,9 @@ describe("settings page for a non-chairperson", () => {
         buttonsSeen += 1;
       }
     }
-    // group, cycle, finance (save, band toggle, add), jamii (save, toggle, add), categories (toggle, add), fines (toggle, add)
-    expect(buttonsSeen).toBe(12);
+    // group, cycle, finance (save, band toggle, add), jamii (save, toggle, add), categories (toggle, add), fines (toggle, add),
+    // backups (save, restore)
+    expect(buttonsSeen).toBe(14);
   });
 
   it("writes nothing when a form is submitted from the keyboard", async () => {
@@ -98,7 +108,8 @@ describe("settings page for a non-chairperson", () => {
         });
       }
     }
-    expect(calls).toEqual([]);
+    // The backup section reads its list of safety copies; nothing else reaches the host.
+    expect(calls.filter((call) => call.command !== "desktop_list_safety_copies")).toEqual([]);
     expect(refreshes).toBe(0);
   });
 });
@@ -111,17 +122,18 @@ describe("settings page for the chairperson", () => {
     expect(groupType.selectedOptions[0].textContent).toBe("Kinachoendelea");
   });
 
-  it("saves the group, logs it, reports and asks for a refresh", async () => {
+  it("saves the group with its audit row in one transaction, reports and asks for a refresh", async () => {
     const notify = renderPage(view("chairperson"));
     fireEvent.change(screen.getByLabelText("Sarafu"), { target: { value: "tzs" } });
     await act(async () => {
       fireEvent.submit(panel().querySelector("form") as HTMLFormElement);
     });
-    expect(calls.map((call) => [call.command, call.request.table, call.request.action])).toEqual([
-      ["desktop_mutate", "organizations", "update"],
-      ["desktop_mutate", "audit_logs", "insert"],
+    expect(calls.map((call) => call.command)).toEqual(["desktop_mutate_batch"]);
+    expect(calls[0].requests.map((request) => [request.table, request.action])).toEqual([
+      ["organizations", "update"],
+      ["audit_logs", "insert"],
     ]);
-    expect(calls[0].request.payload).toMatchObject({ name: "Umoja Group", group_type: "continuous", currency_code: "TZS" });
+    expect(calls[0].requests[0].payload).toMatchObject({ name: "Umoja Group", group_type: "continuous", currency_code: "TZS" });
     expect(notify).toHaveBeenCalledWith("Taarifa za kikundi zimehifadhiwa.");
     expect(refreshes).toBe(1);
   });
@@ -133,7 +145,8 @@ describe("settings page for the chairperson", () => {
       fireEvent.click(screen.getByRole("button", { name: "Simamisha: Dharura ya afya" }));
     });
     expect(calls).toHaveLength(1);
-    expect(calls[0].request).toMatchObject({
+    expect(calls[0].requests).toHaveLength(1);
+    expect(calls[0].requests[0]).toMatchObject({
       table: "jamii_payout_reasons",
       action: "update",
       payload: { is_active: false },
@@ -148,12 +161,27 @@ describe("settings page for the chairperson", () => {
     await act(async () => {
       fireEvent.submit(screen.getByLabelText("Jina la kundi").closest("form") as HTMLFormElement);
     });
-    expect(calls[0].request).toMatchObject({
+    expect(calls[0].requests[0]).toMatchObject({
       table: "transaction_categories",
       action: "insert",
       payload: { organization_id: ORG, kind: "income", name: "Usafiri", description: null, created_by: "user-1" },
     });
     expect((screen.getByLabelText("Jina la kundi") as HTMLInputElement).value).toBe("");
+  });
+
+  it("keeps the typed row and does not refresh when the host refuses the change", async () => {
+    window.__FERNO_INVOKE__ = vi.fn(async () => {
+      throw "Rekodi haijahifadhiwa: disk full";
+    });
+    const notify = renderPage(view("chairperson"));
+    openSection("Makundi ya miamala");
+    fireEvent.change(screen.getByLabelText("Jina la kundi"), { target: { value: "Usafiri" } });
+    await act(async () => {
+      fireEvent.submit(screen.getByLabelText("Jina la kundi").closest("form") as HTMLFormElement);
+    });
+    expect(notify).toHaveBeenCalledWith("Kundi halijahifadhiwa: Rekodi haijahifadhiwa: disk full");
+    expect((screen.getByLabelText("Jina la kundi") as HTMLInputElement).value).toBe("Usafiri");
+    expect(refreshes).toBe(0);
   });
 
   it("without a current cycle shows the empty states, blocks fine types and still adds categories", () => {

@@ -5,6 +5,7 @@ import { getDataClient } from "../foundation/dataClient";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { SettingsPageProps } from "../shell/pageProps";
 import { AuditSection } from "./AuditSection";
+import { BackupSection } from "./BackupSection";
 import { CategoriesSection } from "./CategoriesSection";
 import { CycleSection } from "./CycleSection";
 import { FinanceSection } from "./FinanceSection";
@@ -29,6 +30,7 @@ const SECTION_BODIES: Record<SectionKey, ComponentType<SectionProps>> = {
   fines: FinesSection,
   integrations: IntegrationsSection,
   audit: AuditSection,
+  backups: BackupSection,
 };
 
 const SECTION_ICONS: Partial<Record<SectionKey, LucideIcon>> = {

@@ -2,7 +2,8 @@
 import { textOrNull, trimmedText, type FormFields } from "./formFields";
 import type { AddPlan } from "./settingsActions";
 import { ACTION_TEXTS } from "./settingsTexts";
-import { insertRow, withCreator, type SettingsWrite } from "./settingsWrite";
+import { insertRows, type MutationRequest } from "../model/writePlan";
+import { withCreator } from "./settingsWrite";
 
 export const CATEGORY_KIND_CHOICES = [
   { value: "income", label: "Mapato" },
@@ -13,8 +14,8 @@ export function categoryKindLabel(kind: string): string {
   return kind === "income" ? "Mapato" : "Matumizi";
 }
 
-function categoryRow(organizationId: string, fields: FormFields, userId: string | null): SettingsWrite {
-  return insertRow(
+function categoryRow(organizationId: string, fields: FormFields, userId: string | null): MutationRequest {
+  return insertRows(
     "transaction_categories",
     withCreator(
       {
@@ -29,5 +30,5 @@ function categoryRow(organizationId: string, fields: FormFields, userId: string 
 }
 
 export function categoryAddPlan(organizationId: string, fields: FormFields): AddPlan {
-  return { kind: "plain", row: (userId) => categoryRow(organizationId, fields, userId), texts: ACTION_TEXTS.category };
+  return { kind: "plain", writes: (userId) => [categoryRow(organizationId, fields, userId)], texts: ACTION_TEXTS.category };
 }

@@ -2,7 +2,8 @@
 import { trimmedText, type FormFields } from "./formFields";
 import type { SavePlan } from "./settingsActions";
 import { ACTION_TEXTS } from "./settingsTexts";
-import { insertRow, updateRows, type Row, type SettingsWrite } from "./settingsWrite";
+import { insertRows, updateRows, type MutationRequest } from "../model/writePlan";
+import type { Row } from "./settingsWrite";
 
 export interface CycleTarget {
   organizationId: string;
@@ -16,14 +17,11 @@ export const CYCLE_STATUS_CHOICES = [
   { value: "closed", label: "Umefungwa" },
 ] as const;
 
-export function cycleUpdateOf(target: CycleTarget, payload: Row): SettingsWrite {
-  return updateRows("cycles", payload, [
-    ["id", target.cycleId],
-    ["organization_id", target.organizationId],
-  ]);
+export function cycleUpdateOf(target: CycleTarget, payload: Row): MutationRequest {
+  return updateRows("cycles", payload, { id: target.cycleId, organization_id: target.organizationId });
 }
 
-function cycleUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
+function cycleUpdate(target: CycleTarget, fields: FormFields): MutationRequest {
   return cycleUpdateOf(target, {
     name: trimmedText(fields, "name"),
     starts_on: fields.starts_on ?? "",
@@ -33,8 +31,8 @@ function cycleUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
 }
 
 /** Written after a saved cycle or finance form (not after the social-fund form). */
-export function cycleAudit(target: CycleTarget): SettingsWrite {
-  return insertRow("audit_logs", {
+export function cycleAudit(target: CycleTarget): MutationRequest {
+  return insertRows("audit_logs", {
     organization_id: target.organizationId,
     action: "cycle.updated",
     entity_type: "cycle",
@@ -43,5 +41,5 @@ export function cycleAudit(target: CycleTarget): SettingsWrite {
 }
 
 export function cycleSavePlan(target: CycleTarget, fields: FormFields): SavePlan {
-  return { write: cycleUpdate(target, fields), audit: cycleAudit(target), texts: ACTION_TEXTS.cycle };
+  return { writes: [cycleUpdate(target, fields), cycleAudit(target)], texts: ACTION_TEXTS.cycle };
 }

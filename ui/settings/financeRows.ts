@@ -3,27 +3,29 @@ import { cycleAudit, cycleUpdateOf, type CycleTarget } from "./cycleRows";
 import { numberField, type FormFields } from "./formFields";
 import type { AddPlan, SavePlan } from "./settingsActions";
 import { ACTION_TEXTS } from "./settingsTexts";
-import { insertRow, withCreator, type SettingsWrite } from "./settingsWrite";
+import { insertRows, type MutationRequest } from "../model/writePlan";
+import { withCreator } from "./settingsWrite";
 
 export const ACCOUNTING_BASIS_CHOICES = [
-  { value: "cash", label: "Cash basis" },
-  { value: "accrual", label: "Accrual basis" },
+  { value: "cash", label: "Taslimu (fedha zinapoingia au kutoka)" },
+  { value: "accrual", label: "Ulimbikizaji (mapato na gharama zinapostahili)" },
 ] as const;
 
-function financeUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
+function financeUpdate(target: CycleTarget, fields: FormFields): MutationRequest {
   return cycleUpdateOf(target, {
     share_price: numberField(fields, "share_price"),
     max_shares_per_meeting: numberField(fields, "max_shares_per_meeting"),
     default_interest_rate: numberField(fields, "interest_rate"),
     default_loan_months: numberField(fields, "loan_months"),
     grace_period_days: numberField(fields, "grace_period_days"),
+    loan_savings_multiple: numberField(fields, "loan_savings_multiple"),
     accounting_basis: fields.accounting_basis ?? "",
   });
 }
 
 /** A new band is stored without an active flag; readers take a missing flag as active. */
-function loanBandRow(target: CycleTarget, fields: FormFields, userId: string | null): SettingsWrite {
-  return insertRow(
+function loanBandRow(target: CycleTarget, fields: FormFields, userId: string | null): MutationRequest {
+  return insertRows(
     "loan_policy_bands",
     withCreator(
       {
@@ -40,9 +42,9 @@ function loanBandRow(target: CycleTarget, fields: FormFields, userId: string | n
 }
 
 export function financeSavePlan(target: CycleTarget, fields: FormFields): SavePlan {
-  return { write: financeUpdate(target, fields), audit: cycleAudit(target), texts: ACTION_TEXTS.finance };
+  return { writes: [financeUpdate(target, fields), cycleAudit(target)], texts: ACTION_TEXTS.finance };
 }
 
 export function loanBandAddPlan(target: CycleTarget, fields: FormFields): AddPlan {
-  return { kind: "plain", row: (userId) => loanBandRow(target, fields, userId), texts: ACTION_TEXTS.loanBand };
+  return { kind: "plain", writes: (userId) => [loanBandRow(target, fields, userId)], texts: ACTION_TEXTS.loanBand };
 }

@@ -2,7 +2,7 @@
 import { numberField, textOrNull, trimmedText, type FormFields } from "./formFields";
 import type { AddPlan } from "./settingsActions";
 import { ACTION_TEXTS, DUPLICATE_FINE_TYPE } from "./settingsTexts";
-import { insertRow, type SettingsWrite } from "./settingsWrite";
+import { insertRows, newRowId, type WritePlan } from "../model/writePlan";
 
 export const AUTOMATION_CHOICES = [
   { value: "", label: "Hakuna" },
@@ -17,8 +17,11 @@ function hasFineTypeNamed(existing: ReadonlyArray<{ name: string }>, name: strin
   return existing.some((fineType) => fineType.name.trim().toLowerCase() === wanted);
 }
 
-function fineTypeRow(organizationId: string, fields: FormFields, userId: string): SettingsWrite {
-  return insertRow("fine_types", {
+/** The new type and its audit row; the id is made first so the audit row names the type. */
+function fineTypeWrites(organizationId: string, fields: FormFields, userId: string): WritePlan {
+  const id = newRowId();
+  const fineType = insertRows("fine_types", {
+    id,
     organization_id: organizationId,
     name: trimmedText(fields, "name"),
     description: textOrNull(fields, "description"),
@@ -27,16 +30,15 @@ function fineTypeRow(organizationId: string, fields: FormFields, userId: string)
     is_active: true,
     created_by: userId,
   });
-}
-
-function fineTypeAudit(organizationId: string, fields: FormFields, userId: string): SettingsWrite {
-  return insertRow("audit_logs", {
+  const audit = insertRows("audit_logs", {
     organization_id: organizationId,
     actor_id: userId,
     action: "fine_type.created",
     entity_type: "fine_type",
+    entity_id: id,
     reason: trimmedText(fields, "name"),
   });
+  return [fineType, audit];
 }
 
 export function fineTypeAddPlan(
@@ -46,8 +48,7 @@ export function fineTypeAddPlan(
 ): AddPlan {
   return {
     kind: "logged",
-    row: (userId) => fineTypeRow(organizationId, fields, userId),
-    audit: (userId) => fineTypeAudit(organizationId, fields, userId),
+    writes: (userId) => fineTypeWrites(organizationId, fields, userId),
     refusal: hasFineTypeNamed(existing, trimmedText(fields, "name")) ? DUPLICATE_FINE_TYPE : null,
     texts: ACTION_TEXTS.fineType,
   };

@@ -2,7 +2,7 @@
 import { numberField, textOrNull, trimmedText, type FormFields } from "./formFields";
 import type { SavePlan } from "./settingsActions";
 import { ACTION_TEXTS } from "./settingsTexts";
-import { insertRow, updateRows, type SettingsWrite } from "./settingsWrite";
+import { insertRows, updateRows, type MutationRequest } from "../model/writePlan";
 
 export const GROUP_TYPE_CHOICES = [
   { value: "continuous", label: "Kinachoendelea" },
@@ -18,7 +18,7 @@ function currencyCode(fields: FormFields): string {
   return (trimmedText(fields, "currency_code") || "TZS").toUpperCase();
 }
 
-function groupUpdate(organizationId: string, fields: FormFields): SettingsWrite {
+function groupUpdate(organizationId: string, fields: FormFields): MutationRequest {
   return updateRows(
     "organizations",
     {
@@ -32,12 +32,12 @@ function groupUpdate(organizationId: string, fields: FormFields): SettingsWrite 
       financial_year: numberField(fields, "financial_year"),
       opening_cash: numberField(fields, "opening_cash"),
     },
-    [["id", organizationId]],
+    { id: organizationId },
   );
 }
 
-function groupAudit(organizationId: string): SettingsWrite {
-  return insertRow("audit_logs", {
+function groupAudit(organizationId: string): MutationRequest {
+  return insertRows("audit_logs", {
     organization_id: organizationId,
     action: "organization.updated",
     entity_type: "organization",
@@ -47,8 +47,7 @@ function groupAudit(organizationId: string): SettingsWrite {
 
 export function groupSavePlan(organizationId: string, fields: FormFields): SavePlan {
   return {
-    write: groupUpdate(organizationId, fields),
-    audit: groupAudit(organizationId),
+    writes: [groupUpdate(organizationId, fields), groupAudit(organizationId)],
     texts: ACTION_TEXTS.group,
   };
 }

@@ -3,7 +3,8 @@ import { cycleUpdateOf, type CycleTarget } from "./cycleRows";
 import { numberField, textOrNull, trimmedText, type FormFields } from "./formFields";
 import type { AddPlan, SavePlan } from "./settingsActions";
 import { ACTION_TEXTS } from "./settingsTexts";
-import { insertRow, withCreator, type SettingsWrite } from "./settingsWrite";
+import { insertRows, type MutationRequest } from "../model/writePlan";
+import { withCreator } from "./settingsWrite";
 
 export const JAMII_END_CHOICES = [
   { value: "carry_forward", label: "Lihamishwe mzunguko unaofuata" },
@@ -11,7 +12,7 @@ export const JAMII_END_CHOICES = [
   { value: "share_by_contribution", label: "Ligawanywe kwa uwiano wa michango" },
 ] as const;
 
-function jamiiUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
+function jamiiUpdate(target: CycleTarget, fields: FormFields): MutationRequest {
   return cycleUpdateOf(target, {
     jamii_contribution_per_meeting: numberField(fields, "jamii_contribution"),
     max_jamii_payments_per_meeting: numberField(fields, "max_jamii_payments"),
@@ -19,8 +20,8 @@ function jamiiUpdate(target: CycleTarget, fields: FormFields): SettingsWrite {
   });
 }
 
-function payoutReasonRow(organizationId: string, fields: FormFields, userId: string | null): SettingsWrite {
-  return insertRow(
+function payoutReasonRow(organizationId: string, fields: FormFields, userId: string | null): MutationRequest {
+  return insertRows(
     "jamii_payout_reasons",
     withCreator(
       {
@@ -35,13 +36,13 @@ function payoutReasonRow(organizationId: string, fields: FormFields, userId: str
 
 /** The social-fund rules are saved without an audit row. */
 export function jamiiSavePlan(target: CycleTarget, fields: FormFields): SavePlan {
-  return { write: jamiiUpdate(target, fields), texts: ACTION_TEXTS.jamii };
+  return { writes: [jamiiUpdate(target, fields)], texts: ACTION_TEXTS.jamii };
 }
 
 export function payoutReasonAddPlan(organizationId: string, fields: FormFields): AddPlan {
   return {
     kind: "plain",
-    row: (userId) => payoutReasonRow(organizationId, fields, userId),
+    writes: (userId) => [payoutReasonRow(organizationId, fields, userId)],
     texts: ACTION_TEXTS.payoutReason,
   };
 }

@@ -9,7 +9,8 @@ export type SectionKey =
   | "roles"
   | "fines"
   | "integrations"
-  | "audit";
+  | "audit"
+  | "backups";
 
 export interface SettingsSection {
   key: SectionKey;
@@ -25,8 +26,9 @@ export const SETTINGS_SECTIONS: readonly SettingsSection[] = [
   { key: "categories", label: "Makundi ya miamala", description: "Makundi yanayotumika kwenye mapato na matumizi." },
   { key: "roles", label: "Viongozi na ruhusa", description: "Watumiaji halisi wenye nafasi kwenye kikundi." },
   { key: "fines", label: "Aina za faini", description: "Aina za faini zilizowekwa na kikundi." },
-  { key: "integrations", label: "Miunganisho", description: "Huduma za nje zilizounganishwa na kikundi." },
+  { key: "integrations", label: "Miunganisho", description: "Huduma za nje ambazo kikundi kingeweza kuunganisha." },
   { key: "audit", label: "Historia ya ukaguzi", description: "Matukio halisi yasiyoweza kufutwa." },
+  { key: "backups", label: "Nakala rudufu", description: "Hifadhi na rejesha data yote ya kikundi." },
 ];
 
 export const FIRST_SECTION: SectionKey = "group";

@@ -1,9 +1,10 @@
 // The three ways a settings change runs: save a form, add a row, switch a row on or off.
-// Each checks the chairperson gate first, reports through a notice and asks for a
-// fresh snapshot after a successful write.
+// Each checks the chairperson gate first, sends the change and its audit row (if any) as one
+// transaction, reports through a notice and asks for a fresh snapshot after a successful write.
 import { SESSION_ENDED_TEXT } from "../model/ledgerClient";
+import type { WritePlan } from "../model/writePlan";
 import type { ActionTexts } from "./settingsTexts";
-import { sendWrite, type SettingsClient, type SettingsWrite } from "./settingsWrite";
+import type { SettingsClient } from "./settingsWrite";
 
 export interface ActionContext {
   canEdit: boolean;
@@ -13,43 +14,43 @@ export interface ActionContext {
   setSaving: (saving: boolean) => void;
 }
 
-export interface SavePlan {
-  write: SettingsWrite;
-  /** Logged after a successful save; its own failure is not reported. */
-  audit?: SettingsWrite;
+/** A saved form or a switched row: the update, followed by its audit row when it is logged. */
+export interface ChangePlan {
+  writes: WritePlan;
   texts: ActionTexts;
 }
 
-/** An added row; a logged one must name its creator and is followed by an audit row. */
+export type SavePlan = ChangePlan;
+export type TogglePlan = ChangePlan;
+
+/** An added row; a logged one must name its creator and carries its audit row. */
 export type AddPlan =
-  | { kind: "plain"; row: (userId: string | null) => SettingsWrite; texts: ActionTexts }
+  | { kind: "plain"; writes: (userId: string | null) => WritePlan; texts: ActionTexts }
   | {
       kind: "logged";
-      row: (userId: string) => SettingsWrite;
-      audit: (userId: string) => SettingsWrite;
+      writes: (userId: string) => WritePlan;
       /** Checked once the user is known, e.g. a name that is already taken. */
       refusal: string | null;
       texts: ActionTexts;
     };
 
-export interface TogglePlan {
-  write: SettingsWrite;
-  texts: ActionTexts;
+/** Stores the writes together or not at all; the failure text carries the host's message. */
+async function send(context: ActionContext, writes: WritePlan, texts: ActionTexts): Promise<boolean> {
+  const { error } = await context.client.transact(writes);
+  context.setSaving(false);
+  if (error) {
+    context.notify(texts.failure(error.message));
+    return false;
+  }
+  context.notify(texts.success);
+  context.refresh();
+  return true;
 }
 
 export async function runSave(context: ActionContext, plan: SavePlan): Promise<boolean> {
   if (!context.canEdit) return false;
   context.setSaving(true);
-  const { error } = await sendWrite(context.client, plan.write);
-  context.setSaving(false);
-  if (error) {
-    context.notify(plan.texts.failure(error.message));
-    return false;
-  }
-  if (plan.audit) await sendWrite(context.client, plan.audit);
-  context.notify(plan.texts.success);
-  context.refresh();
-  return true;
+  return send(context, plan.writes, plan.texts);
 }
 
 async function signedInUserId(client: SettingsClient): Promise<string | null> {
@@ -69,36 +70,14 @@ export async function runAdd(context: ActionContext, plan: AddPlan): Promise<boo
   if (!context.canEdit) return false;
   context.setSaving(true);
   const userId = await signedInUserId(context.client);
-  let row: SettingsWrite;
-  let audit: SettingsWrite | null = null;
-  if (plan.kind === "logged") {
-    if (!userId) return refuse(context, SESSION_ENDED_TEXT);
-    if (plan.refusal) return refuse(context, plan.refusal);
-    row = plan.row(userId);
-    audit = plan.audit(userId);
-  } else {
-    row = plan.row(userId);
-  }
-  const { error } = await sendWrite(context.client, row);
-  context.setSaving(false);
-  if (error) {
-    context.notify(plan.texts.failure(error.message));
-    return false;
-  }
-  if (audit) await sendWrite(context.client, audit);
-  context.notify(plan.texts.success);
-  context.refresh();
-  return true;
+  if (plan.kind === "plain") return send(context, plan.writes(userId), plan.texts);
+  if (!userId) return refuse(context, SESSION_ENDED_TEXT);
+  if (plan.refusal) return refuse(context, plan.refusal);
+  return send(context, plan.writes(userId), plan.texts);
 }
 
+/** A switch has no saving state of its own: its row shows the wait. */
 export async function runToggle(context: ActionContext, plan: TogglePlan): Promise<boolean> {
   if (!context.canEdit) return false;
-  const { error } = await sendWrite(context.client, plan.write);
-  if (error) {
-    context.notify(plan.texts.failure(error.message));
-    return false;
-  }
-  context.notify(plan.texts.success);
-  context.refresh();
-  return true;
+  return send({ ...context, setSaving: () => {} }, plan.writes, plan.texts);
 }

@@ -8,10 +8,10 @@ import { jamiiSavePlan, payoutReasonAddPlan } from "./jamiiRows";
 import { togglePlan } from "./toggleRows";
 
 const target = { organizationId: "org-1", cycleId: "cycle-1" };
-const cycleFilters = [
-  ["id", "cycle-1"],
-  ["organization_id", "org-1"],
-];
+const eq = (column: string, value: string) => ({ column, operator: "eq", value });
+/** One request exactly as the host's table service receives it. */
+const sent = (table: string, action: string, payload: object, filters: object[] = []) => ({ table, action, payload, filters, select: false, single: false });
+const cycleFilters = [eq("id", "cycle-1"), eq("organization_id", "org-1")];
 
 const groupFields = {
   name: "  Umoja Group ",
@@ -26,35 +26,32 @@ const groupFields = {
 };
 
 describe("group save", () => {
-  it("updates the organization row with trimmed texts, nulls for empty ones and numbers", () => {
+  it("updates the organization row with trimmed texts, nulls for empty ones and numbers, then logs it", () => {
     const plan = groupSavePlan("org-1", groupFields);
-    expect(plan.write).toEqual({
-      table: "organizations",
-      action: "update",
-      filters: [["id", "org-1"]],
-      payload: {
-        name: "Umoja Group",
-        registration_number: "REG-9",
-        phone: null,
-        email: "kikundi@example.org",
-        address: null,
-        group_type: "cycle_based",
-        currency_code: "KES",
-        financial_year: 2026,
-        opening_cash: 150000,
-      },
-    });
-    expect(plan.audit).toEqual({
-      table: "audit_logs",
-      action: "insert",
-      filters: [],
-      payload: {
+    expect(plan.writes).toEqual([
+      sent(
+        "organizations",
+        "update",
+        {
+          name: "Umoja Group",
+          registration_number: "REG-9",
+          phone: null,
+          email: "kikundi@example.org",
+          address: null,
+          group_type: "cycle_based",
+          currency_code: "KES",
+          financial_year: 2026,
+          opening_cash: 150000,
+        },
+        [eq("id", "org-1")],
+      ),
+      sent("audit_logs", "insert", {
         organization_id: "org-1",
         action: "organization.updated",
         entity_type: "organization",
         entity_id: "org-1",
-      },
-    });
+      }),
+    ]);
   });
 
   it.each([
@@ -64,7 +61,7 @@ describe("group save", () => {
     ["empty group type", { group_type: "" }, { group_type: "continuous" }],
     ["empty opening cash", { opening_cash: "" }, { opening_cash: 0 }],
   ])("%s", (_case, change, expected) => {
-    const payload = groupSavePlan("org-1", { ...groupFields, ...change }).write.payload;
+    const payload = groupSavePlan("org-1", { ...groupFields, ...change }).writes[0].payload;
     expect(payload).toMatchObject(expected);
   });
 
@@ -74,7 +71,7 @@ describe("group save", () => {
   });
 
   it("without an organization row the update names an id that matches nothing", () => {
-    expect(groupSavePlan("", groupFields).write.filters).toEqual([["id", ""]]);
+    expect(groupSavePlan("", groupFields).writes[0].filters).toEqual([eq("id", "")]);
   });
 });
 
@@ -94,6 +91,7 @@ describe("cycle row updates", () => {
         interest_rate: "12.5",
         loan_months: "3",
         grace_period_days: "",
+        loan_savings_multiple: "3",
         accounting_basis: "accrual",
       }),
       {
@@ -102,6 +100,7 @@ describe("cycle row updates", () => {
         default_interest_rate: 12.5,
         default_loan_months: 3,
         grace_period_days: 0,
+        loan_savings_multiple: 3,
         accounting_basis: "accrual",
       },
       true,
@@ -113,14 +112,9 @@ describe("cycle row updates", () => {
       false,
     ],
   ])("%s updates the current cycle", (_case, plan, payload, audited) => {
-    expect(plan.write).toEqual({ table: "cycles", action: "update", filters: cycleFilters, payload });
-    const cycleAudit = {
-      table: "audit_logs",
-      action: "insert",
-      filters: [],
-      payload: { organization_id: "org-1", action: "cycle.updated", entity_type: "cycle", entity_id: "cycle-1" },
-    };
-    expect(plan.audit).toEqual(audited ? cycleAudit : undefined);
+    const cycleAudit = sent("audit_logs", "insert", { organization_id: "org-1", action: "cycle.updated", entity_type: "cycle", entity_id: "cycle-1" });
+    const update = sent("cycles", "update", payload, cycleFilters);
+    expect(plan.writes).toEqual(audited ? [update, cycleAudit] : [update]);
   });
 });
 
@@ -153,18 +147,13 @@ describe("added rows", () => {
     ],
   ])("%s is inserted without an active flag, naming its creator when known", (_case, plan, table, payload) => {
     if (plan.kind !== "plain") throw new Error("expected a plain addition");
-    expect(plan.row("user-1")).toEqual({
-      table,
-      action: "insert",
-      filters: [],
-      payload: { ...payload, created_by: "user-1" },
-    });
-    expect(plan.row(null).payload).toEqual(payload);
+    expect(plan.writes("user-1")).toEqual([sent(table, "insert", { ...payload, created_by: "user-1" })]);
+    expect(plan.writes(null)[0].payload).toEqual(payload);
   });
 
   const existing = [{ name: "Kuchelewa mkutano" }, { name: "Kutohudhuria bila taarifa" }];
 
-  it("a fine type is inserted active with its creator and logged with its name", () => {
+  it("a fine type is inserted active with its creator and a new id, and logged with that id and its name", () => {
     const plan = fineTypeAddPlan(
       "org-1",
       { name: " Kelele ", default_amount: "2000", automation_code: "", description: "" },
@@ -172,11 +161,12 @@ describe("added rows", () => {
     );
     if (plan.kind !== "logged") throw new Error("expected a logged addition");
     expect(plan.refusal).toBeNull();
-    expect(plan.row("user-1")).toEqual({
-      table: "fine_types",
-      action: "insert",
-      filters: [],
-      payload: {
+    const [fineType, audit] = plan.writes("user-1");
+    const id = (fineType.payload as { id: string }).id;
+    expect(id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(fineType).toEqual(
+      sent("fine_types", "insert", {
+        id,
         organization_id: "org-1",
         name: "Kelele",
         description: null,
@@ -184,21 +174,25 @@ describe("added rows", () => {
         automation_code: null,
         is_active: true,
         created_by: "user-1",
-      },
-    });
-    expect(plan.audit("user-1").payload).toEqual({
-      organization_id: "org-1",
-      actor_id: "user-1",
-      action: "fine_type.created",
-      entity_type: "fine_type",
-      reason: "Kelele",
-    });
+      }),
+    );
+    expect(audit).toEqual(
+      sent("audit_logs", "insert", {
+        organization_id: "org-1",
+        actor_id: "user-1",
+        action: "fine_type.created",
+        entity_type: "fine_type",
+        entity_id: id,
+        reason: "Kelele",
+      }),
+    );
+    expect((plan.writes("user-1")[0].payload as { id: string }).id).not.toBe(id);
   });
 
   it("keeps the chosen automation code", () => {
     const plan = fineTypeAddPlan("org-1", { name: "Mkopo", default_amount: "500", automation_code: "late_loan_payment" }, []);
     if (plan.kind !== "logged") throw new Error("expected a logged addition");
-    expect(plan.row("u").payload.automation_code).toBe("late_loan_payment");
+    expect(plan.writes("u")[0].payload).toMatchObject({ automation_code: "late_loan_payment" });
   });
 
   it.each([
@@ -221,15 +215,7 @@ describe("switching rows on and off", () => {
     ["fine_types", false, true, "Aina ya faini imewashwa."],
   ] as const)("%s active=%s is written as %s", (table, isActive, written, success) => {
     const plan = togglePlan("org-1", { table, id: "row-1", isActive });
-    expect(plan.write).toEqual({
-      table,
-      action: "update",
-      filters: [
-        ["id", "row-1"],
-        ["organization_id", "org-1"],
-      ],
-      payload: { is_active: written },
-    });
+    expect(plan.writes).toEqual([sent(table, "update", { is_active: written }, [eq("id", "row-1"), eq("organization_id", "org-1")])]);
     expect(plan.texts.success).toBe(success);
   });
 

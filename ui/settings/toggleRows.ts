@@ -1,7 +1,7 @@
 // Switching a band, payout reason, category or fine type on or off.
 import type { TogglePlan } from "./settingsActions";
 import type { ActionTexts } from "./settingsTexts";
-import { updateRows, type SettingsWrite } from "./settingsWrite";
+import { updateRows, type MutationRequest } from "../model/writePlan";
 
 export type ToggleTable = "loan_policy_bands" | "jamii_payout_reasons" | "transaction_categories" | "fine_types";
 
@@ -11,11 +11,8 @@ export interface ToggleTarget {
   isActive: boolean;
 }
 
-function toggleUpdate(organizationId: string, target: ToggleTarget): SettingsWrite {
-  return updateRows(target.table, { is_active: !target.isActive }, [
-    ["id", target.id],
-    ["organization_id", organizationId],
-  ]);
+function toggleUpdate(organizationId: string, target: ToggleTarget): MutationRequest {
+  return updateRows(target.table, { is_active: !target.isActive }, { id: target.id, organization_id: organizationId });
 }
 
 function toggleTexts(target: ToggleTarget): ActionTexts {
@@ -32,5 +29,5 @@ function toggleTexts(target: ToggleTarget): ActionTexts {
 }
 
 export function togglePlan(organizationId: string, target: ToggleTarget): TogglePlan {
-  return { write: toggleUpdate(organizationId, target), texts: toggleTexts(target) };
+  return { writes: [toggleUpdate(organizationId, target)], texts: toggleTexts(target) };
 }

@@ -20,12 +20,12 @@ vi.mock("../recording/RecordingModal", () => ({
 const onOrganizationSelect = vi.fn();
 const onCreateOrganization = vi.fn();
 
-function renderShell(role = "chairperson") {
+function renderShell(role = "chairperson", records: Record<string, unknown[]> = {}) {
   return render(
     <AppShell
       accountMode
       organizationName="Umoja Kikundi"
-      accountData={testView({ role })}
+      accountData={testView({ role, records })}
       organizations={[
         { id: "w1", name: "Umoja Kikundi" },
         { id: "w2", name: "Tumaini Group" },
@@ -146,5 +146,51 @@ describe("AppShell", () => {
     fireEvent.click(screen.getByRole("button", { name: /Weka mzunguko wa kikundi/ }));
     expect(screen.queryByRole("dialog", { name: "Arifa" })).toBeNull();
     expect(heading()).toBe("Mipangilio");
+  });
+
+  describe("search for members and entries", () => {
+    const records = {
+      members: [
+        { id: "m1", full_name: "Asha Juma", member_no: "UM-001" },
+        { id: "m2", full_name: "Neema Ally", member_no: "UM-002" },
+      ],
+      share_transactions: [
+        { id: "s1", member_id: "m2", reference: "HSA-2024", kind: "shares", amount: 20000, share_count: 2, status: "posted" },
+      ],
+      fines: [{ id: "f1", member_id: "m1", reference: "FNI-2024", fine_type: "Kuchelewa", amount: 2000 }],
+    };
+
+    function search(text: string) {
+      press({ key: "k", ctrlKey: true });
+      const palette = screen.getByRole("dialog", { name: "Tafuta ndani ya FERNO" });
+      fireEvent.change(within(palette).getByRole("textbox"), { target: { value: text } });
+      return palette;
+    }
+
+    it.each<[string, string, string, string, string]>([
+      ["a member by number", "um-002", "Neema Ally · UM-002", "Wanachama", "Neema Ally"],
+      ["a member by name", "asha", "Asha Juma · UM-001", "Wanachama", "Asha Juma"],
+      ["a share entry by reference", "hsa-20", "HSA-2024 · Hisa · Neema Ally", "Hisa na akiba", "HSA-2024"],
+      ["a fine by reference", "FNI-2024", "FNI-2024 · Faini · Asha Juma", "Faini", "FNI-2024"],
+    ])("opens %s on its page with its detail", (_case, text, label, page, title) => {
+      renderShell("chairperson", records);
+      const palette = search(text);
+      fireEvent.click(within(palette).getByRole("button", { name: new RegExp(`^${label}`) }));
+      expect(screen.queryByRole("dialog", { name: "Tafuta ndani ya FERNO" })).toBeNull();
+      expect(heading()).toBe(page);
+      expect(screen.getByRole("dialog", { name: title })).toBeTruthy();
+    });
+
+    it("opens the first member or entry found with Enter when no page matches", () => {
+      renderShell("chairperson", records);
+      const palette = search("2024");
+      expect(within(palette).getAllByRole("button").map((button) => button.textContent)).toEqual([
+        "HSA-2024 · Hisa · Neema AllyFungua ",
+        "FNI-2024 · Faini · Asha JumaFungua ",
+      ]);
+      fireEvent.keyDown(within(palette).getByRole("textbox"), { key: "Enter" });
+      expect(heading()).toBe("Hisa na akiba");
+      expect(screen.getByRole("dialog", { name: "HSA-2024" })).toBeTruthy();
+    });
   });
 });

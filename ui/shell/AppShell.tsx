@@ -1,5 +1,8 @@
 // The frame of an open group: sidebar, top bar, page header, the active page and the overlays.
+import { StatementView } from "../pages/statement/StatementView";
 import { RecordingModal } from "../recording/RecordingModal";
+import { useBackupActions } from "../settings/useBackupActions";
+import { canEditSettings } from "../settings/settingsUser";
 import type { LedgerView } from "../model/types";
 import { CommandPalette } from "./CommandPalette";
 import { HelpPanel } from "./HelpPanel";
@@ -7,6 +10,7 @@ import { NotificationsPanel } from "./NotificationsPanel";
 import type { OrganizationEntry } from "./OrganizationSwitcher";
 import { PageBody } from "./PageBody";
 import { PageHeader } from "./PageHeader";
+import { backupPaletteActions } from "./paletteActions";
 import type { PageKey } from "./pageProps";
 import { ProfilePanel } from "./ProfilePanel";
 import { Sidebar } from "./Sidebar";
@@ -36,6 +40,7 @@ export function AppShell({
 }: AppShellProps) {
   const shell = useShellState();
   const user = userSummary(accountData);
+  const backup = useBackupActions({ notify: shell.notify });
 
   /** Panels close themselves before switching page. */
   function navigateFrom(closePanel: (open: false) => void) {
@@ -82,6 +87,7 @@ export function AppShell({
               setQuery={shell.setQuery}
               changeView={shell.changeView}
               notify={shell.notify}
+              openStatement={shell.openStatement}
             />
           </div>
         </main>
@@ -93,6 +99,10 @@ export function AppShell({
           setQuery={shell.setQuery}
           onChoose={shell.changeView}
           onClose={() => shell.setPaletteOpen(false)}
+          data={accountData}
+          onOpenRecord={shell.openRecord}
+          onOpenStatement={shell.openStatement}
+          actions={canEditSettings(accountData.user) ? backupPaletteActions(backup) : []}
         />
       ) : null}
       {shell.notificationsOpen ? (
@@ -121,6 +131,10 @@ export function AppShell({
           notify={shell.notify}
         />
       ) : null}
+      {shell.statement ? (
+        <StatementView data={accountData} memberId={shell.statement.memberId} onClose={shell.closeStatement} />
+      ) : null}
+      {backup.dialog}
       {shell.toast ? <Toast text={shell.toast} onDismiss={shell.dismissToast} /> : null}
     </div>
   );

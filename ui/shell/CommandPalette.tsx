@@ -1,21 +1,57 @@
-// Ctrl/⌘+K search over the page navigation; its text is the page query the pages filter by.
+// Ctrl/⌘+K search over the pages, the members and the recorded entries; its text is the page query
+// the pages filter by.
 import type { KeyboardEvent } from "react";
-import { ArrowRight } from "lucide-react";
+import { FileText, Receipt, UserRound } from "lucide-react";
+import type { LedgerView } from "../model/types";
 import { filterNavigation } from "./navigation";
-import type { PageKey } from "./pageProps";
+import { filterActions, PaletteActionList, type PaletteAction } from "./paletteActions";
+import type { OpenStatement, PageKey } from "./pageProps";
+import { PaletteItem } from "./PaletteItem";
+import { entryHits, memberHits, type SearchHit } from "./recordSearch";
+import { statementEntries } from "./statementEntries";
 
 interface CommandPaletteProps {
   query: string;
   setQuery: (query: string) => void;
   onChoose: (key: PageKey) => void;
   onClose: () => void;
+  data: LedgerView;
+  /** Shows a found member or entry on its page with its detail dialog open. */
+  onOpenRecord: (hit: SearchHit) => void;
+  onOpenStatement: OpenStatement;
+  actions?: readonly PaletteAction[];
 }
 
-export function CommandPalette({ query, setQuery, onChoose, onClose }: CommandPaletteProps) {
+function HitList({ heading, hits, icon, onOpen }: { heading: string; hits: SearchHit[]; icon: typeof FileText; onOpen: (hit: SearchHit) => void }) {
+  if (hits.length === 0) return null;
+  return (
+    <>
+      <p className="palette-heading">{heading}</p>
+      {hits.map((hit) => (
+        <PaletteItem key={`${hit.page}-${hit.rowKey}`} icon={icon} label={hit.label} hint="Fungua" onChoose={() => onOpen(hit)} />
+      ))}
+    </>
+  );
+}
+
+export function CommandPalette({ query, setQuery, onChoose, onClose, data, onOpenRecord, onOpenStatement, actions = [] }: CommandPaletteProps) {
   const items = filterNavigation(query);
+  const members = memberHits(data, query);
+  const found = entryHits(data, query);
+  const statements = statementEntries(data.members, query);
+  const matchingActions = filterActions(actions, query);
+  const nothingFound = items.length === 0 && members.length === 0 && found.length === 0;
 
   function chooseFirstOnEnter(event: KeyboardEvent<HTMLInputElement>) {
-    if (event.key === "Enter" && items.length > 0) onChoose(items[0].key);
+    if (event.key !== "Enter") return;
+    const firstHit = members[0] ?? found[0];
+    if (items.length > 0) onChoose(items[0].key);
+    else if (firstHit) onOpenRecord(firstHit);
+    else if (statements.length > 0) onOpenStatement(statements[0].memberId);
+    else if (matchingActions.length > 0) {
+      onClose();
+      matchingActions[0].run();
+    }
   }
 
   return (
@@ -25,7 +61,7 @@ export function CommandPalette({ query, setQuery, onChoose, onClose }: CommandPa
           <input
             autoFocus
             value={query}
-            placeholder="Andika jina la ukurasa au kitendo…"
+            placeholder="Andika ukurasa, jina au namba ya mwanachama, au kumbukumbu…"
             aria-label="Tafuta ndani ya FERNO"
             onChange={(event) => setQuery(event.target.value)}
             onKeyDown={chooseFirstOnEnter}
@@ -33,17 +69,18 @@ export function CommandPalette({ query, setQuery, onChoose, onClose }: CommandPa
           <kbd>Esc</kbd>
         </div>
         <div className="palette-results">
-          <p className="palette-heading">Kurasa</p>
-          {items.map(({ key, label, icon: Icon }) => (
-            <button key={key} type="button" className="palette-item" onClick={() => onChoose(key)}>
-              <Icon size={18} aria-hidden="true" />
-              <span>{label}</span>
-              <small>
-                Nenda <ArrowRight size={14} aria-hidden="true" />
-              </small>
-            </button>
+          {items.length > 0 ? <p className="palette-heading">Kurasa</p> : null}
+          {items.map(({ key, label, icon }) => (
+            <PaletteItem key={key} icon={icon} label={label} hint="Nenda" onChoose={() => onChoose(key)} />
           ))}
-          {items.length === 0 ? <p className="palette-empty">Hakuna ukurasa unaolingana na utafutaji wako.</p> : null}
+          <HitList heading="Wanachama" hits={members} icon={UserRound} onOpen={onOpenRecord} />
+          <HitList heading="Kumbukumbu" hits={found} icon={Receipt} onOpen={onOpenRecord} />
+          {nothingFound ? <p className="palette-empty">Hakuna ukurasa, mwanachama wala kumbukumbu inayolingana na utafutaji wako.</p> : null}
+          {statements.length > 0 ? <p className="palette-heading">Taarifa za wanachama</p> : null}
+          {statements.map(({ memberId, label }) => (
+            <PaletteItem key={memberId ?? ""} icon={FileText} label={label} hint="Fungua" onChoose={() => onOpenStatement(memberId)} />
+          ))}
+          <PaletteActionList actions={matchingActions} onClose={onClose} />
         </div>
       </div>
     </div>

@@ -10,7 +10,7 @@ import {
 } from "../pages";
 import type { LedgerView } from "../model/types";
 import { SettingsPage } from "../settings/SettingsPage";
-import type { Notify, PageKey } from "./pageProps";
+import type { Notify, OpenStatement, PageKey } from "./pageProps";
 
 interface PageBodyProps {
   activeView: PageKey;
@@ -19,21 +19,22 @@ interface PageBodyProps {
   setQuery: (query: string) => void;
   changeView: (key: PageKey) => void;
   notify: Notify;
+  openStatement: OpenStatement;
 }
 
-export function PageBody({ activeView, data, query, setQuery, changeView, notify }: PageBodyProps) {
-  const overview = { activeView, data, members: data.members, query, setQuery, changeView, notify };
+export function PageBody({ activeView, data, query, setQuery, changeView, notify, openStatement }: PageBodyProps) {
+  const overview = { activeView, data, members: data.members, query, setQuery, changeView, notify, openStatement };
   switch (activeView) {
     case "muhtasari":
       return <DashboardPage {...overview} />;
     case "wanachama":
       return <MembersPage {...overview} />;
     case "mikutano":
-      return <MeetingsPage data={data} />;
+      return <MeetingsPage data={data} notify={notify} />;
     case "jamii":
-      return <SocialFundPage data={data} />;
+      return <SocialFundPage data={data} notify={notify} />;
     case "fedha":
-      return <CashBookPage data={data} />;
+      return <CashBookPage data={data} notify={notify} />;
     case "ripoti":
       return <ReportsPage data={data} />;
     case "mipangilio":

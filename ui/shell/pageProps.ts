@@ -17,6 +17,9 @@ export type PageKey =
 
 export type Notify = (text: string) => void;
 
+/** Opens a member's statement; null opens every member's statement in one printable document. */
+export type OpenStatement = (memberId: string | null) => void;
+
 /** Dashboard and members page. */
 export interface OverviewPageProps {
   activeView: PageKey;
@@ -26,6 +29,7 @@ export interface OverviewPageProps {
   setQuery: (query: string) => void;
   changeView: (key: PageKey) => void;
   notify: Notify;
+  openStatement: OpenStatement;
 }
 
 /** Meetings, social fund, cash book and reports pages. */

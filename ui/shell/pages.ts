@@ -33,7 +33,7 @@ export const PAGES: Readonly<Record<PageKey, PageInfo>> = {
   },
   mikutano: {
     title: "Mikutano",
-    subtitle: "Mahudhurio, rapid entry na batch za mikutano.",
+    subtitle: "Mahudhurio na makusanyo ya kila mkutano, yakiwekwa kwa pamoja.",
     secondary: [],
     primary: { label: "Fungua mkutano", type: "meeting" },
   },

@@ -6,9 +6,11 @@ interface TestViewOptions {
   role?: string;
   members?: number;
   withCycle?: boolean;
+  /** Further tables of the workspace. */
+  records?: Record<string, unknown[]>;
 }
 
-export function testView({ role = "chairperson", members = 0, withCycle = true }: TestViewOptions = {}): LedgerView {
+export function testView({ role = "chairperson", members = 0, withCycle = true, records = {} }: TestViewOptions = {}): LedgerView {
   return buildLedgerView({
     workspaceId: "w1",
     workspaceName: "Umoja Kikundi",
@@ -17,6 +19,7 @@ export function testView({ role = "chairperson", members = 0, withCycle = true }
       organizations: [{ id: "o1", name: "Umoja Kikundi", status: "active", created_at: "2026-01-01T00:00:00+00:00" }],
       cycles: withCycle ? [{ id: "c1", name: "Mzunguko wa sasa", status: "active", share_price: 10000 }] : [],
       members: Array.from({ length: members }, (_, index) => ({ id: `m${index}`, full_name: `Mwanachama ${index}` })),
+      ...records,
     },
   });
 }

@@ -2,6 +2,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { RecordingType } from "../recording/recordingTypes";
 import type { PageKey } from "./pageProps";
+import { requestRecord } from "./recordRequest";
+import type { SearchHit } from "./recordSearch";
 
 export const TOAST_DURATION_MS = 3400;
 
@@ -14,12 +16,16 @@ export function useShellState() {
   const [helpOpen, setHelpOpen] = useState(false);
   const [organizationMenuOpen, setOrganizationMenuOpen] = useState(false);
   const [openModal, setOpenModal] = useState<RecordingType | null>(null);
+  // Whose statement is shown over the window: a member's id, null for every member.
+  const [statement, setStatement] = useState<{ memberId: string | null } | null>(null);
   const [toast, setToast] = useState<string | null>(null);
   const [query, setQuery] = useState("");
   const contentRef = useRef<HTMLElement>(null);
   const toastTimer = useRef<number | undefined>(undefined);
 
   const changeView = useCallback((key: PageKey) => {
+    // A record asked for on the page left behind is no longer wanted.
+    requestRecord(null);
     setActiveView(key);
     setSidebarOpen(false);
     setPaletteOpen(false);
@@ -36,6 +42,22 @@ export function useShellState() {
     window.clearTimeout(toastTimer.current);
     toastTimer.current = window.setTimeout(() => setToast(null), TOAST_DURATION_MS);
   }, []);
+
+  /** Shows the page that lists what the search found, with its detail dialog open. */
+  const openRecord = useCallback(
+    (hit: Pick<SearchHit, "page" | "rowKey">) => {
+      changeView(hit.page);
+      requestRecord(hit.rowKey);
+    },
+    [changeView],
+  );
+
+  const openStatement = useCallback((memberId: string | null) => {
+    setPaletteOpen(false);
+    setQuery("");
+    setStatement({ memberId });
+  }, []);
+  const closeStatement = useCallback(() => setStatement(null), []);
 
   const dismissToast = useCallback(() => {
     window.clearTimeout(toastTimer.current);
@@ -56,6 +78,7 @@ export function useShellState() {
         setHelpOpen(false);
         setOrganizationMenuOpen(false);
         setOpenModal(null);
+        setStatement(null);
       }
     }
     window.addEventListener("keydown", onKeyDown);
@@ -79,6 +102,10 @@ export function useShellState() {
     setOrganizationMenuOpen,
     openModal,
     setOpenModal,
+    statement,
+    openRecord,
+    openStatement,
+    closeStatement,
     toast,
     notify,
     dismissToast,

@@ -1,5 +1,6 @@
-// A data client for tests: records every awaited query in the shape "desktop_mutate" receives and
-// answers it through a scripted responder.
+// The one data client for interface tests: records every awaited query in the shape
+// "desktop_mutate" receives, every plan sent in one transaction and every meeting batch, and
+// answers through a scripted responder.
 import type { ClientResult, LedgerClient, LedgerQuery } from "../ledgerClient";
 
 export interface RecordedRequest {
@@ -20,8 +21,43 @@ export const answerWithIds: Responder = (request) =>
     ? { data: { id: `new-${request.table}`, ...(request.payload as object) }, error: null }
     : { data: null, error: null };
 
-export function fakeClient(respond: Responder = answerWithIds): LedgerClient & { requests: RecordedRequest[] } {
+export interface FakeClientOptions {
+  /** The signed-in user; null for an ended session. */
+  user?: { id: string } | null;
+  /** The host's refusal of every meeting batch. */
+  rpcError?: string;
+}
+
+type DataError = { message: string } | null;
+
+export interface FakeClient extends LedgerClient {
+  requests: RecordedRequest[];
+  transactions: RecordedRequest[][];
+  batches: unknown[];
+  auth: { getUser(): Promise<{ data: { user: { id: string } | null }; error: DataError }> };
+  rpc(name: string, args: unknown): Promise<{ data: null; error: DataError }>;
+}
+
+/**
+ * Every awaited query is recorded in `requests`; every plan sent with `transact` is recorded whole
+ * in `transactions` and answered request by request: the first failing answer fails the plan.
+ */
+export function fakeClient(respond: Responder = answerWithIds, options: FakeClientOptions = {}): FakeClient {
   const requests: RecordedRequest[] = [];
+  const transactions: RecordedRequest[][] = [];
+  const batches: unknown[] = [];
+  const user = options.user === undefined ? { id: "user-1" } : options.user;
+  const transact: LedgerClient["transact"] = async (plan) => {
+    const recorded = structuredClone(plan) as RecordedRequest[];
+    transactions.push(recorded);
+    const data: unknown[] = [];
+    for (const request of recorded) {
+      const answer = respond(request);
+      if (answer.error) return { data: null, error: answer.error };
+      data.push(answer.data);
+    }
+    return { data, error: null };
+  };
   const from = (table: string): LedgerQuery => {
     const request: RecordedRequest = { table, action: "query", payload: null, filters: [], select: false, single: false };
     const write = (action: RecordedRequest["action"], payload: unknown) => {
@@ -47,7 +83,28 @@ export function fakeClient(respond: Responder = answerWithIds): LedgerClient & {
     };
     return query;
   };
-  return { from, requests };
+  return {
+    from,
+    transact,
+    requests,
+    transactions,
+    batches,
+    auth: {
+      async getUser() {
+        return user ? { data: { user }, error: null } : { data: { user: null }, error: { message: "Kikao kimeisha." } };
+      },
+    },
+    async rpc(_name, args) {
+      batches.push(args);
+      return { data: null, error: options.rpcError ? { message: options.rpcError } : null };
+    },
+  };
+}
+
+/** The requests of the only plan sent; fails the test when none or several were sent. */
+export function onlyTransaction(client: FakeClient): RecordedRequest[] {
+  if (client.transactions.length !== 1) throw new Error(`expected one transaction, got ${client.transactions.length}`);
+  return client.transactions[0];
 }
 
 /** Fails every request to `table` of the given action with the host's message. */

@@ -1,12 +1,15 @@
-import { Loader2, X } from "lucide-react";
-import { useEffect, useId, useRef, useState, type KeyboardEvent, type MouseEvent, type ReactNode } from "react";
-import { createPortal } from "react-dom";
-import type { RecordDetail } from "./recordTypes";
+import { useId, useState, type FormEvent, type ReactNode } from "react";
+import { AmountInput } from "../../foundation/AmountInput";
+import { DialogFrame, SavingLabel } from "./DialogFrame";
+import type { ActionAnswers, ActionQuestions, RecordDetail } from "./recordTypes";
 import "./blocks.css";
 
 interface RecordDetailDialogProps extends RecordDetail {
   onClose: () => void;
 }
+
+// Other dialogs import these from here.
+export { trapTab, useDialogFocus } from "./DialogFrame";
 
 const DEFAULT_SUBTITLE = "Taarifa kamili ya rekodi hii.";
 
@@ -14,108 +17,118 @@ function shownValue(value: ReactNode): ReactNode {
   return value === null || value === undefined || value === "" ? "—" : value;
 }
 
-function focusableIn(root: HTMLElement): HTMLElement[] {
-  return Array.from(root.querySelectorAll<HTMLElement>("button:not(:disabled), [href], [tabindex]:not([tabindex='-1'])"));
+const NO_ANSWERS: ActionAnswers = { reason: "", amount: 0 };
+
+function answersOf(form: HTMLFormElement): ActionAnswers {
+  const values = new FormData(form);
+  const amount = String(values.get("amount") ?? "");
+  return { reason: String(values.get("reason") ?? ""), amount: amount === "" ? Number.NaN : Number(amount) };
 }
 
-/** Keeps Tab and Shift+Tab inside the dialog. */
-function trapTab(event: KeyboardEvent<HTMLDivElement>) {
-  if (event.key !== "Tab") return;
-  const items = focusableIn(event.currentTarget);
-  if (items.length === 0) return;
-  const first = items[0];
-  const last = items[items.length - 1];
-  if (event.shiftKey && document.activeElement === first) {
-    event.preventDefault();
-    last.focus();
-  } else if (!event.shiftKey && document.activeElement === last) {
-    event.preventDefault();
-    first.focus();
-  }
-}
-
-/** Closes on Escape and hands focus back to whatever opened the dialog. */
-function useDialogFocus(onClose: () => void) {
-  const closeRef = useRef<HTMLButtonElement>(null);
-  const onCloseRef = useRef(onClose);
-  onCloseRef.current = onClose;
-  useEffect(() => {
-    const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    closeRef.current?.focus();
-    const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key === "Escape") onCloseRef.current();
-    };
-    document.addEventListener("keydown", onKey);
-    return () => {
-      document.removeEventListener("keydown", onKey);
-      opener?.focus();
-    };
-  }, []);
-  return closeRef;
-}
-
-/** A modal with every labelled value of one record, the "Funga" button and the record's actions. */
-export function RecordDetailDialog({ title, subtitle, fields, actions = [], onClose }: RecordDetailDialogProps) {
-  const titleId = useId();
-  const closeRef = useDialogFocus(onClose);
-  const [pending, setPending] = useState<number | null>(null);
-
-  const runAction = async (index: number) => {
-    setPending(index);
-    // An action reports its own failures; one that throws simply keeps the dialog open.
-    const mayClose = await actions[index].run().catch(() => false);
-    setPending(null);
-    if (mayClose) onClose();
-  };
-  const closeOnOutsidePress = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.target === event.currentTarget) onClose();
-  };
-
-  return createPortal(
-    <div className="overlay" onMouseDown={closeOnOutsidePress}>
-      <div className="dialog record-dialog" role="dialog" aria-modal="true" aria-labelledby={titleId} onKeyDown={trapTab}>
-        <header className="dialog-header">
-          <div>
-            <h2 id={titleId}>{title}</h2>
-            <p>{subtitle ?? DEFAULT_SUBTITLE}</p>
-          </div>
-          <button ref={closeRef} type="button" className="icon-button" aria-label="Funga" onClick={onClose}>
-            <X size={18} aria-hidden="true" />
-          </button>
-        </header>
-        <dl className="dialog-body detail-grid">
-          {fields.map((field) => (
-            <div key={field.label} className="detail-item">
-              <dt>{field.label}</dt>
-              <dd>{shownValue(field.value)}</dd>
-            </div>
-          ))}
-        </dl>
-        <footer className="dialog-footer">
-          <button type="button" className="button button-light" onClick={onClose}>
-            Funga
-          </button>
-          {actions.map((action, index) => (
-            <button
-              key={action.label}
-              type="button"
-              className="button button-dark"
-              disabled={pending !== null}
-              onClick={() => void runAction(index)}
-            >
-              {pending === index ? (
-                <>
-                  <Loader2 className="spin" size={16} aria-hidden="true" />
-                  Inahifadhi…
-                </>
-              ) : (
-                action.label
-              )}
-            </button>
-          ))}
-        </footer>
+/** The questions of an action, asked in place below the record's values. */
+function ActionQuestionFields({ questions }: { questions: ActionQuestions }) {
+  const reasonId = useId();
+  const amountId = useId();
+  return (
+    <div className="action-questions">
+      <p className="action-explanation">{questions.explanation}</p>
+      {questions.amount ? (
+        <div className="field">
+          <label htmlFor={amountId}>{questions.amount.label}</label>
+          <AmountInput id={amountId} name="amount" min={1} max={questions.amount.max} defaultValue={questions.amount.max} />
+        </div>
+      ) : null}
+      <div className="field">
+        <label htmlFor={reasonId}>Sababu</label>
+        <textarea id={reasonId} name="reason" rows={3} autoFocus />
       </div>
-    </div>,
-    document.body,
+    </div>
+  );
+}
+
+/**
+ * A modal with every labelled value of one record, the "Funga" button and the record's actions. An
+ * action that asks questions (a reason, an amount) shows them in place first and runs on its
+ * confirm button; a refusal or a failure stays in the dialog with everything typed.
+ */
+export function RecordDetailDialog({ title, subtitle, fields, actions = [], onClose }: RecordDetailDialogProps) {
+  const [pending, setPending] = useState<number | null>(null);
+  const [asking, setAsking] = useState<number | null>(null);
+  const [message, setMessage] = useState("");
+  const questions = asking === null ? undefined : actions[asking]?.asks;
+
+  const runAction = async (index: number, answers: ActionAnswers) => {
+    setPending(index);
+    setMessage("");
+    // An action reports its own failures; one that throws simply keeps the dialog open.
+    const answer = await actions[index].run(answers).catch(() => false);
+    setPending(null);
+    if (answer === true) onClose();
+    else if (typeof answer === "string") setMessage(answer);
+  };
+  const press = (index: number) => {
+    const action = actions[index];
+    if (action.blockedBy) setMessage(action.blockedBy);
+    else if (action.asks) {
+      setMessage("");
+      setAsking(index);
+    } else void runAction(index, NO_ANSWERS);
+  };
+  const confirm = (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    if (asking !== null && pending === null) void runAction(asking, answersOf(event.currentTarget));
+  };
+
+  return (
+    <DialogFrame title={title} subtitle={subtitle ?? DEFAULT_SUBTITLE} className="record-dialog" onClose={onClose}>
+      {/* Answers are checked by the action itself, so its Swahili refusal shows here. */}
+      <form className="record-dialog-form" noValidate onSubmit={confirm} onInput={() => setMessage("")}>
+        <div className="dialog-body">
+          <dl className="detail-grid">
+            {fields.map((field) => (
+              <div key={field.label} className="detail-item">
+                <dt>{field.label}</dt>
+                <dd>{shownValue(field.value)}</dd>
+              </div>
+            ))}
+          </dl>
+          {questions ? <ActionQuestionFields questions={questions} /> : null}
+          {message ? (
+            <p className="form-error action-message" role="alert">
+              {message}
+            </p>
+          ) : null}
+        </div>
+        <footer className="dialog-footer">
+          {questions && asking !== null ? (
+            <>
+              <button type="button" className="button button-light" disabled={pending !== null} onClick={() => setAsking(null)}>
+                Rudi
+              </button>
+              <button type="submit" className={`button ${questions.danger ? "button-danger" : "button-dark"}`} disabled={pending !== null}>
+                <SavingLabel saving={pending === asking} label={questions.confirmLabel} />
+              </button>
+            </>
+          ) : (
+            <>
+              <button type="button" className="button button-light" onClick={onClose}>
+                Funga
+              </button>
+              {actions.map((action, index) => (
+                <button
+                  key={action.label}
+                  type="button"
+                  className="button button-dark"
+                  disabled={pending !== null}
+                  onClick={() => press(index)}
+                >
+                  <SavingLabel saving={pending === index} label={action.label} />
+                </button>
+              ))}
+            </>
+          )}
+        </footer>
+      </form>
+    </DialogFrame>
   );
 }

@@ -2,9 +2,10 @@
 export { MetricCard, MetricGrid } from "./MetricCard";
 export { StatusBadge, RecordStatusBadge, type BadgeTone } from "./StatusBadge";
 export { EmptyState } from "./EmptyState";
+export { LabelledValues } from "./LabelledValues";
 export { RecordTable } from "./RecordTable";
 export { RecordListPanel } from "./RecordListPanel";
 export { RecordListOrEmpty } from "./RecordListOrEmpty";
 export { RecordDetailDialog } from "./RecordDetailDialog";
 export { useOpenRecord } from "./useOpenRecord";
-export type { RecordColumn, DetailField, RecordAction, RecordDetail } from "./recordTypes";
+export type { RecordColumn, DetailField, RecordAction, RecordDetail, ActionAnswers, ActionQuestions } from "./recordTypes";

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import { RecordDetailDialog } from "./RecordDetailDialog";
 import { RecordListOrEmpty } from "./RecordListOrEmpty";
 import { RecordListPanel } from "./RecordListPanel";
-import type { RecordColumn } from "./recordTypes";
+import type { ActionAnswers, RecordAction, RecordColumn } from "./recordTypes";
 
 interface Row {
   id: string;
@@ -177,5 +177,86 @@ describe("RecordDetailDialog actions", () => {
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Idhinisha" })));
     expect(closed).toBe(0);
     expect((screen.getByRole("button", { name: "Idhinisha" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});
+
+describe("RecordDetailDialog questions", () => {
+  const reverse = (run: RecordAction["run"], extra: Partial<RecordAction> = {}): RecordAction => ({
+    label: "Batilisha",
+    run,
+    asks: { confirmLabel: "Batilisha rekodi", explanation: "Rekodi itabaki kwenye orodha.", danger: true },
+    ...extra,
+  });
+
+  function typeReason(text: string) {
+    fireEvent.change(screen.getByLabelText("Sababu"), { target: { value: text } });
+  }
+
+  it("asks for the reason first, then runs with it and keeps a refusal in the dialog with the text typed", async () => {
+    const answers: ActionAnswers[] = [];
+    let closed = 0;
+    let answer: boolean | string = "Andika sababu.";
+    render(
+      <RecordDetailDialog
+        title="MRJ-1"
+        fields={[]}
+        onClose={() => (closed += 1)}
+        actions={[reverse(async (given) => (answers.push(given), answer))]}
+      />,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Batilisha" }));
+    expect(answers).toEqual([]);
+    expect(document.activeElement).toBe(screen.getByLabelText("Sababu"));
+    // Only the close icon is left: the footer now holds "Rudi" and the confirm button.
+    expect(screen.getAllByRole("button", { name: "Funga" })).toHaveLength(1);
+    typeReason("Kiasi kiliandikwa vibaya");
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Batilisha rekodi" })));
+    expect(answers).toEqual([{ reason: "Kiasi kiliandikwa vibaya", amount: Number.NaN }]);
+    expect(screen.getByRole("alert").textContent).toBe("Andika sababu.");
+    expect((screen.getByLabelText("Sababu") as HTMLTextAreaElement).value).toBe("Kiasi kiliandikwa vibaya");
+    expect(closed).toBe(0);
+    answer = true;
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Batilisha rekodi" })));
+    expect(closed).toBe(1);
+  });
+
+  it("goes back to the record's buttons without running", () => {
+    let runs = 0;
+    render(<RecordDetailDialog title="MRJ-1" fields={[]} onClose={() => {}} actions={[reverse(async () => (runs += 1, true))]} />);
+    fireEvent.click(screen.getByRole("button", { name: "Batilisha" }));
+    fireEvent.click(screen.getByRole("button", { name: "Rudi" }));
+    expect(screen.queryByLabelText("Sababu")).toBeNull();
+    expect(screen.getByRole("button", { name: "Batilisha" })).toBeTruthy();
+    expect(runs).toBe(0);
+  });
+
+  it("shows why a blocked action cannot run instead of asking", () => {
+    let runs = 0;
+    render(
+      <RecordDetailDialog
+        title="MKP-1"
+        fields={[]}
+        onClose={() => {}}
+        actions={[reverse(async () => (runs += 1, true), { blockedBy: "Batilisha marejesho ya mkopo huu kwanza." })]}
+      />,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "Batilisha" }));
+    expect(screen.getByRole("alert").textContent).toBe("Batilisha marejesho ya mkopo huu kwanza.");
+    expect(screen.queryByLabelText("Sababu")).toBeNull();
+    expect(runs).toBe(0);
+  });
+
+  it("asks an amount starting at the most allowed", async () => {
+    const answers: ActionAnswers[] = [];
+    const waive: RecordAction = {
+      label: "Samehe faini",
+      run: async (given) => (answers.push(given), true),
+      asks: { confirmLabel: "Samehe", explanation: "Sehemu ya salio.", amount: { label: "Kiasi cha kusamehe", max: 4000 } },
+    };
+    render(<RecordDetailDialog title="FNI-1" fields={[]} onClose={() => {}} actions={[waive]} />);
+    fireEvent.click(screen.getByRole("button", { name: "Samehe faini" }));
+    typeReason("Msiba");
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Samehe" })));
+    expect(answers).toEqual([{ reason: "Msiba", amount: 4000 }]);
   });
 });

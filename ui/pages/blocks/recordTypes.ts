@@ -16,10 +16,34 @@ export interface DetailField {
   value: ReactNode;
 }
 
-/** A button of the record detail dialog. `run` answers whether the dialog may close. */
+/** What an action asks before it runs: always a reason ("Sababu"), for some an amount too. */
+export interface ActionQuestions {
+  /** The button that runs the action once answered. */
+  confirmLabel: string;
+  /** One sentence on what the action will do. */
+  explanation: string;
+  /** An amount from 1 to `max` shillings, starting at `max`. */
+  amount?: { label: string; max: number };
+  /** A confirm button in the danger tone (reversals). */
+  danger?: boolean;
+}
+
+export interface ActionAnswers {
+  reason: string;
+  amount: number;
+}
+
+/**
+ * A button of the record detail dialog. `run` answers whether the dialog may close (true), stays
+ * open (false), or stays open showing a text (a refusal or the host's failure).
+ */
 export interface RecordAction {
   label: string;
-  run: () => Promise<boolean>;
+  run: (answers: ActionAnswers) => Promise<boolean | string>;
+  /** Asked inside the dialog before `run`. */
+  asks?: ActionQuestions;
+  /** Why the action cannot run yet; pressing the button shows it instead of going on. */
+  blockedBy?: string | null;
 }
 
 /** Everything the record detail dialog shows for one record. */

@@ -1,7 +1,9 @@
 import { CalendarClock, Gavel, Receipt, Users } from "lucide-react";
 import { formatDate, formatMoney } from "../../model/format";
 import type { FineRow, LedgerView } from "../../model/types";
+import type { Notify } from "../../shell/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
+import { reverseActions, waiveActions } from "../blocks/correctionActions";
 
 const COLUMNS: RecordColumn<FineRow>[] = [
   { heading: "Kumbukumbu", cell: (fine) => fine.reference, strong: true },
@@ -13,7 +15,7 @@ const COLUMNS: RecordColumn<FineRow>[] = [
   { heading: "Hali", cell: (fine) => <RecordStatusBadge status={fine.status} /> },
 ];
 
-function describeFine(fine: FineRow): RecordDetail {
+function describeFine(fine: FineRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: fine.reference,
     subtitle: "Faini ya mwanachama",
@@ -27,11 +29,15 @@ function describeFine(fine: FineRow): RecordDetail {
       { label: "Salio", value: formatMoney(fine.balance) },
       { label: "Hali", value: <RecordStatusBadge status={fine.status} /> },
     ],
+    actions: [
+      ...waiveActions(data, fine, notify),
+      ...reverseActions(data, { table: "fines", id: fine.id, status: fine.status }, notify),
+    ],
   };
 }
 
 /** "faini": fines with what has been paid and what is still owed. */
-export function FinesPage({ data }: { data: LedgerView }) {
+export function FinesPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, counts, cycle } = data;
   return (
     <div className="page-stack">
@@ -52,7 +58,7 @@ export function FinesPage({ data }: { data: LedgerView }) {
         columns={COLUMNS}
         rows={data.fines}
         rowKey={(fine) => fine.id}
-        describe={describeFine}
+        describe={(fine) => describeFine(fine, data, notify)}
         empty={{
           icon: Gavel,
           title: "Bado hakuna faini",

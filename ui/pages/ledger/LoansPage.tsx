@@ -1,6 +1,8 @@
 import { FileClock, HandCoins, Percent, Scale } from "lucide-react";
+import { useState } from "react";
 import { formatDate, formatMoney, formatPercent } from "../../model/format";
 import { canOfferDisbursement } from "../../model/loanDisbursement";
+import { awaitsDisbursement, undisbursedApplications } from "../../model/loans";
 import type { LedgerView, LoanApplicationRow, LoanRow } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
 import {
@@ -12,8 +14,9 @@ import {
   type RecordColumn,
   type RecordDetail,
 } from "../blocks";
-import { pendingApplications } from "../pageFigures";
+import { rejectActions, reverseActions } from "../blocks/correctionActions";
 import { approveLoan } from "./approveLoan";
+import { LoanConfirmDialog } from "./LoanConfirmDialog";
 
 const APPLICATION_COLUMNS: RecordColumn<LoanApplicationRow>[] = [
   { heading: "Kumbukumbu", cell: (application) => application.reference, strong: true },
@@ -24,17 +27,24 @@ const APPLICATION_COLUMNS: RecordColumn<LoanApplicationRow>[] = [
   { heading: "Hali", cell: (application) => <RecordStatusBadge status={application.status} /> },
 ];
 
-function describeApplication(application: LoanApplicationRow, data: LedgerView, notify: Notify): RecordDetail {
-  const actions = canOfferDisbursement(application, data)
-    ? [{ label: "Idhinisha na toa mkopo", run: () => approveLoan(application, data, notify) }]
+/** "Idhinisha na toa mkopo" closes the record and opens the confirmation in its place. */
+function describeApplication(
+  application: LoanApplicationRow,
+  data: LedgerView,
+  notify: Notify,
+  askToConfirm: (application: LoanApplicationRow) => void,
+): RecordDetail {
+  const disburse = canOfferDisbursement(application, data)
+    ? [{ label: "Idhinisha na toa mkopo", run: async () => (askToConfirm(application), true) }]
     : [];
+  const actions = [...disburse, ...rejectActions(data, application, notify)];
   return {
     title: application.reference,
     subtitle: "Ombi la mkopo",
     fields: [
       { label: "Mwanachama", value: application.memberName },
       { label: "Kiasi kinachoombwa", value: formatMoney(application.amount) },
-      { label: "Riba", value: formatPercent(application.interestRate) },
+      { label: "Riba (ya mkopo wote)", value: formatPercent(application.interestRate) },
       { label: "Muda", value: `${application.months} miezi` },
       { label: "Madhumuni", value: application.purpose },
       { label: "Limewasilishwa", value: formatDate(application.submittedAt) },
@@ -55,7 +65,7 @@ const LOAN_COLUMNS: RecordColumn<LoanRow>[] = [
   { heading: "Hali", cell: (loan) => <RecordStatusBadge status={loan.status} /> },
 ];
 
-function describeLoan(loan: LoanRow): RecordDetail {
+function describeLoan(loan: LoanRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: loan.reference,
     subtitle: "Taarifa za mkopo",
@@ -70,19 +80,26 @@ function describeLoan(loan: LoanRow): RecordDetail {
       { label: "Tarehe ya mwisho", value: formatDate(loan.dueOn) },
       { label: "Hali", value: <RecordStatusBadge status={loan.status} /> },
     ],
+    actions: reverseActions(data, { table: "loans", id: loan.id, status: loan.storedStatus }, notify),
   };
 }
 
 /** "mikopo": applications still waiting to be paid out, and every loan with its balance. */
 export function LoansPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, counts, cycle } = data;
-  const applications = pendingApplications(data);
+  const applications = undisbursedApplications(data);
+  const [confirming, setConfirming] = useState<LoanApplicationRow | null>(null);
   return (
     <div className="page-stack">
       <MetricGrid>
         <MetricCard label="Mikopo hai" icon={HandCoins} value={counts.loans} detail="Kwenye kikundi hiki" />
-        <MetricCard label="Maombi ya mkopo" icon={FileClock} value={applications.length} detail="Bado hayajatolewa" />
-        <MetricCard label="Salio linalodaiwa" icon={Scale} value={formatMoney(totals.outstandingLoans)} detail="Mtaji uliobaki" />
+        <MetricCard
+          label="Maombi ya mkopo"
+          icon={FileClock}
+          value={applications.filter((application) => awaitsDisbursement(application, data.loans)).length}
+          detail="Bado hayajatolewa"
+        />
+        <MetricCard label="Salio linalodaiwa" icon={Scale} value={formatMoney(totals.outstandingLoans)} detail="Mtaji na riba ambavyo bado vinadaiwa" />
         <MetricCard
           label="Riba ya kawaida"
           icon={Percent}
@@ -97,9 +114,17 @@ export function LoansPage({ data, notify }: { data: LedgerView; notify: Notify }
           columns={APPLICATION_COLUMNS}
           rows={applications}
           rowKey={(application) => application.id}
-          describe={(application) => describeApplication(application, data, notify)}
+          describe={(application) => describeApplication(application, data, notify, setConfirming)}
         />
       )}
+      {confirming ? (
+        <LoanConfirmDialog
+          application={confirming}
+          data={data}
+          confirm={(choice) => approveLoan(confirming, data, notify, choice)}
+          onClose={() => setConfirming(null)}
+        />
+      ) : null}
       {data.loans.length > 0 && (
         <RecordListPanel
           title="Mikopo"
@@ -107,7 +132,7 @@ export function LoansPage({ data, notify }: { data: LedgerView; notify: Notify }
           columns={LOAN_COLUMNS}
           rows={data.loans}
           rowKey={(loan) => loan.id}
-          describe={describeLoan}
+          describe={(loan) => describeLoan(loan, data, notify)}
         />
       )}
       {applications.length === 0 && data.loans.length === 0 && (

@@ -1,7 +1,9 @@
 import { BookOpenCheck, HandCoins, Scale, Users } from "lucide-react";
 import { formatDate, formatMoney } from "../../model/format";
 import type { LedgerView, RepaymentRow } from "../../model/types";
+import type { Notify } from "../../shell/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
+import { reverseActions } from "../blocks/correctionActions";
 
 const COLUMNS: RecordColumn<RepaymentRow>[] = [
   { heading: "Kumbukumbu", cell: (repayment) => repayment.reference, strong: true },
@@ -12,7 +14,7 @@ const COLUMNS: RecordColumn<RepaymentRow>[] = [
   { heading: "Hali", cell: (repayment) => <RecordStatusBadge status={repayment.status} /> },
 ];
 
-function describeRepayment(repayment: RepaymentRow): RecordDetail {
+function describeRepayment(repayment: RepaymentRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: repayment.reference,
     subtitle: "Malipo ya mkopo",
@@ -25,11 +27,12 @@ function describeRepayment(repayment: RepaymentRow): RecordDetail {
       { label: "Riba", value: formatMoney(repayment.interestAmount) },
       { label: "Hali", value: <RecordStatusBadge status={repayment.status} /> },
     ],
+    actions: reverseActions(data, { table: "repayments", id: repayment.id, status: repayment.status }, notify),
   };
 }
 
 /** "marejesho": loan repayments and how they were split. */
-export function RepaymentsPage({ data }: { data: LedgerView }) {
+export function RepaymentsPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, counts } = data;
   return (
     <div className="page-stack">
@@ -50,7 +53,7 @@ export function RepaymentsPage({ data }: { data: LedgerView }) {
         columns={COLUMNS}
         rows={data.repayments}
         rowKey={(repayment) => repayment.id}
-        describe={describeRepayment}
+        describe={(repayment) => describeRepayment(repayment, data, notify)}
         empty={{
           icon: BookOpenCheck,
           title: "Bado hakuna marejesho",

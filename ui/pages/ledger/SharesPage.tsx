@@ -1,7 +1,9 @@
 import { Calculator, Coins, Tag, Users } from "lucide-react";
 import { formatCount, formatDate, formatMoney } from "../../model/format";
 import type { LedgerView, ShareRow } from "../../model/types";
+import type { Notify } from "../../shell/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
+import { reverseActions } from "../blocks/correctionActions";
 import { averageShares, shareKindText } from "../pageFigures";
 
 const COLUMNS: RecordColumn<ShareRow>[] = [
@@ -13,7 +15,7 @@ const COLUMNS: RecordColumn<ShareRow>[] = [
   { heading: "Hali", cell: (share) => <RecordStatusBadge status={share.status} /> },
 ];
 
-function describeShare(share: ShareRow): RecordDetail {
+function describeShare(share: ShareRow, data: LedgerView, notify: Notify): RecordDetail {
   return {
     title: share.reference,
     subtitle: "Muamala wa hisa au akiba",
@@ -25,11 +27,12 @@ function describeShare(share: ShareRow): RecordDetail {
       { label: "Kiasi", value: formatMoney(share.amount) },
       { label: "Hali", value: <RecordStatusBadge status={share.status} /> },
     ],
+    actions: reverseActions(data, { table: "share_transactions", id: share.id, status: share.status }, notify),
   };
 }
 
 /** "hisa": share and savings transactions. */
-export function SharesPage({ data }: { data: LedgerView }) {
+export function SharesPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, counts, cycle } = data;
   return (
     <div className="page-stack">
@@ -50,7 +53,7 @@ export function SharesPage({ data }: { data: LedgerView }) {
         columns={COLUMNS}
         rows={data.shares}
         rowKey={(share) => share.id}
-        describe={describeShare}
+        describe={(share) => describeShare(share, data, notify)}
         empty={{
           icon: Coins,
           title: "Bado hakuna hisa au akiba",

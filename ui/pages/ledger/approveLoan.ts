@@ -1,20 +1,21 @@
-// The "Idhinisha na toa mkopo" action of a loan application's dialog.
+// The confirmed "Idhinisha na toa mkopo": pays the loan out, tells a finished outcome as a notice
+// and reloads after a write. A refusal or a failure is left to the confirmation dialog to show.
 import { desktopRouter } from "../../foundation/desktopRouter";
 import { getDataClient } from "../../foundation/dataClient";
 import type { LedgerClient } from "../../model/ledgerClient";
-import { disburseLoan } from "../../model/loanDisbursement";
+import { disburseLoan, type DisbursementChoice, type DisbursementOutcome } from "../../model/loanDisbursement";
 import type { LedgerView, LoanApplicationRow } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
 
-/** Pays the loan out, tells the outcome as a notice, reloads after a write; answers whether the dialog closes. */
 export async function approveLoan(
   application: LoanApplicationRow,
   data: LedgerView,
   notify: Notify,
+  choice: DisbursementChoice,
   client: LedgerClient = getDataClient(),
-): Promise<boolean> {
-  const outcome = await disburseLoan(application, data, client);
-  notify(outcome.message);
+): Promise<DisbursementOutcome> {
+  const outcome = await disburseLoan(application, data, client, new Date(), undefined, choice);
   if (outcome.changed) desktopRouter.refresh();
-  return outcome.close;
+  if (outcome.close) notify(outcome.message);
+  return outcome;
 }

@@ -1,11 +1,10 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DESKTOP_REFRESH_EVENT } from "../../foundation/desktopRouter";
+import { todayIso } from "../../model/format";
 import { buildLedgerView } from "../../model/ledgerView";
-import { fakeClient, failing } from "../../model/testing/fakeClient";
 import { chairperson, snapshotWith, TODAY } from "../../model/testing/snapshots";
-import { approveLoan } from "./approveLoan";
 import { LoansPage } from "./LoansPage";
 
 const application = {
@@ -45,30 +44,90 @@ describe("LoansPage applications", () => {
   });
 });
 
-describe("approveLoan", () => {
-  const data = buildLedgerView(snapshotWith(records), TODAY);
-
-  it("notifies, raises the refresh signal and closes after writing the loan", async () => {
-    const notify = vi.fn();
-    const refreshed = vi.fn();
-    window.addEventListener(DESKTOP_REFRESH_EVENT, refreshed);
-    const client = fakeClient();
-    const answer = await act(() => approveLoan(data.loanApplications[0], data, notify, client));
-    window.removeEventListener(DESKTOP_REFRESH_EVENT, refreshed);
-    expect(answer).toBe(true);
-    expect(notify).toHaveBeenCalledWith("Mkopo wa Neema Mollel umeidhinishwa na sasa unaweza kurejeshwa.");
-    expect(refreshed).toHaveBeenCalledTimes(1);
-    expect(client.requests.map((request) => request.table)).toEqual(["loans", "loan_applications", "loan_decisions", "audit_logs"]);
+describe("paying a loan out", () => {
+  const data = buildLedgerView(
+    snapshotWith({ ...records, cash_accounts: [{ id: "cash-1", name: "Taslimu" }, { id: "bank-1", name: "Benki" }] }),
+    TODAY,
+  );
+  type Requests = { table: string; payload: Record<string, unknown> }[];
+  const batches: Requests[] = [];
+  /** A stand-in host that stores every batch, or refuses it with the given text. */
+  function hostAnswering(refusal: string | null) {
+    batches.length = 0;
+    window.__FERNO_INVOKE__ = async (command, args) => {
+      if (command !== "desktop_mutate_batch") throw new Error(`unexpected ${command}`);
+      if (refusal) throw refusal;
+      const { requests } = args as { requests: Requests };
+      batches.push(requests);
+      return { data: requests.map(() => null) };
+    };
+  }
+  afterEach(() => {
+    delete window.__FERNO_INVOKE__;
   });
 
-  it("keeps the dialog open and does not refresh when the loan is not written", async () => {
+  async function openConfirmation(notify = vi.fn()) {
+    render(<LoansPage data={data} notify={notify} />);
+    fireEvent.click(screen.getByText("OMB-1"));
+    fireEvent.click(screen.getByRole("button", { name: "Idhinisha na toa mkopo" }));
+    const dialog = await screen.findByRole("dialog", { name: "Thibitisha kutoa mkopo" });
+    await waitFor(() => expect(screen.queryByRole("dialog", { name: "OMB-1" })).toBeNull());
+    return dialog;
+  }
+
+  it("opens a confirmation with the day, the account and the loan's figures, warns, and writes nothing on Ghairi", async () => {
+    hostAnswering(null);
+    const dialog = await openConfirmation();
+    expect((screen.getByLabelText("Tarehe ya kutolewa") as HTMLInputElement).value).toBe(todayIso());
+    expect((screen.getByLabelText("Akaunti inayotoa fedha") as HTMLSelectElement).value).toBe("cash-1");
+    fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: "2026-01-31" } });
+    expect(Array.from(dialog.querySelectorAll(".loan-confirm-figures div"), (item) => item.textContent)).toEqual([
+      "MtajiTZS 200,000",
+      "Riba (10% ya mkopo wote)TZS 20,000",
+      "Jumla ya kurejeshaTZS 220,000",
+      "Muda6 miezi",
+      "Marejesho ya kwanza03 Mac 2026",
+      "Tarehe ya mwisho31 Jul 2026",
+    ]);
+    // The group has no cash yet: the chairperson is told, and may still go on.
+    expect(dialog.textContent).toContain("Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 0).");
+    expect(screen.getByRole("button", { name: "Toa mkopo hata hivyo" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Ghairi" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(batches).toEqual([]);
+  });
+
+  it("pays out on the confirmed day from the chosen account, then notifies, refreshes and closes", async () => {
+    hostAnswering(null);
     const notify = vi.fn();
     const refreshed = vi.fn();
     window.addEventListener(DESKTOP_REFRESH_EVENT, refreshed);
-    const answer = await approveLoan(data.loanApplications[0], data, notify, fakeClient(failing("loans", "insert", "hitilafu")));
+    await openConfirmation(notify);
+    fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: "2026-07-20" } });
+    fireEvent.change(screen.getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
+    fireEvent.click(screen.getByRole("button", { name: "Toa mkopo hata hivyo" }));
+    await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     window.removeEventListener(DESKTOP_REFRESH_EVENT, refreshed);
-    expect(answer).toBe(false);
-    expect(notify).toHaveBeenCalledWith("Mkopo haujatolewa. Hakikisha ombi na mwanachama bado vipo, kisha ujaribu tena.");
-    expect(refreshed).not.toHaveBeenCalled();
+    expect(batches.map((requests) => requests.map((request) => request.table))).toEqual([["loans", "loan_applications", "loan_decisions", "audit_logs"]]);
+    expect(batches[0][0].payload).toMatchObject({ cash_account_id: "bank-1", disbursed_on: "2026-07-20", due_on: "2027-01-20" });
+    expect(notify).toHaveBeenCalledWith("Mkopo wa Neema Mollel umeidhinishwa na sasa unaweza kurejeshwa.");
+    expect(refreshed).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    { name: "the host refuses it", refusal: "hitilafu", day: "2026-07-20", text: "Mkopo haujatolewa: hitilafu" },
+    { name: "the day is not a whole date", refusal: null, day: "", text: "Weka tarehe sahihi ambayo mkopo unatolewa." },
+  ])("keeps the confirmation open with what was typed and its text when $name", async ({ refusal, day, text }) => {
+    hostAnswering(refusal);
+    const notify = vi.fn();
+    const dialog = await openConfirmation(notify);
+    fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: day } });
+    fireEvent.change(screen.getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
+    fireEvent.click(screen.getByRole("button", { name: "Toa mkopo hata hivyo" }));
+    expect((await within(dialog).findByRole("alert")).textContent).toBe(text);
+    expect((screen.getByLabelText("Akaunti inayotoa fedha") as HTMLSelectElement).value).toBe("bank-1");
+    expect((screen.getByRole("button", { name: "Toa mkopo hata hivyo" }) as HTMLButtonElement).disabled).toBe(false);
+    expect(batches).toEqual([]);
+    expect(notify).not.toHaveBeenCalled();
   });
 });

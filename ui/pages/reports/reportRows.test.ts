@@ -65,12 +65,15 @@ describe("report rows", () => {
     ]);
   });
 
-  it("lists members with the members page's display texts", () => {
+  it("lists members with amounts as numbers and the joining date as an ISO date", () => {
     expect(memberListRows(view)).toEqual([
       ["Namba", "Jina", "Simu", "Tarehe ya kujiunga", "Hisa", "Mkopo", "Hali"],
-      ["M-001", 'Asha "Mama" Juma', "+255 712 345 678", "05 Jan 2026", "TZS 4,000", "TZS 50,000", "Hai"],
-      ["M-002", '=HYPERLINK("x")', "—", "—", "—", "—", "Imesimamishwa"],
+      ["M-001", 'Asha "Mama" Juma', "+255 712 345 678", "2026-01-05", 4000, 50000, "Hai"],
+      ["M-002", '=HYPERLINK("x")', "—", "", 0, 0, "Imesimamishwa"],
     ]);
+    expect(toCsv(memberListRows(view)).split("\n")[1]).toBe(
+      '"M-001","Asha ""Mama"" Juma","+255 712 345 678","2026-01-05","4000","50000","Hai"',
+    );
   });
 
   it("lists every loan with its derived status", () => {
@@ -84,7 +87,7 @@ describe("report rows", () => {
     expect(repaymentRows(view)).toEqual([
       ["Kumbukumbu", "Mwanachama", "Mkopo", "Tarehe", "Kiasi", "Mtaji", "Riba", "Hali"],
       ["MRJ-1", 'Asha "Mama" Juma', "MKP-1", "2026-02-01", 60000, 55000, 5000, "Imewekwa"],
-      ["MRJ-2", 'Asha "Mama" Juma', "MKP-1", "2026-02-02", 50000, 50000, 0, "Imerudishwa"],
+      ["MRJ-2", 'Asha "Mama" Juma', "MKP-1", "2026-02-02", 50000, 50000, 0, "Imebatilishwa"],
     ]);
   });
 
@@ -92,7 +95,7 @@ describe("report rows", () => {
     expect(shareRows(view)).toEqual([
       ["Kumbukumbu", "Mwanachama", "Aina", "Tarehe", "Idadi ya hisa", "Kiasi", "Hali"],
       ["HSA-1", 'Asha "Mama" Juma', "Hisa", "2026-01-10", 2, 4000, "Imewekwa"],
-      ["AKB-1", 'Asha "Mama" Juma', "Akiba", "2026-01-11", 0, 1500.5, "Imerudishwa"],
+      ["AKB-1", 'Asha "Mama" Juma', "Akiba", "2026-01-11", 0, 1500.5, "Imebatilishwa"],
     ]);
   });
 
@@ -131,7 +134,7 @@ describe("report cards", () => {
       ["Muhtasari wa fedha", "TZS 63,000", "Nafasi ya sasa ya fedha", "muhtasari-wa-fedha.csv"],
       ["Orodha ya wanachama", "2", "Wanachama waliosajiliwa", "orodha-ya-wanachama.csv"],
       ["Ripoti ya mikopo", "TZS 50,000", "1 mikopo hai", "ripoti-ya-mikopo.csv"],
-      ["Makusanyo ya marejesho", "TZS 110,000", "2 miamala", "marejesho.csv"],
+      ["Makusanyo ya marejesho", "TZS 60,000", "2 miamala", "marejesho.csv"],
       ["Hisa na akiba", "TZS 4,000", "2 miamala", "hisa-na-akiba.csv"],
       ["Ripoti ya faini", "TZS 2,500", "1 faini", "faini.csv"],
       ["Historia ya ukaguzi", "20", "Matukio yaliyohifadhiwa", "historia-ya-ukaguzi.csv"],

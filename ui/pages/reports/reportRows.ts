@@ -17,6 +17,7 @@ export function financeSummaryRows({ totals }: LedgerView): ReportRows {
   ];
 }
 
+/** Amounts as numbers and the joining date as stored, like the other files, so a spreadsheet can sum and sort them. */
 export function memberListRows({ members }: LedgerView): ReportRows {
   return [
     ["Namba", "Jina", "Simu", "Tarehe ya kujiunga", "Hisa", "Mkopo", "Hali"],
@@ -24,9 +25,9 @@ export function memberListRows({ members }: LedgerView): ReportRows {
       member.number,
       member.name,
       member.phone,
-      member.joined,
-      member.shares,
-      member.loan,
+      member.joinedOn,
+      member.shareTotal,
+      member.loanBalance,
       member.status,
     ]),
   ];

@@ -1,38 +1,29 @@
 // Fields several recording forms share: the labelled field frame, the member and cash-account
 // selects, the event date and the money field.
-import { cloneElement, useId, type ReactElement, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { AmountInput, type AmountInputProps } from "../../foundation/AmountInput";
+import { Field } from "../../foundation/Field";
+import { RequiredLegend } from "../../foundation/FieldMessage";
+import { cycleDateRefusal } from "../../model/cycleDates";
 import { todayIso } from "../../model/format";
-import type { CashAccountRow, MemberOption } from "../../model/types";
+import type { CashAccountRow, CycleInfo, MemberOption } from "../../model/types";
+import { useValidityRule } from "./useValidityRule";
 
-type FieldControl = ReactElement<{ id?: string; "aria-describedby"?: string }>;
+export { Field };
 
-interface FieldProps {
-  label: string;
-  wide?: boolean;
-  hint?: ReactNode;
-  /** One control; it gets the caption as its label and the hint as its description. */
-  children: FieldControl;
-}
-
-export function Field({ label, wide, hint, children }: FieldProps) {
-  const id = useId();
-  const hintId = `${id}-hint`;
+/** The grid of a form's fields, with the legend of the required mark under it. */
+export function FormGrid({ children }: { children: ReactNode }) {
   return (
-    <div className={wide ? "field field-wide" : "field"}>
-      <label htmlFor={id}>{label}</label>
-      {cloneElement(children, { id, "aria-describedby": hint ? hintId : undefined })}
-      {hint ? (
-        <span id={hintId} className="field-hint">
-          {hint}
-        </span>
-      ) : null}
-    </div>
+    <>
+      <div className="form-grid">{children}</div>
+      <RequiredLegend />
+    </>
   );
 }
 
+/** Name first, so that typing a name in a member choice jumps to her. */
 export function memberLabel(member: MemberOption): string {
-  return `${member.number} · ${member.name}`;
+  return `${member.name} · ${member.number}`;
 }
 
 interface MemberOptionsProps {
@@ -69,10 +60,10 @@ export function MemberSelect({ members }: { members: readonly MemberOption[] }) 
 }
 
 /** Not required: the empty choice "Haijawekwa" is stored as no account. */
-export function CashAccountSelect({ accounts }: { accounts: readonly CashAccountRow[] }) {
+export function CashAccountSelect({ accounts, defaultValue }: { accounts: readonly CashAccountRow[]; defaultValue?: string }) {
   return (
     <Field label="Akaunti ya fedha">
-      <select name="cash_account_id" defaultValue={accounts[0]?.id ?? ""}>
+      <select name="cash_account_id" defaultValue={defaultValue ?? accounts[0]?.id ?? ""}>
         <option value="">Haijawekwa</option>
         {accounts.map((account) => (
           <option key={account.id} value={account.id}>
@@ -84,11 +75,21 @@ export function CashAccountSelect({ accounts }: { accounts: readonly CashAccount
   );
 }
 
+interface EventDateFieldProps {
+  label: string;
+  name: string;
+  /** The current cycle: a date outside it is refused beside the field. */
+  cycle?: CycleInfo | null;
+  /** A date typed before (a kept draft); today otherwise. */
+  defaultValue?: string;
+}
+
 /** The date of the recorded event, today by default. */
-export function EventDateField({ label, name }: { label: string; name: string }) {
+export function EventDateField({ label, name, cycle = null, defaultValue }: EventDateFieldProps) {
+  const rule = useValidityRule<HTMLInputElement>((input) => cycleDateRefusal(cycle, input.value));
   return (
     <Field label={label}>
-      <input type="date" name={name} required defaultValue={todayIso()} />
+      <input ref={rule.ref} type="date" name={name} required defaultValue={defaultValue ?? todayIso()} onInput={rule.check} />
     </Field>
   );
 }
@@ -109,18 +110,27 @@ export function AmountField({ label, ...amountProps }: AmountInputProps & { labe
   );
 }
 
-export function TextField({ label, name, placeholder }: { label: string; name: string; placeholder?: string }) {
+interface TextFieldProps {
+  label: string;
+  name: string;
+  placeholder?: string;
+  required?: boolean;
+  /** The stored value, when the form edits a record. */
+  defaultValue?: string;
+}
+
+export function TextField({ label, name, placeholder, required, defaultValue }: TextFieldProps) {
   return (
     <Field label={label}>
-      <input type="text" name={name} placeholder={placeholder} autoComplete="off" />
+      <input type="text" name={name} placeholder={placeholder} autoComplete="off" required={required} defaultValue={defaultValue} />
     </Field>
   );
 }
 
-export function NotesField({ label, name, required }: { label: string; name: string; required?: boolean }) {
+export function NotesField({ label, name, required, defaultValue }: Omit<TextFieldProps, "placeholder">) {
   return (
     <Field label={label} wide>
-      <textarea name={name} rows={3} required={required} />
+      <textarea name={name} rows={3} required={required} defaultValue={defaultValue} />
     </Field>
   );
 }

@@ -1,14 +1,14 @@
 // Other income or an expense; the categories offered follow the kind chosen.
 import { useState } from "react";
 import type { LedgerView } from "../../model/types";
-import { AmountField, CashAccountSelect, EventDateField, Field, NotesField, TextField } from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, NotesField, TextField } from "../fields/RecordingFields";
 import { categoriesOfKind, type CashKind } from "./cashRows";
 
 export function CashForm({ data }: { data: LedgerView }) {
   const [kind, setKind] = useState<CashKind>("income");
   const [category, setCategory] = useState("");
   return (
-    <div className="form-grid">
+    <FormGrid>
       <Field label="Aina">
         <select
           name="transaction_type"
@@ -35,10 +35,10 @@ export function CashForm({ data }: { data: LedgerView }) {
         </select>
       </Field>
       <AmountField label="Kiasi (TZS)" name="amount" min={1} required placeholder="0" />
-      <EventDateField label="Tarehe" name="transaction_date" />
+      <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Muuzaji / mpokeaji" name="vendor" />
       <NotesField label="Maelezo" name="description" />
-    </div>
+    </FormGrid>
   );
 }

@@ -1,7 +1,8 @@
 // Charging a fine: the fine type proposes its default amount.
 import { useState } from "react";
+import { entryMemberOptions } from "../../model/members";
 import type { LedgerView } from "../../model/types";
-import { AmountField, Field, MemberSelect, NotesField, OptionalDateField } from "../fields/RecordingFields";
+import { AmountField, Field, FormGrid, MemberSelect, NotesField, OptionalDateField } from "../fields/RecordingFields";
 import { activeFineTypes, fineTypeDefaultAmount } from "./fineRows";
 
 export function FineForm({ data }: { data: LedgerView }) {
@@ -15,8 +16,8 @@ export function FineForm({ data }: { data: LedgerView }) {
   }
 
   return (
-    <div className="form-grid">
-      <MemberSelect members={data.memberOptions} />
+    <FormGrid>
+      <MemberSelect members={entryMemberOptions(data)} />
       <Field label="Aina ya faini" hint={fineTypes.length === 0 ? "Ongeza aina za faini kwenye Mipangilio kwanza." : undefined}>
         <select name="fine_type_id" required value={typeId} onChange={(event) => chooseType(event.target.value)}>
           <option value="" disabled>
@@ -39,6 +40,6 @@ export function FineForm({ data }: { data: LedgerView }) {
       />
       <OptionalDateField label="Tarehe ya mwisho" name="due_on" />
       <NotesField label="Sababu" name="reason" />
-    </div>
+    </FormGrid>
   );
 }

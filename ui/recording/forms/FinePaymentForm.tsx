@@ -1,23 +1,26 @@
 // Taking a payment on a fine that still has a balance.
 import { formatMoney } from "../../model/format";
-import { AmountField, CashAccountSelect, EventDateField, Field, MemberOptions, NotesField, TextField } from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, NotesField, TextField } from "../fields/RecordingFields";
 import { membersWithPayableFines, payableFines } from "./finePaymentRows";
 import { MemberRecordSelect, useMemberThenRecord, type ChoiceFormProps } from "./recordChoice";
 
 export function FinePaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
-  const { memberId, recordId: fineId, chooseMember, chooseRecord } = useMemberThenRecord(onChoiceChange);
+  const { memberId, recordId: fineId, chooseMember, chooseRecord, amount, typeAmount } = useMemberThenRecord(
+    onChoiceChange,
+    (id) => payableFines(data).find((candidate) => candidate.id === id)?.balance ?? null,
+  );
   const owingMembers = membersWithPayableFines(data);
   const fines = payableFines(data).filter((fine) => fine.memberId === memberId);
   const fine = fines.find((candidate) => candidate.id === fineId);
 
   return (
-    <div className="form-grid">
+    <FormGrid>
       <Field label="Mwanachama" wide hint={owingMembers.length === 0 ? "Hakuna faini yenye salio la kulipwa." : undefined}>
         <select name="member_id" required value={memberId} onChange={(event) => chooseMember(event.target.value)}>
           <MemberOptions members={owingMembers} placeholder="Chagua mwanachama mwenye faini" />
         </select>
       </Field>
-      <Field label="Faini" wide hint={fine ? `Salio kabla ya malipo: ${formatMoney(fine.balance)}` : undefined}>
+      <Field label="Faini" wide required hint={fine ? `Salio kabla ya malipo: ${formatMoney(fine.balance)}` : undefined}>
         <MemberRecordSelect
           name="fine_id"
           memberId={memberId}
@@ -30,11 +33,20 @@ export function FinePaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
           }))}
         />
       </Field>
-      <AmountField label="Kiasi (TZS)" name="amount" min={1} max={fine?.balance} required placeholder="0" />
-      <EventDateField label="Tarehe ya malipo" name="payment_date" />
+      <AmountField
+        label="Kiasi (TZS)"
+        name="amount"
+        min={1}
+        max={fine?.balance}
+        required
+        placeholder="0"
+        value={amount}
+        onValueChange={typeAmount}
+      />
+      <EventDateField label="Tarehe ya malipo" name="payment_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Kumbukumbu ya malipo" name="payment_reference" />
       <NotesField label="Maelezo" name="notes" />
-    </div>
+    </FormGrid>
   );
 }

@@ -1,20 +1,42 @@
-// Choosing a member list file and previewing what was read before it is saved.
+// Choosing a member list file and previewing what was read before it is saved: who will be
+// added, who is skipped as already there, and which rows are left out and why.
 import { FileSpreadsheet, LoaderCircle } from "lucide-react";
 import { useState, type ChangeEvent } from "react";
+import type { UnreadableDate } from "../../import/memberSheet";
 import { readMemberFile, type MemberFileReading } from "../../import/readMemberFile";
-import { todayIso } from "../../model/format";
+import { formatCount, formatDate, todayIso } from "../../model/format";
+import { sortImportedMembers, type ExistingMember } from "./importRows";
+import "./importForm.css";
 
 const ACCEPTED_FILES = ".xlsx,.csv,application/vnd.openxmlformats-officedocument.spreadsheetml.sheet,text/csv";
 const PREVIEW_ROWS = 6;
 
+/** "Wanachama 3 watarukwa kwa sababu tayari wapo kwenye kikundi." */
+export function skippedPreviewText(skipped: number): string {
+  return `Wanachama ${formatCount(skipped)} watarukwa kwa sababu tayari wapo kwenye kikundi au wamerudiwa kwenye faili.`;
+}
+
+export function pastLimitPreviewText(rows: number): string {
+  return `Mistari ${formatCount(rows)} iliyo baada ya kikomo cha mistari 500 haitaingizwa.`;
+}
+
+export const UNREADABLE_DATES_HEADING =
+  "Tarehe hizi za kujiunga hazikusomeka, kwa hiyo mistari hii haitaingizwa hadi irekebishwe (andika siku/mwezi/mwaka, mfano 15/01/2025):";
+
+export function unreadableDateText({ row, name, text }: UnreadableDate): string {
+  return `Mstari ${row}: ${name} — “${text}”`;
+}
+
 interface ImportFormProps {
+  /** The group's members, to tell who is already there. */
+  existing: readonly ExistingMember[];
   reading: MemberFileReading | null;
   error: string;
   onReading: (reading: MemberFileReading | null) => void;
   onError: (error: string) => void;
 }
 
-export function ImportForm({ reading, error, onReading, onError }: ImportFormProps) {
+export function ImportForm({ existing, reading, error, onReading, onError }: ImportFormProps) {
   const [busy, setBusy] = useState(false);
 
   async function chooseFile(event: ChangeEvent<HTMLInputElement>) {
@@ -50,39 +72,61 @@ export function ImportForm({ reading, error, onReading, onError }: ImportFormPro
           {error}
         </p>
       ) : null}
-      {read ? <ImportPreview reading={read} /> : null}
+      {read ? <ImportPreview reading={read} existing={existing} /> : null}
     </div>
   );
 }
 
-function ImportPreview({ reading }: { reading: Extract<MemberFileReading, { ok: true }> }) {
-  const rest = reading.rows.length - PREVIEW_ROWS;
+interface ImportPreviewProps {
+  reading: Extract<MemberFileReading, { ok: true }>;
+  existing: readonly ExistingMember[];
+}
+
+function ImportPreview({ reading, existing }: ImportPreviewProps) {
+  const { kept, skipped } = sortImportedMembers(reading.rows, existing);
+  const rest = kept.length - PREVIEW_ROWS;
   return (
     <div className="import-preview panel">
       <div className="import-preview-head">
         <strong>{reading.fileName}</strong>
-        <span className="muted">{`Wanachama ${reading.rows.length} tayari kuingizwa · ${reading.sheetText}`}</span>
+        <span className="muted">{`Wanachama ${kept.length} tayari kuingizwa · ${reading.sheetText}`}</span>
+        {skipped > 0 ? <span className="muted">{skippedPreviewText(skipped)}</span> : null}
+        {reading.rowsPastLimit > 0 ? <span className="muted">{pastLimitPreviewText(reading.rowsPastLimit)}</span> : null}
       </div>
-      <table className="table import-preview-table">
-        <thead>
-          <tr>
-            <th>Namba</th>
-            <th>Jina</th>
-            <th>Simu</th>
-          </tr>
-        </thead>
-        <tbody>
-          {reading.rows.slice(0, PREVIEW_ROWS).map((row, index) => (
-            <tr key={`${row.memberNo}-${index}`}>
-              <td>{row.memberNo}</td>
-              <td>
-                <strong>{row.name}</strong>
-              </td>
-              <td>{row.phone || "—"}</td>
+      {reading.unreadableDates.length > 0 ? (
+        <div className="import-problems" role="alert">
+          <p>{UNREADABLE_DATES_HEADING}</p>
+          <ul>
+            {reading.unreadableDates.map((problem) => (
+              <li key={problem.row}>{unreadableDateText(problem)}</li>
+            ))}
+          </ul>
+        </div>
+      ) : null}
+      {kept.length > 0 ? (
+        <table className="table import-preview-table">
+          <thead>
+            <tr>
+              <th>Namba</th>
+              <th>Jina</th>
+              <th>Simu</th>
+              <th>Tarehe ya kujiunga</th>
             </tr>
-          ))}
-        </tbody>
-      </table>
+          </thead>
+          <tbody>
+            {kept.slice(0, PREVIEW_ROWS).map((row, index) => (
+              <tr key={`${row.memberNo}-${index}`}>
+                <td>{row.memberNo}</td>
+                <td>
+                  <strong>{row.name}</strong>
+                </td>
+                <td>{row.phone || "—"}</td>
+                <td>{formatDate(row.joinedOn)}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      ) : null}
       {rest > 0 ? <p className="import-preview-more muted">{`Na wanachama wengine ${rest}…`}</p> : null}
     </div>
   );

@@ -1,12 +1,13 @@
 // A social-fund contribution outside a meeting.
+import { entryMemberOptions } from "../../model/members";
 import type { LedgerView } from "../../model/types";
-import { AmountField, CashAccountSelect, EventDateField, MemberSelect } from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, FormGrid, MemberSelect } from "../fields/RecordingFields";
 
 export function JamiiContributionForm({ data }: { data: LedgerView }) {
   const perMeeting = data.cycle?.jamiiContributionPerMeeting ?? 0;
   return (
-    <div className="form-grid">
-      <MemberSelect members={data.memberOptions} />
+    <FormGrid>
+      <MemberSelect members={entryMemberOptions(data)} />
       <AmountField
         label="Kiasi (TZS)"
         name="amount"
@@ -15,8 +16,8 @@ export function JamiiContributionForm({ data }: { data: LedgerView }) {
         placeholder="0"
         defaultValue={perMeeting > 0 ? perMeeting : undefined}
       />
-      <EventDateField label="Tarehe" name="transaction_date" />
+      <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
-    </div>
+    </FormGrid>
   );
 }

@@ -1,23 +1,15 @@
 // A grant or an interest-free loan from the social fund, never above what the fund holds.
+import { entryMemberOptions } from "../../model/members";
 import type { LedgerView } from "../../model/types";
-import {
-  AmountField,
-  CashAccountSelect,
-  EventDateField,
-  Field,
-  MemberOptions,
-  NotesField,
-  OptionalDateField,
-  TextField,
-} from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, NotesField, OptionalDateField, TextField } from "../fields/RecordingFields";
 import { activePayoutReasons, payoutMaximum } from "./jamiiPayoutRows";
 
 export function JamiiPayoutForm({ data }: { data: LedgerView }) {
   return (
-    <div className="form-grid">
+    <FormGrid>
       <Field label="Mwanachama">
         <select name="member_id" defaultValue="">
-          <MemberOptions members={data.memberOptions} placeholder="Mnufaika si mwanachama" emptyChoosable />
+          <MemberOptions members={entryMemberOptions(data)} placeholder="Mnufaika si mwanachama" emptyChoosable />
         </select>
       </Field>
       <TextField label="Au jina la mnufaika" name="beneficiary_name" />
@@ -40,10 +32,10 @@ export function JamiiPayoutForm({ data }: { data: LedgerView }) {
         </select>
       </Field>
       <AmountField label="Kiasi (TZS)" name="amount" min={1} max={payoutMaximum(data)} required placeholder="0" />
-      <EventDateField label="Tarehe" name="transaction_date" />
+      <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <OptionalDateField label="Tarehe ya mwisho (kwa mkopo)" name="due_on" />
       <CashAccountSelect accounts={data.cashAccounts} />
       <NotesField label="Maelezo" name="notes" />
-    </div>
+    </FormGrid>
   );
 }

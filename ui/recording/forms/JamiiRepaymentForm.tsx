@@ -1,17 +1,20 @@
 // Repaying an interest-free social-fund loan that still has a balance.
-import { AmountField, CashAccountSelect, EventDateField, Field, TextField } from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, TextField } from "../fields/RecordingFields";
 import { jamiiLoanLabel, openJamiiLoans } from "./jamiiRepaymentRows";
-import { useReportedChoice, type ChoiceFormProps } from "./recordChoice";
+import { useRecordPayment, type ChoiceFormProps } from "./recordChoice";
 
 export function JamiiRepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
-  const [payoutId, setPayoutId] = useReportedChoice("", onChoiceChange);
   const loans = openJamiiLoans(data);
+  const { recordId: payoutId, chooseRecord, amount, typeAmount } = useRecordPayment(
+    onChoiceChange,
+    (id) => loans.find((candidate) => candidate.id === id)?.balance ?? null,
+  );
   const loan = loans.find((candidate) => candidate.id === payoutId);
 
   return (
-    <div className="form-grid">
+    <FormGrid>
       <Field label="Mkopo wa Jamii" wide hint={loans.length === 0 ? "Hakuna mkopo wa Jamii unaodaiwa." : undefined}>
-        <select name="payout_id" required value={payoutId} onChange={(event) => setPayoutId(event.target.value)}>
+        <select name="payout_id" required value={payoutId} onChange={(event) => chooseRecord(event.target.value)}>
           <option value="" disabled>
             Chagua mkopo
           </option>
@@ -22,10 +25,19 @@ export function JamiiRepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
           ))}
         </select>
       </Field>
-      <AmountField label="Kiasi (TZS)" name="amount" min={1} max={loan?.balance} required placeholder="0" />
-      <EventDateField label="Tarehe" name="transaction_date" />
+      <AmountField
+        label="Kiasi (TZS)"
+        name="amount"
+        min={1}
+        max={loan?.balance}
+        required
+        placeholder="0"
+        value={amount}
+        onValueChange={typeAmount}
+      />
+      <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Kumbukumbu ya malipo" name="provider_reference" />
-    </div>
+    </FormGrid>
   );
 }

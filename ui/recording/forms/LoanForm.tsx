@@ -1,7 +1,8 @@
 // A loan application: the loan band that applies to the amount typed fixes rate and term.
 import { useState } from "react";
+import { entryMemberOptions } from "../../model/members";
 import type { LedgerView } from "../../model/types";
-import { AmountField, Field, MemberSelect, NotesField } from "../fields/RecordingFields";
+import { AmountField, Field, FormGrid, MemberSelect, NotesField } from "../fields/RecordingFields";
 import { applicableBand, loanCallout } from "./loanRows";
 
 export function LoanForm({ data }: { data: LedgerView }) {
@@ -11,10 +12,10 @@ export function LoanForm({ data }: { data: LedgerView }) {
   const band = applicableBand(data.loanPolicyBands, amount);
   const callout = loanCallout(data.loanPolicyBands, amount, Number(typedRate));
   return (
-    <div className="form-grid">
-      <MemberSelect members={data.memberOptions} />
+    <FormGrid>
+      <MemberSelect members={entryMemberOptions(data)} />
       <AmountField label="Kiasi kinachoombwa (TZS)" name="amount" min={1} required placeholder="0" onValueChange={setAmount} />
-      <Field label="Riba (%)">
+      <Field label="Riba ya mkopo wote (%)" hint="Asilimia ya mkopo mzima kwa muda wote, si kwa kila mwezi.">
         <input
           type="number"
           name="interest_rate"
@@ -42,6 +43,6 @@ export function LoanForm({ data }: { data: LedgerView }) {
         <span>{callout.totalText}</span>
       </div>
       <NotesField label="Madhumuni" name="purpose" required />
-    </div>
+    </FormGrid>
   );
 }

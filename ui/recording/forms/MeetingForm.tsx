@@ -1,17 +1,21 @@
 // The meeting entry mode: date, time, place and account, the running summary, and one table
 // line per member for attendance, shares, savings, Jamii and notes.
-import { memo, useCallback, type Dispatch, type SetStateAction } from "react";
+import { memo, useCallback, type Dispatch, type KeyboardEvent, type SetStateAction } from "react";
 import { AmountInput } from "../../foundation/AmountInput";
+import { memberStatusMark } from "../../model/members";
 import type { CycleInfo, LedgerView, MemberOption } from "../../model/types";
 import { CountInput } from "../fields/CountInput";
 import { CashAccountSelect, EventDateField, Field } from "../fields/RecordingFields";
+import type { MeetingHeader } from "../meetingDraft";
 import {
   ATTENDANCE_OPTIONS,
   jamiiLimit,
   MEETING_FINES_NOTE,
   MEETING_OUT_OF_RANGE_TEXT,
   meetingSummary,
+  withAttendance,
   type AttendanceStatus,
+  type CorrectedMeeting,
   type MeetingEntryLine,
 } from "../meetingEntry";
 
@@ -19,32 +23,56 @@ interface MeetingFormProps {
   data: LedgerView;
   lines: MeetingEntryLine[];
   setLines: Dispatch<SetStateAction<MeetingEntryLine[]>>;
+  /** What the meeting's own fields start with (today, or a kept draft, or the corrected meeting). */
+  header: MeetingHeader;
+  corrected?: CorrectedMeeting;
 }
 
-type LineChange = <K extends keyof MeetingEntryLine>(index: number, field: K, value: MeetingEntryLine[K]) => void;
+type LineChange = (index: number, change: (line: MeetingEntryLine) => MeetingEntryLine) => void;
 
-export function MeetingForm({ data, lines, setLines }: MeetingFormProps) {
+/**
+ * Enter moves to the same column of the next row (Shift+Enter to the row above), the way a paper
+ * register is filled in; it never posts the meeting.
+ */
+function moveAlongColumn(event: KeyboardEvent<HTMLTableSectionElement>) {
+  if (event.key !== "Enter" || event.ctrlKey || event.metaKey || event.altKey) return;
+  const cell = (event.target as HTMLElement).closest("td");
+  const row = cell?.parentElement;
+  if (!cell || !(row instanceof HTMLTableRowElement)) return;
+  event.preventDefault();
+  const next = event.shiftKey ? row.previousElementSibling : row.nextElementSibling;
+  if (!(next instanceof HTMLTableRowElement)) return;
+  const control = next.cells[cell.cellIndex]?.querySelector<HTMLInputElement | HTMLSelectElement>("input, select");
+  control?.focus();
+  if (control instanceof HTMLInputElement) control.select();
+}
+
+export function MeetingForm({ data, lines, setLines, header, corrected }: MeetingFormProps) {
   const cycle = data.cycle;
   const summary = meetingSummary(lines, cycle?.sharePrice ?? 0);
   const membersById = new Map(data.memberOptions.map((member) => [member.id, member]));
   // Stable across renders so that unchanged table lines are not drawn again on every keystroke.
   const changeLine = useCallback<LineChange>(
-    (index, field, value) =>
-      setLines((current) => current.map((line, position) => (position === index ? { ...line, [field]: value } : line))),
+    (index, change) => setLines((current) => current.map((line, position) => (position === index ? change(line) : line))),
     [setLines],
   );
 
   return (
     <div className="meeting-entry">
       <div className="meeting-fields">
-        <EventDateField label="Tarehe ya mkutano" name="meeting_date" />
+        <EventDateField label="Tarehe ya mkutano" name="meeting_date" cycle={cycle} defaultValue={header.meeting_date} />
         <Field label="Muda wa kuanza">
-          <input type="time" name="starts_at" />
+          <input type="time" name="starts_at" defaultValue={header.starts_at} />
         </Field>
         <Field label="Mahali pa mkutano">
-          <input type="text" name="location" placeholder="Mfano: Ofisi ya kikundi" autoComplete="off" />
+          <input type="text" name="location" placeholder="Mfano: Ofisi ya kikundi" autoComplete="off" defaultValue={header.location} />
         </Field>
-        <CashAccountSelect accounts={data.cashAccounts} />
+        <CashAccountSelect accounts={data.cashAccounts} defaultValue={header.cash_account_id} />
+        {corrected ? (
+          <Field label="Sababu ya kurekebisha" wide required hint="Itahifadhiwa pamoja na mkutano uliobatilishwa.">
+            <input type="text" name="correction_reason" autoComplete="off" defaultValue={header.correction_reason} />
+          </Field>
+        ) : null}
       </div>
       <div className="meeting-summary" aria-live="polite">
         <span>{summary.members}</span>
@@ -63,7 +91,7 @@ export function MeetingForm({ data, lines, setLines }: MeetingFormProps) {
               <th>Maelezo</th>
             </tr>
           </thead>
-          <tbody>
+          <tbody onKeyDown={moveAlongColumn}>
             {cycle
               ? lines.map((line, index) => (
                   <MeetingLineRow
@@ -79,7 +107,10 @@ export function MeetingForm({ data, lines, setLines }: MeetingFormProps) {
           </tbody>
         </table>
       </div>
-      <p className="meeting-note muted">{MEETING_FINES_NOTE}</p>
+      <p className="meeting-note muted">
+        <span>{MEETING_FINES_NOTE}</span>
+        <span className="meeting-keys">Enter: safu inayofuata · Ctrl+Enter: hifadhi mkutano</span>
+      </p>
     </div>
   );
 }
@@ -94,17 +125,19 @@ interface MeetingLineRowProps {
 
 const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle, onChange }: MeetingLineRowProps) {
   const name = member?.name ?? "Mwanachama";
+  const set = <K extends keyof MeetingEntryLine>(field: K, value: MeetingEntryLine[K]) =>
+    onChange(index, (current) => ({ ...current, [field]: value }));
   return (
     <tr>
       <td className="meeting-member">
         <strong>{name}</strong>
-        <small>{member?.number}</small>
+        <small>{[member?.number, member && memberStatusMark(member)].filter(Boolean).join(" · ")}</small>
       </td>
       <td>
         <select
           aria-label={`Mahudhurio ya ${name}`}
           value={line.attendanceStatus}
-          onChange={(event) => onChange(index, "attendanceStatus", event.target.value as AttendanceStatus)}
+          onChange={(event) => onChange(index, (current) => withAttendance(current, event.target.value as AttendanceStatus))}
         >
           {ATTENDANCE_OPTIONS.map((option) => (
             <option key={option.value} value={option.value}>
@@ -121,7 +154,7 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
           max={cycle.maxSharesPerMeeting}
           message={MEETING_OUT_OF_RANGE_TEXT}
           value={line.shareCount}
-          onChange={(event) => onChange(index, "shareCount", event.target.value === "" ? 0 : Number(event.target.value))}
+          onChange={(event) => set("shareCount", event.target.value === "" ? 0 : Number(event.target.value))}
         />
       </td>
       <td>
@@ -129,7 +162,7 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
           aria-label={`Akiba ya ${name}`}
           min={0}
           value={line.savingsAmount}
-          onValueChange={(amount) => onChange(index, "savingsAmount", amount)}
+          onValueChange={(amount) => set("savingsAmount", amount)}
         />
       </td>
       <td>
@@ -138,7 +171,7 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
           min={0}
           max={jamiiLimit(cycle)}
           value={line.jamiiAmount}
-          onValueChange={(amount) => onChange(index, "jamiiAmount", amount)}
+          onValueChange={(amount) => set("jamiiAmount", amount)}
         />
       </td>
       <td>
@@ -146,7 +179,7 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
           type="text"
           aria-label={`Maelezo ya ${name}`}
           value={line.notes}
-          onChange={(event) => onChange(index, "notes", event.target.value)}
+          onChange={(event) => set("notes", event.target.value)}
         />
       </td>
     </tr>

@@ -1,18 +1,56 @@
-// Adding one member by hand.
-import { EventDateField, Field, NotesField, TextField } from "../fields/RecordingFields";
+// Adding one member by hand, or editing one: the edit starts from her stored details, sets her
+// status in place of the joining date, and needs a number.
+import type { MemberDetails } from "../../model/corrections";
+import { MEMBER_STATUSES } from "../../model/members";
+import type { LedgerView } from "../../model/types";
+import { EventDateField, Field, FormGrid, NotesField, TextField } from "../fields/RecordingFields";
+import { useValidityRule } from "../fields/useValidityRule";
+import { memberNumberRefusal } from "./memberRows";
 
-export function MemberForm() {
+interface MemberFormProps {
+  /** The group's members, against whose numbers the typed number is checked. */
+  data?: Pick<LedgerView, "members">;
+  /** The member being edited, and her id (her own number is not "in use"). */
+  member?: MemberDetails;
+  memberId?: string;
+}
+
+export function MemberForm({ data, member, memberId }: MemberFormProps) {
+  const numberRule = useValidityRule<HTMLInputElement>((input) => (data ? memberNumberRefusal(data, input.value, memberId) : ""));
   return (
-    <div className="form-grid">
+    <FormGrid>
       <Field label="Jina kamili" wide>
         {/* A name of blanks only would be stored empty: ask for at least one visible character. */}
-        <input type="text" name="full_name" required pattern=".*\S.*" autoComplete="off" />
+        <input type="text" name="full_name" required pattern=".*\S.*" autoComplete="off" defaultValue={member?.name} />
       </Field>
-      <TextField label="Namba ya mwanachama" name="member_no" placeholder="Itatengenezwa yenyewe" />
-      <TextField label="Namba ya simu" name="phone" placeholder="+255 7XX XXX XXX" />
-      <EventDateField label="Tarehe ya kujiunga" name="joined_on" />
-      <TextField label="Anwani" name="address" />
-      <NotesField label="Maelezo" name="notes" />
-    </div>
+      <Field label="Namba ya mwanachama">
+        <input
+          ref={numberRule.ref}
+          type="text"
+          name="member_no"
+          placeholder={member ? undefined : "Itatengenezwa yenyewe"}
+          autoComplete="off"
+          required={member !== undefined}
+          defaultValue={member?.number}
+          onInput={numberRule.check}
+        />
+      </Field>
+      <TextField label="Namba ya simu" name="phone" placeholder="+255 7XX XXX XXX" defaultValue={member?.phone} />
+      {member ? (
+        <Field label="Hali">
+          <select name="status" defaultValue={member.status}>
+            {MEMBER_STATUSES.map((status) => (
+              <option key={status.value} value={status.value}>
+                {status.label}
+              </option>
+            ))}
+          </select>
+        </Field>
+      ) : (
+        <EventDateField label="Tarehe ya kujiunga" name="joined_on" />
+      )}
+      <TextField label="Anwani" name="address" defaultValue={member?.address} />
+      <NotesField label="Maelezo" name="notes" defaultValue={member?.notes} />
+    </FormGrid>
   );
 }

@@ -1,11 +1,14 @@
 // A loan repayment: the member first, then one of that member's running loans.
 import { formatMoney } from "../../model/format";
-import { AmountField, CashAccountSelect, EventDateField, Field, MemberOptions, TextField } from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, TextField } from "../fields/RecordingFields";
 import { MemberRecordSelect, useMemberThenRecord, type ChoiceFormProps } from "./recordChoice";
 import { memberLoanOptions, noLoanHint } from "./repaymentRows";
 
 export function RepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
-  const { memberId, recordId: loanId, chooseMember, chooseRecord } = useMemberThenRecord(onChoiceChange);
+  const { memberId, recordId: loanId, chooseMember, chooseRecord, amount, typeAmount } = useMemberThenRecord(
+    onChoiceChange,
+    (id) => data.loanOptions.find((option) => option.id === id)?.balance ?? null,
+  );
   const loans = memberLoanOptions(data, memberId);
   const loan = loans.find((option) => option.id === loanId);
 
@@ -14,13 +17,13 @@ export function RepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
   else if (memberId && loans.length === 0) loanHint = noLoanHint(data, memberId);
 
   return (
-    <div className="form-grid">
+    <FormGrid>
       <Field label="Mwanachama" wide>
         <select name="member_id" required value={memberId} onChange={(event) => chooseMember(event.target.value)}>
           <MemberOptions members={data.memberOptions} placeholder="Chagua mwanachama" />
         </select>
       </Field>
-      <Field label="Mkopo" wide hint={loanHint}>
+      <Field label="Mkopo" wide required hint={loanHint}>
         <MemberRecordSelect
           name="loan_id"
           memberId={memberId}
@@ -30,10 +33,19 @@ export function RepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
           records={loans.map((option) => ({ id: option.id, label: `${option.reference} · Salio ${formatMoney(option.balance)}` }))}
         />
       </Field>
-      <AmountField label="Kiasi (TZS)" name="amount" min={1} max={loan?.balance} required placeholder="0" />
-      <EventDateField label="Tarehe ya malipo" name="payment_date" />
+      <AmountField
+        label="Kiasi (TZS)"
+        name="amount"
+        min={1}
+        max={loan?.balance}
+        required
+        placeholder="0"
+        value={amount}
+        onValueChange={typeAmount}
+      />
+      <EventDateField label="Tarehe ya malipo" name="payment_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Kumbukumbu ya malipo" name="provider_reference" />
-    </div>
+    </FormGrid>
   );
 }

@@ -1,7 +1,9 @@
 // What stands in the way of the share-out, shown before the check is run.
-import { ChartPie, CircleCheck, HandCoins, Receipt, Scale, TriangleAlert, Users } from "lucide-react";
+import { Banknote, ChartPie, CircleCheck, HandCoins, Receipt, Scale, TriangleAlert, Users } from "lucide-react";
+import { computeShareOut } from "../../model/shareOut";
 import type { LedgerView } from "../../model/types";
 import { shareOutChecklist, type ChecklistIcon } from "./shareOutChecklist";
+import { ShareOutTotals } from "./ShareOutTotals";
 
 const ICONS: Record<ChecklistIcon, typeof Users> = {
   members: Users,
@@ -9,10 +11,13 @@ const ICONS: Record<ChecklistIcon, typeof Users> = {
   warning: TriangleAlert,
   loans: HandCoins,
   fines: Scale,
+  cash: Banknote,
 };
 
 export function ShareOutForm({ data }: { data: LedgerView }) {
-  const items = shareOutChecklist(data.shareOutVerification);
+  // With no cycle the form shows the cycle block instead, so the figures are never read then.
+  const figures = computeShareOut(data, data.cycle?.id ?? "");
+  const items = shareOutChecklist(data.shareOutVerification, figures);
   return (
     <div className="shareout-check">
       <div className="shareout-summary">
@@ -22,6 +27,7 @@ export function ShareOutForm({ data }: { data: LedgerView }) {
           <p>Hakikisho litahesabu mtaji, faida, mikopo inayodaiwa na faini za kila mwanachama.</p>
         </div>
       </div>
+      {figures.lines.length > 0 ? <ShareOutTotals figures={figures} sharePrice={data.cycle?.sharePrice ?? 0} /> : null}
       <ul className="stack-list shareout-checklist">
         {items.map((item) => {
           const Icon = ICONS[item.icon];

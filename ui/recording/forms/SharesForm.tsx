@@ -1,9 +1,10 @@
 // A share purchase or a savings deposit outside a meeting.
 import { useState } from "react";
 import { formatMoney } from "../../model/format";
+import { entryMemberOptions } from "../../model/members";
 import type { LedgerView } from "../../model/types";
 import { CountInput } from "../fields/CountInput";
-import { AmountField, CashAccountSelect, EventDateField, Field, MemberSelect } from "../fields/RecordingFields";
+import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberSelect } from "../fields/RecordingFields";
 import { shareCountRefusal } from "./sharesRows";
 
 export function SharesForm({ data }: { data: LedgerView }) {
@@ -11,8 +12,8 @@ export function SharesForm({ data }: { data: LedgerView }) {
   const maximum = data.cycle?.maxSharesPerMeeting ?? 0;
   const price = data.cycle?.sharePrice ?? 0;
   return (
-    <div className="form-grid">
-      <MemberSelect members={data.memberOptions} />
+    <FormGrid>
+      <MemberSelect members={entryMemberOptions(data)} />
       <Field label="Aina">
         <select name="kind" value={kind} onChange={(event) => setKind(event.target.value === "savings" ? "savings" : "shares")}>
           <option value="shares">Hisa</option>
@@ -27,8 +28,8 @@ export function SharesForm({ data }: { data: LedgerView }) {
         <AmountField label="Kiasi cha akiba (TZS)" name="amount" min={1} required placeholder="0" />
       )}
       {kind === "shares" ? <input type="hidden" name="amount" value="0" /> : null}
-      <EventDateField label="Tarehe" name="transaction_date" />
+      <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
-    </div>
+    </FormGrid>
   );
 }

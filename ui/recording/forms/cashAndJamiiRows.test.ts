@@ -4,11 +4,18 @@ import { buildCashPlan, categoriesOfKind } from "./cashRows";
 import { buildJamiiContributionPlan } from "./jamiiContributionRows";
 import { buildJamiiPayoutPlan, JAMII_BENEFICIARY_REFUSAL, payoutMaximum } from "./jamiiPayoutRows";
 import { buildJamiiRepaymentPlan, JAMII_REPAYMENT_REFUSAL, jamiiLoanLabel, openJamiiLoans } from "./jamiiRepaymentRows";
-import { buildReconciliationPlan, RECONCILIATION_ACCOUNT_REFUSAL } from "./reconciliationRows";
 
 const view = viewWith();
 
 describe("income and expense rows", () => {
+  const categories = viewWith({
+    transaction_categories: [
+      { id: "c1", kind: "income", name: "Riba ya benki" },
+      { id: "c2", kind: "expense", name: "Usafiri" },
+      { id: "c3", kind: "expense", name: "Zamani", is_active: false },
+      { id: "c4", kind: "expense", name: "Riba ya benki" },
+    ],
+  });
   const values = { category: " Riba ya benki ", description: "", amount: "12000", transaction_date: "2026-07-31", cash_account_id: "bank-1", vendor: "CRDB" };
   const common = {
     organization_id: "org-1",
@@ -23,7 +30,7 @@ describe("income and expense rows", () => {
   };
 
   it("writes income without a vendor", () => {
-    expect(buildCashPlan({ ...values, transaction_type: "income" }, context)).toEqual({
+    expect(buildCashPlan({ ...values, transaction_type: "income" }, categories, context)).toEqual({
       table: "income_transactions",
       successText: "Mapato yamewekwa na kitabu cha fedha kimesasishwa.",
       rows: { ...common, reference: "MAP-1234567842" },
@@ -31,7 +38,7 @@ describe("income and expense rows", () => {
   });
 
   it("writes an expense with its vendor", () => {
-    expect(buildCashPlan({ ...values, transaction_type: "expense" }, context)).toEqual({
+    expect(buildCashPlan({ ...values, transaction_type: "expense" }, categories, context)).toEqual({
       table: "expenses",
       successText: "Matumizi yamewekwa na kitabu cha fedha kimesasishwa.",
       rows: { ...common, reference: "MTM-1234567842", vendor: "CRDB" },
@@ -39,21 +46,14 @@ describe("income and expense rows", () => {
   });
 
   it("offers the active categories of the chosen kind only", () => {
-    const categories = viewWith({
-      transaction_categories: [
-        { id: "c1", kind: "income", name: "Riba ya benki" },
-        { id: "c2", kind: "expense", name: "Usafiri" },
-        { id: "c3", kind: "expense", name: "Zamani", is_active: false },
-      ],
-    });
     expect(categoriesOfKind(categories, "income").map((category) => category.name)).toEqual(["Riba ya benki"]);
-    expect(categoriesOfKind(categories, "expense").map((category) => category.name)).toEqual(["Usafiri"]);
+    expect(categoriesOfKind(categories, "expense").map((category) => category.name)).toEqual(["Usafiri", "Riba ya benki"]);
   });
 });
 
 describe("Jamii rows", () => {
   it("writes a contribution without a meeting", () => {
-    expect(buildJamiiContributionPlan({ member_id: "m1", amount: "1000", transaction_date: "", cash_account_id: "" }, context)).toEqual({
+    expect(buildJamiiContributionPlan({ member_id: "m1", amount: "1000", transaction_date: "", cash_account_id: "" }, view, context)).toEqual({
       table: "jamii_contributions",
       successText: "Mchango wa Jamii umehifadhiwa kwenye mfuko wake tofauti.",
       rows: {
@@ -75,6 +75,7 @@ describe("Jamii rows", () => {
   it("writes a payout to a member and a named person together", () => {
     const plan = buildJamiiPayoutPlan(
       { member_id: "m3", beneficiary_name: " Mama wa Neema ", reason_id: "r1", payout_type: "interest_free_loan", amount: "10000", transaction_date: "2026-08-01", due_on: "2026-12-01", cash_account_id: "cash-1", notes: "" },
+      view,
       context,
     );
     expect(plan).toEqual({
@@ -101,8 +102,9 @@ describe("Jamii rows", () => {
   });
 
   it("refuses a payout to nobody and keeps the fund's balance as the maximum", () => {
-    expect(buildJamiiPayoutPlan({ member_id: "", beneficiary_name: "  ", reason_id: "r1", amount: "100" }, context)).toEqual({
+    expect(buildJamiiPayoutPlan({ member_id: "", beneficiary_name: "  ", reason_id: "r1", amount: "100" }, view, context)).toEqual({
       refusal: JAMII_BENEFICIARY_REFUSAL,
+      field: "beneficiary_name",
     });
     expect(payoutMaximum(view)).toBe(50000 - 28000);
     expect(payoutMaximum(viewWith({ jamii_contributions: [] }))).toBe(0);
@@ -141,43 +143,14 @@ describe("Jamii rows", () => {
   });
 
   it.each([
-    ["a grant", { payout_id: "jp3" }],
-    ["more than the balance", { amount: "20001" }],
-    ["no amount", { amount: "" }],
-  ])("refuses a Jamii repayment of %s", (_label, change) => {
+    ["a grant", { payout_id: "jp3" }, "payout_id"],
+    ["more than the balance", { amount: "20001" }, "amount"],
+    ["no amount", { amount: "" }, "amount"],
+  ])("refuses a Jamii repayment of %s", (_label, change, field) => {
     expect(buildJamiiRepaymentPlan({ payout_id: "jp1", amount: "100", ...change }, view, context)).toEqual({
       refusal: JAMII_REPAYMENT_REFUSAL,
+      field,
     });
   });
 });
 
-describe("cash count row", () => {
-  it("keeps the account's balance at the moment of saving", () => {
-    expect(buildReconciliationPlan({ cash_account_id: "cash-1", counted_balance: "480000", transaction_date: "", reason: "" }, view, context)).toEqual({
-      table: "reconciliations",
-      successText: "Hakikisho la fedha limehifadhiwa.",
-      rows: {
-        organization_id: "org-1",
-        cash_account_id: "cash-1",
-        reference: "HKF-1234567842",
-        reconciled_on: "2026-08-02",
-        system_balance: 500000,
-        counted_balance: 480000,
-        reason: null,
-        status: "posted",
-        approved_by: "user-1",
-        approved_at: NOW,
-        created_by: "user-1",
-      },
-    });
-  });
-
-  it("accepts a count of 0 and refuses an unknown account", () => {
-    expect(buildReconciliationPlan({ cash_account_id: "bank-1", counted_balance: "0" }, view, context)).toMatchObject({
-      rows: { system_balance: 0, counted_balance: 0 },
-    });
-    expect(buildReconciliationPlan({ cash_account_id: "gone", counted_balance: "5" }, view, context)).toEqual({
-      refusal: RECONCILIATION_ACCOUNT_REFUSAL,
-    });
-  });
-});

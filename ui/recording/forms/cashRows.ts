@@ -12,18 +12,25 @@ import {
   type RecordingPlan,
   type Row,
 } from "../recordingPlan";
+import { amountRefusal, eventDateRefusal } from "./rowChecks";
 
 export type CashKind = "income" | "expense";
 
 export const INCOME_SAVED_TEXT = "Mapato yamewekwa na kitabu cha fedha kimesasishwa.";
 export const EXPENSE_SAVED_TEXT = "Matumizi yamewekwa na kitabu cha fedha kimesasishwa.";
+export const CASH_CATEGORY_REFUSAL = "Chagua kundi la muamala.";
 
 export function categoriesOfKind(view: LedgerView, kind: CashKind): CategoryRow[] {
   return view.transactionCategories.filter((category) => category.isActive && category.kind === kind);
 }
 
-export function buildCashPlan(values: FormValues, context: RecordingContext): RecordingPlan {
+export function buildCashPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
   const kind: CashKind = trimmedText(values, "transaction_type") === "expense" ? "expense" : "income";
+  if (!categoriesOfKind(view, kind).some((category) => category.name === trimmedText(values, "category"))) {
+    return { refusal: CASH_CATEGORY_REFUSAL, field: "category" };
+  }
+  const refused = amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context);
+  if (refused) return refused;
   const row: Row = {
     ...cycleRecord(context, kind === "expense" ? "MTM" : "MAP"),
     cash_account_id: cashAccountId(values),

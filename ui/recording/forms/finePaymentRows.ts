@@ -1,6 +1,7 @@
-// A fine payment is an income row whose category names the fine; the ledger finds a fine's
-// payments by that category, so its text must be exactly "Malipo ya faini: {reference}".
-import { FINE_PAYMENT_CATEGORY_PREFIX } from "../../model/fines";
+// A fine payment is an income row that names its fine twice: by id (`fine_id`), which the ledger
+// matches first, and by the category "Malipo ya faini: {reference}", which rows stored before the
+// id existed are matched by, so its text must stay exactly so.
+import { FINE_PAYMENT_CATEGORY_PREFIX, owedFines as payableFines } from "../../model/fines";
 import { formatMoney } from "../../model/format";
 import type { FineRow, LedgerView, MemberOption } from "../../model/types";
 import {
@@ -14,6 +15,7 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { eventDateRefusal } from "./rowChecks";
 
 export const FINE_PAYMENT_CHOICE_REFUSAL = "Chagua mwanachama na faini yake inayodaiwa.";
 
@@ -25,9 +27,8 @@ export function finePaymentSavedText(amount: number, fineReference: string): str
   return `Malipo ya ${formatMoney(amount)} kwa faini ${fineReference} yamehifadhiwa.`;
 }
 
-export function payableFines(view: LedgerView): FineRow[] {
-  return view.fines.filter((fine) => fine.balance > 0 && fine.status !== "paid" && fine.status !== "waived");
-}
+/** The fines still owed are the ones a payment may go to. */
+export { payableFines };
 
 export function membersWithPayableFines(view: LedgerView): MemberOption[] {
   const owing = new Set(payableFines(view).map((fine) => fine.memberId));
@@ -44,14 +45,17 @@ export function buildFinePaymentPlan(values: FormValues, view: LedgerView, conte
   const fineId = trimmedText(values, "fine_id");
   const memberId = trimmedText(values, "member_id");
   const fine = payableFines(view).find((candidate) => candidate.id === fineId && candidate.memberId === memberId);
-  if (!fine) return { refusal: FINE_PAYMENT_CHOICE_REFUSAL };
+  if (!fine) return { refusal: FINE_PAYMENT_CHOICE_REFUSAL, field: "fine_id" };
   const amount = numberValue(values, "amount");
-  if (!paysWithin(amount, fine.balance)) return { refusal: finePaymentAmountRefusal(fine.balance) };
+  if (!paysWithin(amount, fine.balance)) return { refusal: finePaymentAmountRefusal(fine.balance), field: "amount" };
+  const dateRefused = eventDateRefusal(values, "payment_date", view, context);
+  if (dateRefused) return dateRefused;
   return {
     table: "income_transactions",
     successText: finePaymentSavedText(amount, fine.reference),
     rows: {
       ...cycleRecord(context, "MLF", fine.cycleId),
+      fine_id: fine.id,
       cash_account_id: cashAccountId(values),
       category: `${FINE_PAYMENT_CATEGORY_PREFIX}${fine.reference}`,
       description: finePaymentDescription(fine, trimmedText(values, "payment_reference"), trimmedText(values, "notes")),

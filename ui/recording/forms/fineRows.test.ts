@@ -38,7 +38,10 @@ describe("fine row", () => {
   });
 
   it.each(["ft-old", "missing", ""])("refuses fine type %j", (typeId) => {
-    expect(buildFinePlan({ member_id: "m2", fine_type_id: typeId, amount: "500" }, view, context)).toEqual({ refusal: FINE_TYPE_REFUSAL });
+    expect(buildFinePlan({ member_id: "m2", fine_type_id: typeId, amount: "500" }, view, context)).toEqual({
+      refusal: FINE_TYPE_REFUSAL,
+      field: "fine_type_id",
+    });
   });
 
   it("proposes the type's default amount, nothing for a default of 0", () => {
@@ -56,13 +59,14 @@ describe("fine payment row", () => {
     expect(membersWithPayableFines(view).map((member) => member.id)).toEqual(["m1"]);
   });
 
-  it("writes an income row in the fine's own cycle, categorised by the fine's reference", () => {
+  it("writes an income row in the fine's own cycle, naming the fine by id and by reference", () => {
     expect(buildFinePaymentPlan(values, view, context)).toEqual({
       table: "income_transactions",
       successText: "Malipo ya TZS 3,000 kwa faini FNI-1000000011 yamehifadhiwa.",
       rows: {
         organization_id: "org-1",
         cycle_id: "cycle-0",
+        fine_id: "f1",
         cash_account_id: "cash-1",
         reference: "MLF-1234567842",
         category: "Malipo ya faini: FNI-1000000011",
@@ -85,11 +89,11 @@ describe("fine payment row", () => {
   });
 
   it.each([
-    ["a fine of another member", { member_id: "m2" }, FINE_PAYMENT_CHOICE_REFUSAL],
-    ["a waived fine", { member_id: "m2", fine_id: "f2" }, FINE_PAYMENT_CHOICE_REFUSAL],
-    ["more than the balance", { amount: "7001" }, "Malipo hayawezi kuzidi salio la TZS 7,000."],
-    ["an empty amount", { amount: "" }, "Malipo hayawezi kuzidi salio la TZS 7,000."],
-  ])("refuses %s", (_label, change, refusal) => {
-    expect(buildFinePaymentPlan({ ...values, ...change }, view, context)).toEqual({ refusal });
+    ["a fine of another member", { member_id: "m2" }, FINE_PAYMENT_CHOICE_REFUSAL, "fine_id"],
+    ["a waived fine", { member_id: "m2", fine_id: "f2" }, FINE_PAYMENT_CHOICE_REFUSAL, "fine_id"],
+    ["more than the balance", { amount: "7001" }, "Malipo hayawezi kuzidi salio la TZS 7,000.", "amount"],
+    ["an empty amount", { amount: "" }, "Malipo hayawezi kuzidi salio la TZS 7,000.", "amount"],
+  ])("refuses %s", (_label, change, refusal, field) => {
+    expect(buildFinePaymentPlan({ ...values, ...change }, view, context)).toEqual({ refusal, field });
   });
 });

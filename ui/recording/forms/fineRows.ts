@@ -9,6 +9,7 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { amountRefusal } from "./rowChecks";
 
 export const FINE_SAVED_TEXT = "Faini imehifadhiwa.";
 export const FINE_TYPE_REFUSAL = "Chagua aina ya faini iliyowekwa kwenye Mipangilio.";
@@ -25,7 +26,9 @@ export function fineTypeDefaultAmount(fineType: FineTypeRow | undefined): number
 export function buildFinePlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
   const typeId = trimmedText(values, "fine_type_id");
   const fineType = activeFineTypes(view).find((candidate) => candidate.id === typeId);
-  if (!fineType) return { refusal: FINE_TYPE_REFUSAL };
+  if (!fineType) return { refusal: FINE_TYPE_REFUSAL, field: "fine_type_id" };
+  const refused = amountRefusal(values, { min: 1 });
+  if (refused) return refused;
   return {
     table: "fines",
     successText: FINE_SAVED_TEXT,

@@ -1,4 +1,5 @@
 // A social-fund contribution recorded outside a meeting (so without a meeting id).
+import type { LedgerView } from "../../model/types";
 import {
   cashAccountId,
   cycleRecord,
@@ -10,10 +11,13 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { amountRefusal, eventDateRefusal } from "./rowChecks";
 
 export const JAMII_CONTRIBUTION_SAVED_TEXT = "Mchango wa Jamii umehifadhiwa kwenye mfuko wake tofauti.";
 
-export function buildJamiiContributionPlan(values: FormValues, context: RecordingContext): RecordingPlan {
+export function buildJamiiContributionPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
+  const refused = amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context);
+  if (refused) return refused;
   return {
     table: "jamii_contributions",
     successText: JAMII_CONTRIBUTION_SAVED_TEXT,

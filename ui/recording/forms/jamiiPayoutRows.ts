@@ -11,9 +11,11 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { amountRefusal, eventDateRefusal } from "./rowChecks";
 
 export const JAMII_PAYOUT_SAVED_TEXT = "Msaada wa Jamii umehifadhiwa bila kuathiri faida ya kikundi.";
 export const JAMII_BENEFICIARY_REFUSAL = "Chagua mwanachama au andika jina la mnufaika.";
+export const JAMII_REASON_REFUSAL = "Chagua sababu ya msaada.";
 
 export function activePayoutReasons(view: LedgerView): JamiiReasonRow[] {
   return view.jamiiReasons.filter((reason) => reason.isActive);
@@ -24,10 +26,16 @@ export function payoutMaximum(view: LedgerView): number {
   return Math.max(0, view.totals.jamiiBalance);
 }
 
-export function buildJamiiPayoutPlan(values: FormValues, context: RecordingContext): RecordingPlan {
+export function buildJamiiPayoutPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
   const memberId = optionalText(values, "member_id");
   const beneficiaryName = optionalText(values, "beneficiary_name");
-  if (!memberId && !beneficiaryName) return { refusal: JAMII_BENEFICIARY_REFUSAL };
+  if (!memberId && !beneficiaryName) return { refusal: JAMII_BENEFICIARY_REFUSAL, field: "beneficiary_name" };
+  if (!activePayoutReasons(view).some((reason) => reason.id === trimmedText(values, "reason_id"))) {
+    return { refusal: JAMII_REASON_REFUSAL, field: "reason_id" };
+  }
+  const refused =
+    amountRefusal(values, { min: 1, max: payoutMaximum(view) }) ?? eventDateRefusal(values, "transaction_date", view, context);
+  if (refused) return refused;
   return {
     table: "jamii_payouts",
     successText: JAMII_PAYOUT_SAVED_TEXT,

@@ -1,5 +1,6 @@
 // A repayment of an interest-free social-fund loan.
 import { formatMoney } from "../../model/format";
+import { openJamiiLoans } from "../../model/jamii";
 import type { JamiiPayoutRow, LedgerView } from "../../model/types";
 import {
   cashAccountId,
@@ -14,13 +15,12 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { eventDateRefusal } from "./rowChecks";
 
 export const JAMII_REPAYMENT_SAVED_TEXT = "Marejesho ya Jamii yamehifadhiwa na salio limesasishwa.";
 export const JAMII_REPAYMENT_REFUSAL = "Chagua mkopo wa Jamii na kiasi kisichozidi salio lake.";
 
-export function openJamiiLoans(view: LedgerView): JamiiPayoutRow[] {
-  return view.jamiiPayouts.filter((payout) => payout.type === "interest_free_loan" && payout.balance > 0);
-}
+export { openJamiiLoans };
 
 export function jamiiLoanLabel(payout: JamiiPayoutRow): string {
   return `${payout.reference} · ${payout.beneficiaryName} · Salio ${formatMoney(payout.balance)}`;
@@ -29,8 +29,11 @@ export function jamiiLoanLabel(payout: JamiiPayoutRow): string {
 export function buildJamiiRepaymentPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
   const payoutId = trimmedText(values, "payout_id");
   const payout = openJamiiLoans(view).find((candidate) => candidate.id === payoutId);
+  if (!payout) return { refusal: JAMII_REPAYMENT_REFUSAL, field: "payout_id" };
   const amount = numberValue(values, "amount");
-  if (!payout || !paysWithin(amount, payout.balance)) return { refusal: JAMII_REPAYMENT_REFUSAL };
+  if (!paysWithin(amount, payout.balance)) return { refusal: JAMII_REPAYMENT_REFUSAL, field: "amount" };
+  const dateRefused = eventDateRefusal(values, "transaction_date", view, context);
+  if (dateRefused) return dateRefused;
   return {
     table: "jamii_repayments",
     successText: JAMII_REPAYMENT_SAVED_TEXT,

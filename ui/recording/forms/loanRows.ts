@@ -1,6 +1,7 @@
 // A loan application: the loan band that applies to the amount fixes rate and term;
 // without one the typed rate and term are used.
 import { formatMoney } from "../../model/format";
+import { flatInterest } from "../../model/money";
 import type { LedgerView, PolicyBand } from "../../model/types";
 import {
   cycleRecord,
@@ -37,8 +38,7 @@ export function loanCallout(bands: readonly PolicyBand[], amount: number, typedR
     : hasActiveBand(bands)
       ? "Kiasi hakipo kwenye viwango"
       : "Sera ya kawaida inatumika";
-  const rateShare = Number.isFinite(rate) ? (amount * rate) / 100 : 0;
-  return { heading, totalText: `Jumla ya kurejesha: ${formatMoney(amount + rateShare)}` };
+  return { heading, totalText: `Jumla ya kurejesha: ${formatMoney(amount + flatInterest(amount, rate))}` };
 }
 
 export function buildLoanPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {

@@ -1,9 +1,20 @@
-// The row of one member added by hand.
+// The row of one member added by hand, and the details of one member edited.
+import { MEMBER_NAME_REQUIRED_TEXT, memberNumberTakenText, type MemberDetails } from "../../model/corrections";
+import { memberNumberTaken, memberStatus } from "../../model/members";
+import type { LedgerView } from "../../model/types";
 import { eventDate, optionalText, trimmedText, type FormValues, type RecordingContext, type RecordingPlan } from "../recordingPlan";
 
 export const MEMBER_SAVED_TEXT = "Mwanachama ameongezwa kwenye kikundi.";
 
-export function buildMemberPlan(values: FormValues, context: RecordingContext): RecordingPlan {
+/** The number typed for a member is refused when another member already has it. */
+export function memberNumberRefusal(view: Pick<LedgerView, "members">, number: string, exceptId?: string): string {
+  return memberNumberTaken(view, number, exceptId) ? memberNumberTakenText(number.trim()) : "";
+}
+
+export function buildMemberPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
+  if (!trimmedText(values, "full_name")) return { refusal: MEMBER_NAME_REQUIRED_TEXT, field: "full_name" };
+  const numberRefused = memberNumberRefusal(view, trimmedText(values, "member_no"));
+  if (numberRefused) return { refusal: numberRefused, field: "member_no" };
   return {
     table: "members",
     successText: MEMBER_SAVED_TEXT,
@@ -18,5 +29,17 @@ export function buildMemberPlan(values: FormValues, context: RecordingContext): 
       notes: optionalText(values, "notes"),
       created_by: context.userId,
     },
+  };
+}
+
+/** The edit form's fields as the member's details; a status the form does not know reads as active. */
+export function editedMemberDetails(values: FormValues): MemberDetails {
+  return {
+    name: trimmedText(values, "full_name"),
+    number: trimmedText(values, "member_no"),
+    phone: trimmedText(values, "phone"),
+    address: trimmedText(values, "address"),
+    notes: trimmedText(values, "notes"),
+    status: memberStatus(trimmedText(values, "status")),
   };
 }

@@ -18,15 +18,33 @@ export function useReportedChoice(initial: string, onChoiceChange: ChoiceListene
   return [chosenId, setChosenId] as const;
 }
 
-/** Choosing another member clears the record chosen for the previous one. */
-export function useMemberThenRecord(onChoiceChange: ChoiceListener) {
-  const [memberId, setMemberId] = useState("");
+/** The balance of a record by id, or null for none. */
+export type BalanceOf = (recordId: string) => number | null;
+
+/**
+ * A record to pay and the amount paid: choosing the record offers its whole balance as the amount,
+ * which the user may change. An amount field shows null as empty.
+ */
+export function useRecordPayment(onChoiceChange: ChoiceListener, balanceOf: BalanceOf) {
   const [recordId, setRecordId] = useReportedChoice("", onChoiceChange);
+  const [amount, setAmount] = useState<number | null>(null);
+  const chooseRecord = (id: string) => {
+    setRecordId(id);
+    setAmount(balanceOf(id));
+  };
+  const typeAmount = (typed: number) => setAmount(typed > 0 ? typed : null);
+  return { recordId, chooseRecord, amount, typeAmount };
+}
+
+/** Choosing another member clears the record chosen for the previous one, and its amount. */
+export function useMemberThenRecord(onChoiceChange: ChoiceListener, balanceOf: BalanceOf) {
+  const [memberId, setMemberId] = useState("");
+  const payment = useRecordPayment(onChoiceChange, balanceOf);
   const chooseMember = (id: string) => {
     setMemberId(id);
-    setRecordId("");
+    payment.chooseRecord("");
   };
-  return { memberId, recordId, chooseMember, chooseRecord: setRecordId };
+  return { memberId, chooseMember, ...payment };
 }
 
 interface MemberRecordSelectProps {

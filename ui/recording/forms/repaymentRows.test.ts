@@ -59,13 +59,13 @@ describe("repayment row", () => {
   });
 
   it.each([
-    ["a loan of another member", { member_id: "m1" }, REPAYMENT_LOAN_REFUSAL],
-    ["no loan", { loan_id: "" }, REPAYMENT_LOAN_REFUSAL],
-    ["an amount above the balance", { amount: "68001" }, "Kiasi cha marejesho hakiwezi kuzidi salio la TZS 68,000."],
-    ["an empty amount", { amount: "" }, "Kiasi cha marejesho hakiwezi kuzidi salio la TZS 68,000."],
-    ["a zero amount", { amount: "0" }, "Kiasi cha marejesho hakiwezi kuzidi salio la TZS 68,000."],
-  ])("refuses %s", (_label, change, refusal) => {
-    expect(buildRepaymentPlan({ ...values, ...change }, view, context)).toEqual({ refusal });
+    ["a loan of another member", { member_id: "m1" }, REPAYMENT_LOAN_REFUSAL, "loan_id"],
+    ["no loan", { loan_id: "" }, REPAYMENT_LOAN_REFUSAL, "loan_id"],
+    ["an amount above the balance", { amount: "68001" }, "Kiasi cha marejesho hakiwezi kuzidi salio la TZS 68,000.", "amount"],
+    ["an empty amount", { amount: "" }, "Kiasi cha marejesho hakiwezi kuzidi salio la TZS 68,000.", "amount"],
+    ["a zero amount", { amount: "0" }, "Kiasi cha marejesho hakiwezi kuzidi salio la TZS 68,000.", "amount"],
+  ])("refuses %s", (_label, change, refusal, field) => {
+    expect(buildRepaymentPlan({ ...values, ...change }, view, context)).toEqual({ refusal, field });
   });
 
   it("explains why a member has no loan to repay", () => {

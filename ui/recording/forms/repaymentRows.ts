@@ -1,5 +1,6 @@
 // A loan repayment, split interest first, then principal, the rest overpayment.
 import { formatMoney } from "../../model/format";
+import { awaitsDisbursement } from "../../model/loans";
 import type { LedgerView, LoanOption } from "../../model/types";
 import {
   cashAccountId,
@@ -13,6 +14,7 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { eventDateRefusal } from "./rowChecks";
 
 export const REPAYMENT_SAVED_TEXT = "Marejesho yamewekwa na salio limesasishwa.";
 export const REPAYMENT_LOAN_REFUSAL = "Chagua mwanachama na mkopo wake sahihi.";
@@ -40,14 +42,10 @@ export function memberLoanOptions(view: LedgerView, memberId: string): LoanOptio
   return view.loanOptions.filter((loan) => loan.memberId === memberId);
 }
 
-const UNDISBURSED_STATUSES = new Set(["draft", "pending", "approved"]);
-
 /** Why a chosen member has no loan to repay: an application waits for disbursement, or none runs. */
 export function noLoanHint(view: LedgerView, memberId: string): string {
-  const disbursed = new Set(view.loans.map((loan) => loan.applicationId));
   const waiting = view.loanApplications.some(
-    (application) =>
-      application.memberId === memberId && UNDISBURSED_STATUSES.has(application.status) && !disbursed.has(application.id),
+    (application) => application.memberId === memberId && awaitsDisbursement(application, view.loans),
   );
   return waiting ? UNDISBURSED_APPLICATION_HINT : NO_RUNNING_LOAN_HINT;
 }
@@ -56,9 +54,11 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
   const memberId = trimmedText(values, "member_id");
   const loanId = trimmedText(values, "loan_id");
   const loan = view.loanOptions.find((option) => option.id === loanId && option.memberId === memberId);
-  if (!loan) return { refusal: REPAYMENT_LOAN_REFUSAL };
+  if (!loan) return { refusal: REPAYMENT_LOAN_REFUSAL, field: "loan_id" };
   const amount = numberValue(values, "amount");
-  if (!paysWithin(amount, loan.balance)) return { refusal: repaymentAmountRefusal(loan.balance) };
+  if (!paysWithin(amount, loan.balance)) return { refusal: repaymentAmountRefusal(loan.balance), field: "amount" };
+  const dateRefused = eventDateRefusal(values, "payment_date", view, context);
+  if (dateRefused) return dateRefused;
   const split = splitRepayment(amount, loan.interestOutstanding, loan.principalOutstanding);
   return {
     table: "repayments",

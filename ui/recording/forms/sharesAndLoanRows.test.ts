@@ -45,6 +45,7 @@ describe("shares and savings row", () => {
   it.each(["0", "6", "-1", "", "abc"])("refuses a share count of %j", (count) => {
     expect(buildSharesPlan({ member_id: "m1", kind: "shares", share_count: count }, view, context)).toEqual({
       refusal: "Hisa lazima ziwe kati ya 1 na 5.",
+      field: "share_count",
     });
   });
 });
@@ -71,6 +72,7 @@ describe("loan bands", () => {
     ["a band applies", [band("b", 100_000, 500_000, 10, 6)], 200_000, 12, "Kiwango cha mkopo kimepatikana", "Jumla ya kurejesha: TZS 220,000"],
     ["active bands miss the amount", [band("b", 100_000, 500_000, 10, 6)], 600_000, 12, "Kiasi hakipo kwenye viwango", "Jumla ya kurejesha: TZS 672,000"],
     ["no band is active", [band("b", 0, 1e9, 10, 6, false)], 100_000, 12, "Sera ya kawaida inatumika", "Jumla ya kurejesha: TZS 112,000"],
+    ["the typed rate gives an exact half", [], 1_000, 16.15, "Sera ya kawaida inatumika", "Jumla ya kurejesha: TZS 1,162"],
   ])("shows the callout when %s", (_label, bandList, amount, typedRate, heading, totalText) => {
     expect(loanCallout(bandList, amount, typedRate)).toEqual({ heading, totalText });
   });

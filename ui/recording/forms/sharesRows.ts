@@ -11,6 +11,7 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { amountRefusal, eventDateRefusal } from "./rowChecks";
 
 export const SHARES_SAVED_TEXT = "Hisa au akiba imewekwa na dashibodi imesasishwa.";
 
@@ -27,11 +28,16 @@ export function buildSharesPlan(values: FormValues, view: LedgerView, context: R
   if (kind === "shares") {
     shareCount = numberValue(values, "share_count");
     if (!Number.isFinite(shareCount) || shareCount <= 0 || shareCount > maximum) {
-      return { refusal: shareCountRefusal(maximum) };
+      return { refusal: shareCountRefusal(maximum), field: "share_count" };
     }
     sharePrice = view.cycle?.sharePrice ?? 0;
     amount = shareCount * sharePrice;
+  } else {
+    const refused = amountRefusal(values, { min: 1 });
+    if (refused) return refused;
   }
+  const dateRefused = eventDateRefusal(values, "transaction_date", view, context);
+  if (dateRefused) return dateRefused;
   return {
     table: "share_transactions",
     successText: SHARES_SAVED_TEXT,

@@ -2,9 +2,7 @@
 // policy rows, turned into a LedgerView by the real model.
 import { buildLedgerView } from "../../model/ledgerView";
 import type { LedgerView } from "../../model/types";
-import { fakeClient, type Responder, answerWithIds } from "../../model/testing/fakeClient";
 import type { RecordingContext } from "../recordingPlan";
-import type { RecordingClient } from "../submitRecording";
 
 export const TODAY = "2026-08-02";
 export const NOW = "2026-08-02T09:15:00.000Z";
@@ -83,28 +81,34 @@ export function viewWith(records: Record<string, unknown[]> = {}): LedgerView {
   return buildLedgerView({ workspaceName: "Upendo", user: treasurer, records: { ...baseRecords, ...records } }, TODAY);
 }
 
-export interface FakeRecordingClient extends RecordingClient {
-  requests: ReturnType<typeof fakeClient>["requests"];
-  batches: unknown[];
+/**
+ * The fixture group's rows with one posted meeting "MKT-501" (mt-1): Asha late with 2 shares, savings 5000,
+ * Jamii 1000 and her late fine; Juma absent with his fine; a single share entry outside the meeting.
+ */
+export function meetingRecords(records: Record<string, unknown[]> = {}): Record<string, unknown[]> {
+  const meeting = { meeting_id: "mt-1", cycle_id: "cycle-1", status: "posted" };
+  return {
+    ...baseRecords,
+    meetings: [{ id: "mt-1", cycle_id: "cycle-1", reference: "MKT-501", meeting_date: "2026-07-04", starts_at: "14:00", location: "Ofisini", status: "posted", expected_total: 26000, received_total: 26000 }],
+    meeting_attendance: [
+      { meeting_id: "mt-1", member_id: "m1", attendance_status: "late", notes: "Alifika saa nane" },
+      { meeting_id: "mt-1", member_id: "m2", attendance_status: "absent" },
+    ],
+    share_transactions: [
+      ...baseRecords.share_transactions,
+      { id: "s-mt-1", ...meeting, member_id: "m1", kind: "shares", share_count: 2, amount: 20000 },
+      { id: "s-mt-2", ...meeting, member_id: "m1", kind: "savings", share_count: 0, amount: 5000 },
+    ],
+    jamii_contributions: [...baseRecords.jamii_contributions, { id: "j-mt-1", ...meeting, member_id: "m1", amount: 1000 }],
+    fines: [
+      ...baseRecords.fines,
+      { id: "f-mt-1", cycle_id: "cycle-1", reference: "FNI-601", member_id: "m1", fine_type: "Kuchelewa", reason: "Mkutano MKT-501", amount: 2000, payment_status: "unpaid" },
+      { id: "f-mt-2", cycle_id: "cycle-1", reference: "FNI-602", member_id: "m2", fine_type: "Kutohudhuria", reason: "Mkutano MKT-501", amount: 5000, payment_status: "unpaid" },
+    ],
+    ...records,
+  };
 }
 
-export function recordingClient(
-  options: { respond?: Responder; user?: { id: string } | null; rpcError?: string } = {},
-): FakeRecordingClient {
-  const tables = fakeClient(options.respond ?? answerWithIds);
-  const batches: unknown[] = [];
-  const user = options.user === undefined ? { id: "user-1" } : options.user;
-  return {
-    ...tables,
-    batches,
-    auth: {
-      async getUser() {
-        return user ? { data: { user }, error: null } : { data: { user: null }, error: { message: "Kikao kimeisha." } };
-      },
-    },
-    async rpc(_name: string, args: unknown) {
-      batches.push(args);
-      return { error: options.rpcError ? { message: options.rpcError } : null };
-    },
-  };
+export function meetingViewWith(records: Record<string, unknown[]> = {}): LedgerView {
+  return viewWith(meetingRecords(records));
 }

@@ -1,0 +1,77 @@
+// The few figures savings-group programmes judge a group by, for one cycle. Ratios are fractions
+// (0.25 for a quarter); a ratio whose base is 0 is null, since it says nothing yet.
+import { DEPARTED_MEMBER_LABEL } from "./members";
+import { isLoanOwed } from "./loans";
+import { inCycle } from "./runningFigures";
+import { computeShareOut } from "./shareOut";
+import type { LedgerView } from "./types";
+
+/** A loan is at risk once it is this many days past its due date. */
+export const AT_RISK_AFTER_DAYS = 30;
+
+export interface GroupHealth {
+  /** Members present or late over every attendance mark of the cycle's meetings. */
+  attendanceRate: number | null;
+  /** The cycle's surplus so far (below 0 for a loss) over the capital collected. */
+  returnOnSavings: number | null;
+  /** Balance of loans more than 30 days overdue over the whole outstanding balance. */
+  portfolioAtRisk: number | null;
+  /** Outstanding balance over the capital collected. */
+  loanFundUse: number | null;
+  /** Capital collected per active member; 0 when nobody is active. */
+  averageSavings: number;
+  /** Members whose status says they have left the group. */
+  membersLeft: number;
+}
+
+function ratio(part: number, whole: number): number | null {
+  return whole > 0 ? part / whole : null;
+}
+
+/** The ISO date `days` days before `iso`. */
+function daysBefore(iso: string, days: number): string {
+  const [year, month, day] = iso.split("-").map(Number);
+  return new Date(Date.UTC(year, month - 1, day - days)).toISOString().slice(0, 10);
+}
+
+function attendanceRate(view: LedgerView, cycleId: string): number | null {
+  let attended = 0;
+  let marks = 0;
+  for (const meeting of view.meetings) {
+    if (!inCycle(meeting, cycleId)) continue;
+    attended += meeting.present + meeting.late;
+    marks += meeting.present + meeting.late + meeting.absent;
+  }
+  return ratio(attended, marks);
+}
+
+/**
+ * Outstanding loans of the cycle and the part of them at risk. A loan without a due date counts as
+ * overdue in the model, and so as at risk here.
+ */
+function loanPortfolio(view: LedgerView, cycleId: string, today: string): { outstanding: number; atRisk: number } {
+  const riskBefore = daysBefore(today, AT_RISK_AFTER_DAYS);
+  let outstanding = 0;
+  let atRisk = 0;
+  for (const loan of view.loans) {
+    if (!inCycle(loan, cycleId) || !isLoanOwed(loan.storedStatus, loan.balance)) continue;
+    outstanding += loan.balance;
+    if (loan.dueOn < riskBefore) atRisk += loan.balance;
+  }
+  return { outstanding, atRisk };
+}
+
+/** Capital and surplus are the share-out's own, so the dashboard and the share-out page agree. */
+export function groupHealth(view: LedgerView, cycleId: string, today: string): GroupHealth {
+  const { capital, surplus } = computeShareOut(view, cycleId);
+  const { outstanding, atRisk } = loanPortfolio(view, cycleId, today);
+  const active = view.totals.activeMembers;
+  return {
+    attendanceRate: attendanceRate(view, cycleId),
+    returnOnSavings: ratio(surplus, capital),
+    portfolioAtRisk: ratio(atRisk, outstanding),
+    loanFundUse: ratio(outstanding, capital),
+    averageSavings: active > 0 ? capital / active : 0,
+    membersLeft: view.members.filter((member) => member.status === DEPARTED_MEMBER_LABEL).length,
+  };
+}

@@ -1,0 +1,85 @@
+// The correction buttons of the record dialogs: "Batilisha", "Kataa ombi" and "Samehe faini". The
+// model builds each plan; here it is sent as one transaction and the outcome told.
+import { desktopRouter } from "../../foundation/desktopRouter";
+import { getDataClient } from "../../foundation/dataClient";
+import {
+  buildRejectionPlan,
+  buildReversalPlan,
+  buildWaiverPlan,
+  canCorrect,
+  canRejectApplication,
+  canWaiveFine,
+  reversalBlock,
+  type CorrectionOutcome,
+  type ReversalTarget,
+} from "../../model/corrections";
+import { failureText, type LedgerClient } from "../../model/ledgerClient";
+import { isReversed } from "../../model/reading";
+import type { FineRow, LedgerView, LoanApplicationRow } from "../../model/types";
+import type { Notify } from "../../shell/pageProps";
+import type { RecordAction } from "./recordTypes";
+
+const CORRECTION_FAILED = "Mabadiliko hayajahifadhiwa";
+
+/** True once the correction is stored (the dialog closes); otherwise the text the dialog shows. */
+export async function runCorrection(
+  outcome: CorrectionOutcome,
+  notify: Notify,
+  client: LedgerClient = getDataClient(),
+): Promise<true | string> {
+  if ("refusal" in outcome) return outcome.refusal;
+  const { error } = await client.transact(outcome.plan);
+  if (error) return failureText(CORRECTION_FAILED, error);
+  desktopRouter.refresh();
+  notify(outcome.successText);
+  return true;
+}
+
+/** "Batilisha" for a leader, on an entry not yet reversed; blocked while entries that hang on it are live. */
+export function reverseActions(view: LedgerView, target: ReversalTarget, notify: Notify): RecordAction[] {
+  if (!canCorrect(view) || isReversed(target)) return [];
+  return [
+    {
+      label: "Batilisha",
+      blockedBy: reversalBlock(view, target),
+      asks: {
+        confirmLabel: "Batilisha rekodi",
+        explanation: "Rekodi itabaki kwenye orodha ikiwa na alama “Imebatilishwa” na haitahesabiwa kwenye salio wala jumla yoyote.",
+        danger: true,
+      },
+      run: ({ reason }) => runCorrection(buildReversalPlan(view, target, reason, new Date()), notify),
+    },
+  ];
+}
+
+/** "Kataa ombi" on an application that can still be decided. */
+export function rejectActions(view: LedgerView, application: LoanApplicationRow, notify: Notify): RecordAction[] {
+  if (!canRejectApplication(application, view)) return [];
+  return [
+    {
+      label: "Kataa ombi",
+      asks: {
+        confirmLabel: "Kataa ombi",
+        explanation: "Ombi litabaki kwenye orodha likiwa “Imekataliwa”; sababu inahifadhiwa kwenye uamuzi wa kamati.",
+        danger: true,
+      },
+      run: ({ reason }) => runCorrection(buildRejectionPlan(view, application, reason), notify),
+    },
+  ];
+}
+
+/** "Samehe faini" on a fine with a balance: the whole balance or a part of it. */
+export function waiveActions(view: LedgerView, fine: FineRow, notify: Notify): RecordAction[] {
+  if (!canWaiveFine(fine, view)) return [];
+  return [
+    {
+      label: "Samehe faini",
+      asks: {
+        confirmLabel: "Samehe faini",
+        explanation: "Kiasi kinachosamehewa kinaondolewa kwenye salio la faini; kinachobaki bado kinadaiwa.",
+        amount: { label: "Kiasi cha kusamehe", max: fine.balance },
+      },
+      run: ({ reason, amount }) => runCorrection(buildWaiverPlan(view, fine, amount, reason, new Date()), notify),
+    },
+  ];
+}

@@ -1,0 +1,98 @@
+// Member statements over the whole window, ready to print or save: one member, or every member with
+// one member per printed page.
+import { Download, Printer, UserRound, X } from "lucide-react";
+import { useId, useMemo, useState } from "react";
+import { createPortal } from "react-dom";
+import { formatDate, todayIso } from "../../model/format";
+import type { CycleChoice } from "../../model/runningFigures";
+import { allMemberStatements, memberStatement, type MemberStatement } from "../../model/statement";
+import type { LedgerView } from "../../model/types";
+import { EmptyState } from "../blocks";
+import { trapTab, useDialogFocus } from "../blocks/DialogFrame";
+import { toCsv } from "../reports/csv";
+import { downloadCsv } from "../reports/downloadCsv";
+import { StatementDocument, type DocumentHeading } from "./StatementDocument";
+import { pageRule } from "./printPage";
+import { statementCsvRows, statementFileName } from "./statementCsv";
+import "./statement.css";
+
+export interface StatementViewProps {
+  data: LedgerView;
+  /** The member whose statement is shown; null shows every member's. */
+  memberId: string | null;
+  onClose: () => void;
+}
+
+const EVERY_CYCLE = "";
+
+function statementsFor(data: LedgerView, memberId: string | null, cycle: CycleChoice): MemberStatement[] {
+  if (memberId === null) return allMemberStatements(data, cycle);
+  const one = memberStatement(data, memberId, cycle);
+  return one ? [one] : [];
+}
+
+export function StatementView({ data, memberId, onClose }: StatementViewProps) {
+  const titleId = useId();
+  const closeRef = useDialogFocus(onClose);
+  const [cycle, setCycle] = useState<CycleChoice>(data.cycle ? data.cycle.id : null);
+  const statements = useMemo(() => statementsFor(data, memberId, cycle), [data, memberId, cycle]);
+  const today = todayIso();
+  const heading: DocumentHeading = {
+    groupName: data.organization.name,
+    cycleText: cycle !== null && data.cycle ? data.cycle.name : "Mizunguko yote",
+    printedOn: formatDate(today),
+  };
+  const title = memberId === null ? "Taarifa za wanachama wote" : "Taarifa ya mwanachama";
+  const subtitle = memberId === null ? `Wanachama ${statements.length}, kila mmoja ukurasa wake` : statements[0]?.member.name ?? "";
+  const saveCsv = () => downloadCsv(statementFileName(statements, today), toCsv(statementCsvRows(statements)));
+
+  return createPortal(
+    <div className="statement-screen" role="dialog" aria-modal="true" aria-labelledby={titleId} onKeyDown={trapTab}>
+      <style>{pageRule(heading)}</style>
+      <div className="statement-toolbar">
+        <div className="statement-toolbar-title">
+          <h2 id={titleId}>{title}</h2>
+          <p>{subtitle}</p>
+        </div>
+        <label className="statement-cycle">
+          <span>Mzunguko</span>
+          <select
+            className="input"
+            value={cycle ?? EVERY_CYCLE}
+            onChange={(event) => setCycle(event.target.value === EVERY_CYCLE ? null : event.target.value)}
+          >
+            {data.cycle && <option value={data.cycle.id}>{data.cycle.name}</option>}
+            <option value={EVERY_CYCLE}>Mizunguko yote</option>
+          </select>
+        </label>
+        <button type="button" className="button button-light" onClick={saveCsv} disabled={statements.length === 0}>
+          <Download size={16} aria-hidden="true" />
+          Pakua CSV
+        </button>
+        <button type="button" className="button button-dark" onClick={() => window.print()} disabled={statements.length === 0}>
+          <Printer size={16} aria-hidden="true" />
+          Chapisha
+        </button>
+        <button ref={closeRef} type="button" className="icon-button" aria-label="Funga" onClick={onClose}>
+          <X size={18} aria-hidden="true" />
+        </button>
+      </div>
+      <div className="statement-pages">
+        {statements.length === 0 ? (
+          <EmptyState
+            icon={UserRound}
+            title={memberId === null ? "Bado hakuna mwanachama" : "Mwanachama hapatikani"}
+            description={
+              memberId === null
+                ? "Taarifa zitapatikana baada ya kusajili wanachama wa kikundi."
+                : "Mwanachama huyu hayupo tena kwenye daftari la kikundi."
+            }
+          />
+        ) : (
+          statements.map((statement) => <StatementDocument key={statement.member.id} statement={statement} heading={heading} />)
+        )}
+      </div>
+    </div>,
+    document.body,
+  );
+}

@@ -1,0 +1,251 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { LedgerView } from "../model/types";
+import { draftKey } from "./meetingDraft";
+import { MEETING_POSTED_TEXT } from "./meetingEntry";
+import { RecordingModal } from "./RecordingModal";
+import type { RecordingModalProps } from "./recordingTypes";
+import { meetingViewWith, viewWith } from "./testing/recordingFixtures";
+
+const hostCalls: { command: string; args: unknown }[] = [];
+let hostRefusal: string | null = null;
+
+beforeEach(() => {
+  hostCalls.length = 0;
+  hostRefusal = null;
+  window.localStorage.clear();
+  window.__FERNO_DESKTOP_USER__ = { id: "user-1", displayName: "Mwanaidi", email: "", phone: "", role: "treasurer" };
+  window.__FERNO_INVOKE__ = async (command, args) => {
+    hostCalls.push({ command, args });
+    if (hostRefusal) throw hostRefusal;
+    return { data: null };
+  };
+});
+
+afterEach(() => {
+  cleanup();
+  delete window.__FERNO_INVOKE__;
+  window.__FERNO_DESKTOP_USER__ = null;
+});
+
+function open(type: RecordingModalProps["type"], data: LedgerView = viewWith(), extra: Partial<RecordingModalProps> = {}) {
+  const onClose = vi.fn();
+  const notify = vi.fn();
+  render(<RecordingModal type={type} data={data} onClose={onClose} notify={notify} {...extra} />);
+  return { onClose, notify };
+}
+
+const cell = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+const type = (label: string, value: string) => fireEvent.change(cell(label), { target: { value } });
+const button = (name: string) => screen.getByRole("button", { name });
+
+async function press(name: string) {
+  await act(async () => {
+    fireEvent.click(button(name));
+  });
+}
+
+// A whole meeting table is drawn and typed into; on a busy machine that takes a few seconds.
+describe("typing a meeting", { timeout: 20_000 }, () => {
+  it("moves Enter down the same column and never posts", () => {
+    open("meeting");
+    const first = cell("Hisa za Asha Mussa");
+    first.focus();
+    type("Hisa za Asha Mussa", "2");
+    fireEvent.keyDown(first, { key: "Enter" });
+    expect(document.activeElement).toBe(cell("Hisa za Juma Ali"));
+    fireEvent.keyDown(cell("Hisa za Juma Ali"), { key: "Enter" });
+    expect(document.activeElement).toBe(cell("Hisa za Neema Joseph"));
+    fireEvent.keyDown(cell("Hisa za Neema Joseph"), { key: "Enter", shiftKey: true });
+    expect(document.activeElement).toBe(cell("Hisa za Juma Ali"));
+    expect(hostCalls).toEqual([]);
+  });
+
+  it("shows the totals to confirm before anything is written", async () => {
+    const { notify, onClose } = open("meeting");
+    type("Hisa za Asha Mussa", "2");
+    type("Akiba ya Asha Mussa", "5000");
+    fireEvent.change(cell("Mahudhurio ya Juma Ali"), { target: { value: "late" } });
+    fireEvent.change(cell("Mahudhurio ya Neema Joseph"), { target: { value: "absent" } });
+    expect(cell("Jamii ya Neema Joseph").value).toBe("0");
+
+    await press("Weka mkutano na makusanyo");
+    expect(hostCalls).toEqual([]);
+    const confirmation = screen.getByRole("group", { name: "Thibitisha kabla ya kuweka" });
+    const figures = Object.fromEntries(
+      within(confirmation)
+        .getAllByRole("definition")
+        .map((value) => [value.previousElementSibling?.textContent, value.textContent]),
+    );
+    expect(figures).toEqual({
+      Waliofika: "1",
+      Waliochelewa: "1",
+      Hawakuwepo: "1",
+      Ruhusa: "0",
+      Hisa: "2 · TZS 20,000",
+      Akiba: "TZS 5,000",
+      Jamii: "TZS 2,000",
+      Makusanyo: "TZS 27,000",
+    });
+    expect(cell("Hisa za Asha Mussa").matches(":disabled")).toBe(true);
+    expect(notify).not.toHaveBeenCalled();
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it("goes back to the table from the confirmation, and posts once confirmed after Ctrl+Enter", async () => {
+    const { notify, onClose } = open("meeting");
+    type("Hisa za Asha Mussa", "2");
+    fireEvent.change(cell("Mahudhurio ya Juma Ali"), { target: { value: "late" } });
+    await press("Weka mkutano na makusanyo");
+    await press("Rudi kwenye jedwali");
+    expect(cell("Hisa za Asha Mussa").matches(":disabled")).toBe(false);
+    await act(async () => {
+      fireEvent.keyDown(cell("Hisa za Asha Mussa"), { key: "Enter", ctrlKey: true });
+    });
+    await press("Thibitisha na weka");
+    expect(hostCalls.map((call) => call.command)).toEqual(["desktop_post_meeting_batch"]);
+    expect(hostCalls[0].args).toMatchObject({
+      payload: { p_entries: [{ member_id: "m1", share_count: 2 }, { attendance_status: "late" }, { member_id: "m3" }] },
+    });
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(notify).toHaveBeenCalledWith(MEETING_POSTED_TEXT);
+    expect(window.localStorage.length).toBe(0);
+  });
+
+  it("keeps every line typed and says why inside the dialog when the host refuses", async () => {
+    hostRefusal = "Mzunguko umefungwa.";
+    const { notify, onClose } = open("meeting");
+    type("Hisa za Juma Ali", "3");
+    type("Maelezo ya Juma Ali", "Atalipa kesho");
+    await press("Weka mkutano na makusanyo");
+    await press("Thibitisha na weka");
+    expect(screen.getByRole("alert").textContent).toBe("Mkutano haujahifadhiwa: Mzunguko umefungwa.");
+    expect(cell("Hisa za Juma Ali").value).toBe("3");
+    expect(cell("Maelezo ya Juma Ali").value).toBe("Atalipa kesho");
+    expect(notify).not.toHaveBeenCalled();
+    expect(onClose).not.toHaveBeenCalled();
+    expect(button("Weka mkutano na makusanyo")).toBeTruthy();
+  });
+
+  it("names the member and the limit of a cell out of range, and writes nothing", async () => {
+    open("meeting");
+    type("Jamii ya Juma Ali", "5000");
+    await press("Weka mkutano na makusanyo");
+    expect(screen.getByRole("alert").textContent).toMatch(/^Jamii ya Juma Ali: .*2,000/);
+    expect(screen.queryByRole("group", { name: "Thibitisha kabla ya kuweka" })).toBeNull();
+    expect(hostCalls).toEqual([]);
+  });
+});
+
+describe("the meeting kept on this computer", () => {
+  const key = draftKey("org-1", "cycle-1");
+
+  it("is kept as it is typed and offered when the dialog opens again", () => {
+    open("meeting");
+    type("Hisa za Asha Mussa", "3");
+    type("Maelezo ya Asha Mussa", "Amelipa kwa simu");
+    fireEvent.change(screen.getByLabelText("Mahali pa mkutano"), { target: { value: "Kwa mwenyekiti" } });
+    expect(window.localStorage.getItem(key)).toContain("Kwa mwenyekiti");
+    // The window closes (or the program stops) without an answer.
+    cleanup();
+
+    open("meeting");
+    expect(screen.getByText("Kuna mkutano ambao haukuwekwa")).toBeTruthy();
+    expect((document.querySelector("button[type=submit]") as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(button("Endelea na mkutano huu"));
+    expect(cell("Hisa za Asha Mussa").value).toBe("3");
+    expect(cell("Maelezo ya Asha Mussa").value).toBe("Amelipa kwa simu");
+    expect((screen.getByLabelText("Mahali pa mkutano") as HTMLInputElement).value).toBe("Kwa mwenyekiti");
+  });
+
+  it("is forgotten when the user starts afresh or discards the changes", () => {
+    open("meeting");
+    type("Hisa za Asha Mussa", "3");
+    cleanup();
+    open("meeting");
+    fireEvent.click(button("Anza upya"));
+    expect(window.localStorage.getItem(key)).toBeNull();
+    expect(cell("Hisa za Asha Mussa").value).toBe("0");
+
+    type("Hisa za Asha Mussa", "4");
+    expect(window.localStorage.getItem(key)).not.toBeNull();
+    fireEvent.click(button("Ghairi"));
+    fireEvent.click(button("Ondoa mabadiliko"));
+    expect(window.localStorage.getItem(key)).toBeNull();
+  });
+});
+
+describe("closing a dialog with changes", () => {
+  const ways: [string, () => void][] = [
+    ["Escape", () => fireEvent.keyDown(document, { key: "Escape" })],
+    ["the close button", () => fireEvent.click(button("Funga"))],
+    ["a press on the overlay", () => fireEvent.mouseDown(document.querySelector(".overlay")!)],
+    ["Ghairi", () => fireEvent.click(button("Ghairi"))],
+  ];
+
+  it.each(ways)("%s closes at once when nothing was typed", (_way, close) => {
+    const { onClose } = open("member");
+    close();
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it.each(ways)("%s asks first when something was typed", (_way, close) => {
+    const { onClose } = open("fine");
+    type("Mwanachama", "m1");
+    close();
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole("alertdialog", { name: "Ondoa mabadiliko?" })).toBeTruthy();
+    fireEvent.click(button("Endelea kuandika"));
+    expect(screen.queryByRole("alertdialog")).toBeNull();
+    expect(cell("Mwanachama").value).toBe("m1");
+    close();
+    fireEvent.click(button("Ondoa mabadiliko"));
+    expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps Escape from the shell, which would close the dialog unasked", () => {
+    const shell = vi.fn();
+    window.addEventListener("keydown", shell);
+    open("member");
+    fireEvent.keyDown(document, { key: "Escape" });
+    window.removeEventListener("keydown", shell);
+    expect(shell).not.toHaveBeenCalled();
+  });
+});
+
+describe("correcting a posted meeting", () => {
+  const view = meetingViewWith();
+  const corrected = view.meetings[0];
+
+  it("starts from what the meeting recorded", () => {
+    open("meeting", view, { corrected });
+    expect(screen.getByRole("heading", { level: 2 }).textContent).toBe("Rekebisha mkutano MKT-501");
+    expect(screen.getAllByRole("row")).toHaveLength(3);
+    expect(cell("Mahudhurio ya Asha Mussa").value).toBe("late");
+    expect(cell("Hisa za Asha Mussa").value).toBe("2");
+    expect(cell("Akiba ya Asha Mussa").value).toBe("5,000");
+    expect(cell("Maelezo ya Asha Mussa").value).toBe("Alifika saa nane");
+    expect(cell("Mahudhurio ya Juma Ali").value).toBe("absent");
+    expect((screen.getByLabelText("Tarehe ya mkutano") as HTMLInputElement).value).toBe("2026-07-04");
+  });
+
+  it("asks for the reason beside its field and posts the replacement once given", async () => {
+    const { notify } = open("meeting", view, { corrected });
+    type("Hisa za Asha Mussa", "3");
+    await press("Weka marekebisho");
+    const reason = screen.getByLabelText(/Sababu ya kurekebisha/);
+    expect(reason.closest(".field")?.textContent).toContain("Andika sababu ya kurekebisha mkutano huu.");
+    expect(document.activeElement).toBe(reason);
+    expect(hostCalls).toEqual([]);
+
+    fireEvent.change(reason, { target: { value: "Hisa za Asha zilikosewa" } });
+    await press("Weka marekebisho");
+    expect(screen.getByText("Mkutano MKT-501 utabatilishwa na huu utawekwa mahali pake.", { exact: false })).toBeTruthy();
+    await press("Thibitisha na weka");
+    expect(hostCalls[0].args).toMatchObject({
+      payload: { p_replaces_meeting_id: "mt-1", p_correction_reason: "Hisa za Asha zilikosewa", p_meeting_date: "2026-07-04" },
+    });
+    expect(notify).toHaveBeenCalledWith("Mkutano MKT-501 umebatilishwa na marekebisho yake yamewekwa kwa pamoja.");
+  });
+});
