@@ -147,10 +147,13 @@ test("a recording form and a settings change whose audit row is refused store no
     return dialog;
   };
 
+  // The refusal stays inside the dialog with everything typed; closing it then asks first.
   const refused = await recordExpense();
-  await expect(page.getByRole("status")).toContainText(`Imeshindikana kuhifadhi: ${HOST_REFUSAL}`);
+  await expect(refused.getByRole("alert")).toContainText(`Imeshindikana kuhifadhi: ${HOST_REFUSAL}`);
+  await expect(refused.getByLabel("Muuzaji / mpokeaji", { exact: true })).toHaveValue("Duka la Mama Rehema");
   await page.screenshot({ path: "test-results/screenshots/all-or-nothing-expense-refused.png" });
-  await page.getByRole("button", { name: "Funga ujumbe" }).click();
+  await refused.getByRole("button", { name: "Ghairi" }).click();
+  await refused.getByRole("button", { name: "Ondoa mabadiliko" }).click();
   await expect(refused).toHaveCount(0);
 
   await page.getByRole("button", { name: "Mipangilio", exact: true }).click();

@@ -117,13 +117,13 @@ test("a member who left is gone from the meeting table and the active count", as
   await edit.getByRole("button", { name: "Hifadhi mabadiliko" }).click();
   await expect(edit.getByRole("alert")).toHaveText("Namba m-002 tayari ni ya mwanachama mwingine.");
   await edit.getByLabel("Namba ya mwanachama").fill("M-001");
-  await edit.getByLabel("Hali").selectOption({ label: "Ameondoka" });
+  await edit.getByLabel("Hali").selectOption({ label: "Amejitoa" });
   await edit.getByLabel("Maelezo").fill("Amehamia Dodoma");
   await mkdir(SHOTS, { recursive: true });
   await page.screenshot({ path: `${SHOTS}/member-edit.png` });
   await edit.getByRole("button", { name: "Hifadhi mabadiliko" }).click();
   await expectNotice(page, "Taarifa za Asha Juma zimehifadhiwa.");
-  await expect(row(members, "Asha Juma").locator("td").last()).toHaveText("Ameondoka");
+  await expect(row(members, "Asha Juma").locator("td").last()).toHaveText("Amejitoa");
   await expect(page.locator(".metric-card").filter({ hasText: "Wanachama wote" }).locator(".metric-detail")).toHaveText("2 wako hai");
 
   const audit = (await records(page, "audit_logs")).filter((entry) => entry.action === "member.updated");
@@ -136,6 +136,6 @@ test("a member who left is gone from the meeting table and the active count", as
   const table = meeting.locator(".meeting-batch-table tbody");
   await expect(table.locator("tr")).toHaveCount(3);
   await expect(table).not.toContainText("Asha Juma");
-  await expect(table.locator("tr").filter({ hasText: "Neema" })).toContainText("Imesimamishwa");
+  await expect(table.locator("tr").filter({ hasText: "Neema" })).toContainText("Amesimamishwa");
   expect(consoleErrors).toEqual([]);
 });

@@ -59,7 +59,7 @@ test("each refused entry stays in its dialog with its text beside the field, and
 
   // A date before the cycle's start.
   let form = await openForm(page, "Hisa na akiba", "Rekodi hisa");
-  await form.getByLabel("Mwanachama").selectOption({ label: "M-001 · Asha Juma" });
+  await form.getByLabel("Mwanachama").selectOption({ label: "Asha Juma · M-001" });
   await form.getByLabel("Idadi ya hisa").fill("2");
   const date = form.getByLabel("Tarehe", { exact: true });
   await date.fill("2025-12-31");
@@ -108,7 +108,7 @@ test("each refused entry stays in its dialog with its text beside the field, and
 
   // More than a fine's balance, though the form offered the balance.
   form = await openForm(page, "Faini", "Rekodi malipo");
-  await form.getByLabel("Mwanachama").selectOption({ label: "M-002 · Baraka Mollel" });
+  await form.getByLabel("Mwanachama").selectOption({ label: "Baraka Mollel · M-002" });
   await form.getByLabel("Faini", { exact: true }).selectOption({ index: 1 });
   const amount = form.getByLabel("Kiasi (TZS)");
   await expect(amount).toHaveValue("2,500");
@@ -124,7 +124,7 @@ test("each refused entry stays in its dialog with its text beside the field, and
 test("the repayment form offers the loan's balance and adding members can go on in the same dialog", async ({ page }) => {
   await openGroup(page, true);
   let form = await openForm(page, "Marejesho", "Rekodi marejesho");
-  await form.getByLabel("Mwanachama").selectOption({ label: "M-002 · Baraka Mollel" });
+  await form.getByLabel("Mwanachama").selectOption({ label: "Baraka Mollel · M-002" });
   await form.getByLabel("Mkopo", { exact: true }).selectOption({ index: 1 });
   await expect(form.getByLabel("Kiasi (TZS)")).toHaveValue("22,000");
   await form.getByRole("button", { name: "Ghairi" }).click();
@@ -143,6 +143,9 @@ test("the repayment form offers the loan's balance and adding members can go on 
     await expect(form.getByLabel("Jina kamili")).toHaveValue("");
     await expect(form.getByLabel("Jina kamili")).toBeFocused();
   }
+  await page.setViewportSize({ width: 1024, height: 680 });
+  await page.screenshot({ path: `${SHOTS}/member-add-another.png` });
+  await page.setViewportSize({ width: 1440, height: 900 });
   // The number just stored is now in use.
   await form.getByLabel("Jina kamili").fill("Rehema Juma");
   await form.getByLabel("Namba ya mwanachama").fill("M-006");
@@ -185,6 +188,7 @@ test("settings and the first screen check their fields in Swahili and claim noth
   await expect.poll(() => textBeside(card.getByLabel("Namba ya simu"))).toBe("Jaza sehemu hii.");
   await page.setViewportSize({ width: 1024, height: 680 });
   await page.screenshot({ path: `${SHOTS}/access-required.png` });
+  await page.setViewportSize({ width: 1440, height: 900 });
   expect((await invoke<{ workspaces: unknown[] }>(page, "desktop_bootstrap")).workspaces).toEqual([]);
   await card.getByLabel("Jina la kikundi").fill(UMOJA.organizationName);
   await card.getByLabel("Barua pepe").fill(UMOJA.email);
@@ -192,11 +196,12 @@ test("settings and the first screen check their fields in Swahili and claim noth
   await card.getByRole("button", { name: "Fungua kikundi" }).click();
   await expect(pageHeading(page)).toHaveText("Muhtasari");
 
-  await showPage(page, "Mipangilio");
+  await page.getByRole("button", { name: "Mipangilio", exact: true }).click();
   const name = page.getByLabel("Jina la kikundi");
   await name.fill("");
   await page.getByRole("button", { name: "Hifadhi taarifa" }).click();
   await expect.poll(() => textBeside(name)).toBe("Jaza sehemu hii.");
+  await page.screenshot({ path: `${SHOTS}/settings-group-required.png` });
   expect((await storedRows(page)).organizations[0].name).toBe(UMOJA.organizationName);
 
   await page.getByRole("button", { name: /Sera za fedha/ }).click();

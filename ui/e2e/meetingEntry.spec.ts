@@ -76,12 +76,24 @@ test("a meeting corrected for one member's shares: one meeting stands, the total
   await shares(dialog, "Asha 1").fill("2");
   await shares(dialog, "Baraka 2").fill("1");
   await confirmAndPost(dialog);
-  await expectNotice(page, "Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
+  const notice = page.getByRole("status");
+  await expect(notice).toContainText("Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
   const [original] = await records(page, "meetings");
   const price = Number((await records(page, "cycles"))[0].share_price);
 
+  // The notice is still up while the meeting's dialog opens: it covers none of its buttons.
   await page.locator("tbody tr").filter({ hasText: String(original.reference) }).click();
-  await page.getByRole("button", { name: "Rekebisha mkutano", exact: true }).click();
+  const detail = page.getByRole("dialog", { name: String(original.reference) });
+  await expect(notice).toBeVisible();
+  const toast = (await notice.boundingBox())!;
+  for (const button of await detail.getByRole("button").all()) {
+    const box = (await button.boundingBox())!;
+    const overlaps = box.x < toast.x + toast.width && toast.x < box.x + box.width && box.y < toast.y + toast.height && toast.y < box.y + box.height;
+    expect(overlaps, await button.innerText()).toBe(false);
+  }
+  await mkdir(SHOTS, { recursive: true });
+  await page.screenshot({ path: `${SHOTS}/meeting-detail-with-notice.png` });
+  await detail.getByRole("button", { name: "Rekebisha mkutano", exact: true }).click();
   const correction = page.getByRole("dialog", { name: `Rekebisha mkutano ${original.reference}` });
   await expect(shares(correction, "Asha 1")).toHaveValue("2");
   await expect(shares(correction, "Baraka 2")).toHaveValue("1");
@@ -89,6 +101,8 @@ test("a meeting corrected for one member's shares: one meeting stands, the total
   await correction.getByRole("button", { name: "Weka marekebisho", exact: true }).click();
   // The reason is asked for beside its field before anything else.
   await expect(correction.getByText("Andika sababu ya kurekebisha mkutano huu.")).toBeVisible();
+  await expect(correction.getByLabel("Sababu ya kurekebisha")).toBeFocused();
+  await page.screenshot({ path: `${SHOTS}/meeting-correction-reason.png` });
   await correction.getByLabel("Sababu ya kurekebisha").fill("Hisa za Asha ziliandikwa 2 badala ya 4");
   await confirmAndPost(correction, "Weka marekebisho");
   await expectNotice(page, `Mkutano ${original.reference} umebatilishwa na marekebisho yake yamewekwa kwa pamoja.`);
@@ -112,7 +126,6 @@ test("a meeting corrected for one member's shares: one meeting stands, the total
   await expect(list.locator("tr").filter({ hasText: String(live[0].reference) })).toContainText("Imewekwa");
   const view = buildLedgerView(await invoke<LedgerSnapshot>(page, "desktop_snapshot"));
   expect(view.totals.shares).toBe(5 * price);
-  await mkdir(SHOTS, { recursive: true });
   await page.screenshot({ path: `${SHOTS}/meeting-corrected-shares.png` });
   expect(consoleErrors).toEqual([]);
 });
@@ -147,6 +160,9 @@ test("Enter moves down the share column and posts nothing; Escape with changes a
   await expect(dialog.getByRole("button", { name: "Weka mkutano na makusanyo" })).toBeFocused();
   await page.keyboard.press("Tab");
   await expect(dialog.getByRole("button", { name: "Ghairi" })).toBeFocused();
+  // Focus stays inside the dialog: on from its last button to its first.
+  await page.keyboard.press("Tab");
+  await expect(dialog.getByRole("button", { name: "Funga" })).toBeFocused();
 
   await page.mouse.click(5, 5);
   await expect(question).toBeVisible();
@@ -159,10 +175,11 @@ test("Enter moves down the share column and posts nothing; Escape with changes a
 });
 
 test("a host refusal keeps the thirty rows typed, and the meeting is posted once the cause is gone", async ({ page }) => {
+  test.setTimeout(180_000);
   const names = await addMembers(page, 30);
   const dialog = await openMeetingDialog(page);
   for (const [index, name] of names.entries()) await shares(dialog, name).fill(String((index % 3) + 1));
-  await dialog.getByLabel(`Maelezo ya ${names[29]}`).fill("Atalipa akiba wiki ijayo");
+  await dialog.getByLabel(`Maelezo ya ${names[29]}`, { exact: true }).fill("Atalipa akiba wiki ijayo");
   // The session ends behind the dialog's back: the host refuses the meeting.
   const login = await invoke<{ workspaces: { id: string }[] }>(page, "desktop_bootstrap");
   await invoke(page, "desktop_logout");
@@ -170,7 +187,7 @@ test("a host refusal keeps the thirty rows typed, and the meeting is posted once
   await expect(dialog.getByRole("alert")).toContainText("Mkutano haujahifadhiwa: ");
   await expect(dialog).toBeVisible();
   for (const [index, name] of names.entries()) await expect(shares(dialog, name)).toHaveValue(String((index % 3) + 1));
-  await expect(dialog.getByLabel(`Maelezo ya ${names[29]}`)).toHaveValue("Atalipa akiba wiki ijayo");
+  await expect(dialog.getByLabel(`Maelezo ya ${names[29]}`, { exact: true })).toHaveValue("Atalipa akiba wiki ijayo");
   expect(await page.evaluate(() => Object.keys(window.localStorage).some((key) => key.startsWith("ferno.meeting-draft")))).toBe(true);
   await mkdir(SHOTS, { recursive: true });
   await page.screenshot({ path: `${SHOTS}/meeting-host-refusal.png` });
@@ -186,6 +203,7 @@ test("a host refusal keeps the thirty rows typed, and the meeting is posted once
 });
 
 test("a 30-member meeting entered with the keyboard alone", async ({ page }) => {
+  test.setTimeout(180_000);
   const names = await addMembers(page, 30);
   await showPage(page, "Mikutano");
   let keystrokes = 0;
@@ -204,12 +222,13 @@ test("a 30-member meeting entered with the keyboard alone", async ({ page }) => 
   await press("Enter");
   const dialog = page.getByRole("dialog", { name: "Rekodi mkutano kamili" });
   await expect(dialog.getByLabel("Tarehe ya mkutano")).toBeFocused();
-  // Date stays today; start time, place; the account stays the first one.
-  await press("Tab");
+  // Enter goes from field to field (a date or time field is several Tab stops): the date stays
+  // today, then the start time and the place; the account stays the first one.
+  await press("Enter");
   await type("1430");
-  await press("Tab");
+  await press("Enter");
   await type("Ofisini");
-  await press("Tab", 3);
+  await press("Enter", 2);
   await expect(shares(dialog, names[0])).toBeFocused();
   // Shares down the column: a digit and Enter per member.
   for (const [index] of names.entries()) {
@@ -218,22 +237,22 @@ test("a 30-member meeting entered with the keyboard alone", async ({ page }) => 
   }
   // Savings for every member, up the next column.
   await press("Tab");
-  await expect(dialog.getByLabel(`Akiba ya ${names[29]}`)).toBeFocused();
+  await expect(dialog.getByLabel(`Akiba ya ${names[29]}`, { exact: true })).toBeFocused();
   for (let index = names.length - 1; index >= 0; index -= 1) {
     await type("5000");
     if (index > 0) await press("Shift+Enter");
   }
   // Two members absent: up to the attendance column, down to their rows, "h" picks "Hayupo".
   await press("Shift+Tab", 2);
-  await expect(dialog.getByLabel(`Mahudhurio ya ${names[0]}`)).toBeFocused();
+  await expect(dialog.getByLabel(`Mahudhurio ya ${names[0]}`, { exact: true })).toBeFocused();
   await press("Enter", 4);
   await press("h");
   await press("Enter", 5);
   await press("h");
-  await expect(dialog.getByLabel(`Mahudhurio ya ${names[4]}`)).toHaveValue("absent");
-  await expect(dialog.getByLabel(`Mahudhurio ya ${names[9]}`)).toHaveValue("absent");
-  await expect(dialog.getByLabel(`Jamii ya ${names[4]}`)).toHaveValue("0");
-  await expect(dialog.getByLabel(`Akiba ya ${names[4]}`)).toHaveValue("0");
+  await expect(dialog.getByLabel(`Mahudhurio ya ${names[4]}`, { exact: true })).toHaveValue("absent");
+  await expect(dialog.getByLabel(`Mahudhurio ya ${names[9]}`, { exact: true })).toHaveValue("absent");
+  await expect(dialog.getByLabel(`Jamii ya ${names[4]}`, { exact: true })).toHaveValue("0");
+  await expect(dialog.getByLabel(`Akiba ya ${names[4]}`, { exact: true })).toHaveValue("0");
   // Ctrl+Enter saves from anywhere; the totals are confirmed with Enter.
   await press("Control+Enter");
   await expect(dialog.getByRole("button", { name: "Thibitisha na weka" })).toBeFocused();

@@ -94,7 +94,7 @@ test.describe("with the known group", () => {
     const list = page.locator(".member-list");
     expect(await headings(list)).toEqual(["Mwanachama", "Simu", "Tarehe ya kujiunga", "Hisa na akiba", "Salio la mkopo", "Hali"]);
     expect((await rowCells(list, "Asha Juma")).slice(1)).toEqual(["+255 712 345 678", "05 Jan 2026", "TZS 25,000", "TZS 50,000", "Hai"]);
-    expect((await rowCells(list, "Neema")).slice(1)).toEqual(["—", "—", "—", "—", "Imesimamishwa"]);
+    expect((await rowCells(list, "Neema")).slice(1)).toEqual(["—", "—", "—", "—", "Amesimamishwa"]);
     await page.getByPlaceholder("Tafuta jina, namba au simu…").fill("754 000");
     await expect(list.locator("tbody tr")).toHaveCount(1);
     await expect(list.locator(".table-footer")).toHaveText("Inaonyesha 1 kati ya wanachama 4");
@@ -266,7 +266,7 @@ const EXPECTED_REPORTS: [string, string, string[]][] = [
     '"Namba","Jina","Simu","Tarehe ya kujiunga","Hisa","Mkopo","Hali"',
     '"M-001","Asha Juma","+255 712 345 678","2026-01-05","25000","50000","Hai"',
     '"M-002","Baraka Mollel","+255 754 000 111","2026-01-06","10000","22000","Hai"',
-    '"M-003","Neema ""Mama"" Said","—","","0","0","Imesimamishwa"',
+    '"M-003","Neema ""Mama"" Said","—","","0","0","Amesimamishwa"',
     '"M-004","\'@Zawadi Ally","0755 222 333","2026-02-01","0","0","Hai"',
   ]],
   ["Ripoti ya mikopo", "ripoti-ya-mikopo.csv", [

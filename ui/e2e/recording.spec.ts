@@ -173,7 +173,7 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
       "wanachama.xlsx",
       "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
       Buffer.from(workbook),
-      "Wanachama 3 tayari kuingizwa · Wanachama · vichwa kwenye mstari 4",
+      "Wanachama 2 tayari kuingizwa · Wanachama · vichwa kwenye mstari 4",
       "Wanachama 2 wameingizwa kutoka wanachama.xlsx; 1 walirukwa kwa sababu tayari wapo.",
     );
     const csv = "\uFEFFNamba ya mwanachama,Jina kamili,Namba ya simu,Wilaya,Mkoa\r\nUM-006,\"Fatuma, Said\",0714 000 006,Kibaha,Pwani\r\nUM-007,Gabriel Msuya,,,\r\n";
@@ -235,8 +235,10 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     expect(rows(data, "fines").map((row) => [row.member_id, row.fine_type, row.amount, row.reason])).toEqual([
       [baraka.id, "Kuchelewa mkutano", 5000, `Mkutano ${meeting.reference}`],
     ]);
-    expect(data.view.totals).toMatchObject({ shares: 177500, cashPosition: 177500, jamiiBalance: 12000, finesDue: 5000 });
-    expect(data.view.meetings[0]).toMatchObject({ present: 6, late: 1, absent: 0 });
+    // The box holds the Jamii collected too; the loan fund does not.
+    expect(data.view.totals).toMatchObject({ shares: 177500, loanFund: 177500, cashPosition: 189500, jamiiBalance: 12000, finesDue: 5000 });
+    // The excused member is counted as excused, not as present.
+    expect(data.view.meetings[0]).toMatchObject({ present: 5, late: 1, absent: 0, excused: 1 });
   });
 
   let loanBalance = 0;
@@ -335,8 +337,8 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     const data = await stored(page);
     expect(rows(data, "expenses")).toEqual([expect.objectContaining({ category: "Matumizi ya uendeshaji", amount: 8000, vendor: "Duka la Mama Rehema" })]);
     expect(rows(data, "audit_logs").filter((row) => row.action === "cash.created")).toHaveLength(2);
-    // 177,500 collected − 200,000 lent + 50,000 repaid + 3,000 + 15,000 income − 8,000 spent.
-    expect(data.view.totals.cashPosition).toBe(37500);
+    // 177,500 collected − 200,000 lent + 50,000 repaid + 3,000 + 15,000 income − 8,000 spent; Jamii 12,000 beside it.
+    expect(data.view.totals).toMatchObject({ loanFund: 37500, cashPosition: 49500 });
   });
 
   await test.step("a Jamii contribution, an interest-free Jamii loan and its repayment", async () => {
@@ -394,7 +396,9 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     expect(rows(data, "share_out_lines")).toHaveLength(6);
     const daudi = memberByName(data, "Daudi Peter");
     const daudiLine = data.view.shareOutLines.find((line) => line.memberId === daudi.id)!;
-    expect(daudiLine.deductions).toBe(loanBalance);
+    // His loan is more than his gross: all of the gross is taken and the rest stays owed.
+    expect(daudiLine.deductions).toBe(daudiLine.grossPayout);
+    expect([daudiLine.finalPayout, daudiLine.stillOwed]).toEqual([0, loanBalance - daudiLine.grossPayout]);
     expect(rows(data, "audit_logs").filter((row) => row.action === "share_out.verified")).toHaveLength(1);
   });
 });

@@ -20,7 +20,9 @@ test("the command palette lists Faini alone for \"fa\" and switches to it", asyn
   await openNewGroup(page);
   await page.keyboard.press("Control+k");
   const palette = page.getByRole("dialog", { name: "Tafuta ndani ya FERNO" });
-  await expect(palette.getByRole("button")).toHaveCount(11);
+  // The eleven pages, then the two backup actions.
+  await expect(palette.getByRole("button")).toHaveCount(13);
+  await expect(palette.getByRole("button", { name: /Hifadhi nakala|Rejesha nakala/ })).toHaveCount(2);
   await expect(palette.getByRole("button", { name: /Mipangilio/ })).toHaveCount(0);
   await page.keyboard.type("fa");
   await expect(palette.getByRole("button")).toHaveText([/^\s*Faini\s*Nenda\s*$/]);

@@ -40,6 +40,7 @@ export function AmountInput({
   required,
   disabled,
   "aria-describedby": describedBy,
+  "aria-invalid": invalid,
   ...inputProps
 }: AmountInputProps) {
   const controlled = value !== undefined;
@@ -85,7 +86,7 @@ export function AmountInput({
         autoComplete="off"
         required={required}
         disabled={disabled}
-        aria-invalid={refusal ? true : undefined}
+        aria-invalid={refusal ? true : invalid}
         aria-describedby={describedByAll}
         value={refusedEntry ? refusedEntry.text : formatAmount(amount)}
         onChange={(event) => handleTyping(event.target.value)}

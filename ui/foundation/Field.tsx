@@ -19,10 +19,10 @@ export function Field({ label, wide, hint, children, required = children.props.r
   const id = useId();
   const hintId = `${id}-hint`;
   const messageId = `${id}-message`;
-  const { ref, message } = useFieldMessage();
+  const { frame, message } = useFieldMessage();
   const describedBy = [hint ? hintId : "", message ? messageId : ""].filter(Boolean).join(" ") || undefined;
   return (
-    <div ref={ref} className={wide ? "field field-wide" : "field"}>
+    <div {...frame} className={wide ? "field field-wide" : "field"}>
       <span>
         <label htmlFor={id}>{label}</label>
         {required ? <RequiredMark /> : null}

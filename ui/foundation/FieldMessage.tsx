@@ -5,7 +5,7 @@ import { FIELD_REFUSAL_EVENT, isControl, validityText } from "./fieldCheck";
 import "./fieldCheck.css";
 
 /**
- * The text a field shows beside its control. Attach `ref` to the element around the caption and
+ * The text a field shows beside its control. Spread `frame` on the element around the caption and
  * control: a failed check or a refusal inside it shows, and any change of the field clears it.
  */
 export function useFieldMessage() {
@@ -20,19 +20,17 @@ export function useFieldMessage() {
       setMessage(isControl(event.target) && !shownByField ? validityText(event.target) : "");
     };
     const onRefusal = (event: Event) => setMessage(String((event as CustomEvent<unknown>).detail ?? ""));
-    const clear = () => setMessage("");
     frame.addEventListener("invalid", onInvalid, true);
     frame.addEventListener(FIELD_REFUSAL_EVENT, onRefusal, true);
-    frame.addEventListener("input", clear);
-    frame.addEventListener("change", clear);
     return () => {
       frame.removeEventListener("invalid", onInvalid, true);
       frame.removeEventListener(FIELD_REFUSAL_EVENT, onRefusal, true);
-      frame.removeEventListener("input", clear);
-      frame.removeEventListener("change", clear);
     };
   }, [frame]);
-  return { ref: setFrame, message };
+  // Cleared through React's own events, in the same update as the control's: a render of its own
+  // between the typing and the control's handler would put the control's old value back.
+  const clear = () => setMessage("");
+  return { frame: { ref: setFrame, onInput: clear, onChange: clear }, message };
 }
 
 export function FieldMessage({ id, message }: { id: string; message: string }) {

@@ -11,7 +11,7 @@ import type { CashbookEntry, CashFund, CashTransactionRow, ReconciliationRow } f
 const NO_ACCOUNT = "Bila akaunti";
 const UNKNOWN_ACCOUNT = "Akaunti ya fedha";
 /** A count stored without an account was made against everything in the box. */
-export const WHOLE_BOX = "Jumla sandukuni";
+const WHOLE_BOX = "Jumla sandukuni";
 
 interface CashbookSource {
   table: TableName;

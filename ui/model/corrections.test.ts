@@ -361,7 +361,7 @@ describe("editing a member", () => {
     const before = view();
     expect(before.totals.activeMembers).toBe(1);
     const after = view(stored(snapshot(), planOf(buildMemberUpdatePlan(before, "m1", { ...asha, status: "left" }))));
-    expect(after.members[0].status).toBe("Ameondoka");
+    expect(after.members[0].status).toBe("Amejitoa");
     expect(after.totals).toMatchObject({ activeMembers: 0, totalMembers: 2 });
     expect(entryMemberOptions(after).map((member) => member.id)).toEqual(["m2"]);
     expect(initialMeetingLines(after).map((line) => line.memberId)).toEqual(["m2"]);
@@ -382,8 +382,8 @@ describe("editing a member", () => {
   it.each([
     ["active", ""],
     ["inactive", ""],
-    ["suspended", "Imesimamishwa"],
-    ["left", "Ameondoka"],
+    ["suspended", "Amesimamishwa"],
+    ["left", "Amejitoa"],
   ])("marks a member stored %s with %j in the meeting table", (status, mark) => {
     expect(memberStatusMark({ status })).toBe(mark);
   });

@@ -83,8 +83,8 @@ describe("members", () => {
     ["active", "Hai"],
     ["inactive", "Hai"],
     [undefined, "Hai"],
-    ["suspended", "Imesimamishwa"],
-    ["left", "Ameondoka"],
+    ["suspended", "Amesimamishwa"],
+    ["left", "Amejitoa"],
   ])("status %s shows %s", (status, label) => {
     expect(build({ members: [{ id: "m1", full_name: "Asha", status }] }).members[0].status).toBe(label);
   });

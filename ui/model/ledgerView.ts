@@ -88,22 +88,29 @@ function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
   }));
 }
 
+/** Reversed rows stay listed but are counted nowhere. */
+function liveCount(rows: readonly Payload[]): number {
+  let count = 0;
+  for (const row of rows) if (!isReversed(row)) count += 1;
+  return count;
+}
+
 function ledgerCounts(tables: LedgerTables, outstandingLoans: number): LedgerCounts {
   return {
-    meetings: tables.meetings.length,
-    shares: tables.share_transactions.length,
-    loanApplications: tables.loan_applications.length,
+    meetings: liveCount(tables.meetings),
+    shares: liveCount(tables.share_transactions),
+    loanApplications: liveCount(tables.loan_applications),
     loans: outstandingLoans,
-    repayments: tables.repayments.length,
-    fines: tables.fines.length,
-    income: tables.income_transactions.length,
-    expenses: tables.expenses.length,
+    repayments: liveCount(tables.repayments),
+    fines: liveCount(tables.fines),
+    income: liveCount(tables.income_transactions),
+    expenses: liveCount(tables.expenses),
     shareOuts: tables.share_out_cycles.length,
     auditEvents: tables.audit_logs.length,
-    jamiiContributions: tables.jamii_contributions.length,
-    jamiiPayouts: tables.jamii_payouts.length,
-    jamiiRepayments: tables.jamii_repayments.length,
-    reconciliations: tables.reconciliations.length,
+    jamiiContributions: liveCount(tables.jamii_contributions),
+    jamiiPayouts: liveCount(tables.jamii_payouts),
+    jamiiRepayments: liveCount(tables.jamii_repayments),
+    reconciliations: liveCount(tables.reconciliations),
   };
 }
 

@@ -4,8 +4,8 @@ import { readText, type Payload } from "./reading";
 import type { LedgerView, MemberOption, MemberRow } from "./types";
 
 export const ACTIVE_MEMBER_LABEL = "Hai";
-export const SUSPENDED_MEMBER_LABEL = "Imesimamishwa";
-export const DEPARTED_MEMBER_LABEL = "Ameondoka";
+export const SUSPENDED_MEMBER_LABEL = "Amesimamishwa";
+export const DEPARTED_MEMBER_LABEL = "Amejitoa";
 
 export type MemberStatus = "active" | "suspended" | "left";
 

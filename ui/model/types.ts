@@ -70,7 +70,7 @@ export interface MemberRow {
   joined: string;
   shares: string;
   loan: string;
-  /** "Hai", "Imesimamishwa" or "Ameondoka". */
+  /** "Hai", "Amesimamishwa" or "Amejitoa". */
   status: string;
   /** The figures behind the texts: the joining date as stored (ISO), shares and savings, loan balance. */
   joinedOn: string;

@@ -42,7 +42,7 @@ export function MemberEditDialog({ data, memberId, notify, onClose }: MemberEdit
       {/* Checked by the plan builder, so every refusal reads in Swahili inside the dialog. */}
       <form className="record-dialog-form" noValidate onSubmit={save} onInput={() => setError("")}>
         <div className="dialog-body">
-          <MemberForm member={details} />
+          <MemberForm data={data} member={details} memberId={memberId} />
           {error ? (
             <p className="form-error action-message" role="alert">
               {error}

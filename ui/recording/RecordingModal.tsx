@@ -1,7 +1,7 @@
 // The one dialog that hosts every recording form and the meeting table. It never loses typing:
 // closing with changes asks first, a refusal or a failure stays inside it, and a meeting is kept
 // as a draft on this computer until it is posted.
-import { LoaderCircle, TriangleAlert, X } from "lucide-react";
+import { TriangleAlert, X } from "lucide-react";
 import {
   useCallback,
   useEffect,
@@ -17,6 +17,7 @@ import { getDataClient } from "../foundation/dataClient";
 import { checkFields, isControl, showFieldRefusal, validityText } from "../foundation/fieldCheck";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { MemberFileReading } from "../import/readMemberFile";
+import { SavingLabel, trapTab } from "../pages/blocks/DialogFrame";
 import { AddAnotherButton, SavedNotice, useAddAnother } from "./forms/addAnother";
 import { RecordingForm } from "./RecordingForm";
 import { DraftOffer, MeetingConfirmation } from "./MeetingPanels";
@@ -53,29 +54,10 @@ function CycleRequired() {
   );
 }
 
-const FOCUSABLE = "input:not([type=hidden]):not(:disabled), select:not(:disabled), textarea:not(:disabled), button:not(:disabled), [href], [tabindex]:not([tabindex='-1'])";
-
 function useFocusFirstField(bodyRef: RefObject<HTMLElement | null>, ready: boolean) {
   useEffect(() => {
     if (ready) bodyRef.current?.querySelector<HTMLElement>("input:not([type=hidden]), select, textarea")?.focus();
   }, [bodyRef, ready]);
-}
-
-/** Tab and Shift+Tab go round inside the dialog. */
-function keepTabInside(event: KeyboardEvent<HTMLElement>) {
-  const items = Array.from(event.currentTarget.querySelectorAll<HTMLElement>(FOCUSABLE)).filter(
-    (item) => item.offsetParent !== null || item === document.activeElement,
-  );
-  if (items.length === 0) return;
-  const first = items[0];
-  const last = items[items.length - 1];
-  if (event.shiftKey && document.activeElement === first) {
-    event.preventDefault();
-    last.focus();
-  } else if (!event.shiftKey && document.activeElement === last) {
-    event.preventDefault();
-    first.focus();
-  }
 }
 
 /**
@@ -243,7 +225,6 @@ export function RecordingModal({ type: requestedType, data, onClose, notify, cor
   }
 
   function handleKeyDown(event: KeyboardEvent<HTMLFormElement>) {
-    if (event.key === "Tab") return keepTabInside(event);
     if (event.key !== "Enter") return;
     if (event.ctrlKey || event.metaKey) {
       // Ctrl+Enter saves from anywhere in the dialog.
@@ -261,7 +242,8 @@ export function RecordingModal({ type: requestedType, data, onClose, notify, cor
 
   const wide = meetingMode;
   return (
-    <div className="overlay recording-overlay" onMouseDown={closeOnOverlay}>
+    // Tab goes round inside: from the footer's last button back to the close icon.
+    <div className="overlay recording-overlay" onMouseDown={closeOnOverlay} onKeyDown={trapTab}>
       <form
         ref={formRef}
         className={wide ? "dialog recording-dialog recording-dialog-wide" : "dialog recording-dialog"}
@@ -339,16 +321,7 @@ export function RecordingModal({ type: requestedType, data, onClose, notify, cor
           // The save button comes first in the tab order and is drawn last, after "Ghairi".
           <footer className="dialog-footer recording-footer">
             <button ref={confirmRef} type="submit" className="button button-dark" disabled={disabled}>
-              {saving ? (
-                <>
-                  <LoaderCircle className="spin" aria-hidden="true" size={16} />
-                  Inahifadhi…
-                </>
-              ) : confirming ? (
-                "Thibitisha na weka"
-              ) : (
-                texts.saveLabel
-              )}
+              <SavingLabel saving={saving} label={confirming ? "Thibitisha na weka" : texts.saveLabel} />
             </button>
             {type === "member" ? <AddAnotherButton disabled={disabled} /> : null}
             {confirming ? (

@@ -28,6 +28,7 @@ import {
   type CorrectedMeeting,
   type MeetingEntryLine,
 } from "./meetingEntry";
+import { firstLimitRefusal } from "./meetingLimits";
 import { showsCycleBlock } from "./recordingCatalog";
 import {
   recordingWritePlan,
@@ -128,6 +129,8 @@ async function postMeeting(submission: RecordingSubmission, context: RecordingCo
   const { corrected, view } = submission;
   const blocked = corrected ? meetingChangeBlock(view, corrected) : null;
   if (blocked) return refuse(effects, blocked);
+  const overLimit = view.cycle && firstLimitRefusal(submission.meetingLines, view.memberOptions, view.cycle);
+  if (overLimit) return refuse(effects, overLimit);
   const plan = buildMeetingBatch(submission.values, submission.meetingLines, view, context.today, corrected);
   if ("refusal" in plan) return refuse(effects, plan);
   const { error } = await effects.client.rpc("post_meeting_batch", plan.batch);

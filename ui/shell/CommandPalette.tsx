@@ -44,6 +44,8 @@ export function CommandPalette({ query, setQuery, onChoose, onClose, data, onOpe
 
   function chooseFirstOnEnter(event: KeyboardEvent<HTMLInputElement>) {
     if (event.key !== "Enter") return;
+    // The opened dialog takes focus at once; the key must not then press its first button.
+    event.preventDefault();
     const firstHit = members[0] ?? found[0];
     if (items.length > 0) onChoose(items[0].key);
     else if (firstHit) onOpenRecord(firstHit);

@@ -16,7 +16,7 @@ export function notificationEntries(view: LedgerView): NotificationEntry[] {
       ? {
           kind: "members",
           title: `Wanachama ${memberCount} wamesajiliwa`,
-          detail: "Orodha ya kikundi chako iko tayari.",
+          detail: "Fungua orodha kuona hisa na mikopo ya kila mwanachama.",
           page: "wanachama",
         }
       : {

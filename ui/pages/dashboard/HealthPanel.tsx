@@ -22,7 +22,7 @@ export function HealthPanel({ data, cycleId }: { data: LedgerView; cycleId: stri
     ["Mikopo iliyo hatarini", ShieldAlert, ratioText(health.portfolioAtRisk), "Salio la mikopo iliyochelewa zaidi ya siku 30 ÷ salio lote la mikopo."],
     ["Matumizi ya mfuko wa mikopo", HandCoins, ratioText(health.loanFundUse), "Salio la mikopo inayodaiwa ÷ hisa na akiba zilizokusanywa."],
     ["Akiba kwa mwanachama", PiggyBank, formatMoney(health.averageSavings), "Hisa na akiba za mzunguko ÷ wanachama hai."],
-    ["Walioondoka", UserMinus, formatCount(health.membersLeft), "Wanachama wenye hali “Ameondoka” kwenye daftari la wanachama."],
+    ["Walioondoka", UserMinus, formatCount(health.membersLeft), "Wanachama wenye hali “Amejitoa” kwenye daftari la wanachama."],
   ];
   return (
     <DashboardSection id="health-title" title="Afya ya kikundi" subtitle="Vipimo vya mzunguko huu hadi sasa">

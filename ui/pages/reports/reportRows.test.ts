@@ -69,7 +69,7 @@ describe("report rows", () => {
     expect(memberListRows(view)).toEqual([
       ["Namba", "Jina", "Simu", "Tarehe ya kujiunga", "Hisa", "Mkopo", "Hali"],
       ["M-001", 'Asha "Mama" Juma', "+255 712 345 678", "2026-01-05", 4000, 50000, "Hai"],
-      ["M-002", '=HYPERLINK("x")', "—", "", 0, 0, "Imesimamishwa"],
+      ["M-002", '=HYPERLINK("x")', "—", "", 0, 0, "Amesimamishwa"],
     ]);
     expect(toCsv(memberListRows(view)).split("\n")[1]).toBe(
       '"M-001","Asha ""Mama"" Juma","+255 712 345 678","2026-01-05","4000","50000","Hai"',
@@ -134,8 +134,8 @@ describe("report cards", () => {
       ["Muhtasari wa fedha", "TZS 63,000", "Nafasi ya sasa ya fedha", "muhtasari-wa-fedha.csv"],
       ["Orodha ya wanachama", "2", "Wanachama waliosajiliwa", "orodha-ya-wanachama.csv"],
       ["Ripoti ya mikopo", "TZS 50,000", "1 mikopo hai", "ripoti-ya-mikopo.csv"],
-      ["Makusanyo ya marejesho", "TZS 60,000", "2 miamala", "marejesho.csv"],
-      ["Hisa na akiba", "TZS 4,000", "2 miamala", "hisa-na-akiba.csv"],
+      ["Makusanyo ya marejesho", "TZS 60,000", "1 miamala", "marejesho.csv"],
+      ["Hisa na akiba", "TZS 4,000", "1 miamala", "hisa-na-akiba.csv"],
       ["Ripoti ya faini", "TZS 2,500", "1 faini", "faini.csv"],
       ["Historia ya ukaguzi", "20", "Matukio yaliyohifadhiwa", "historia-ya-ukaguzi.csv"],
     ]);

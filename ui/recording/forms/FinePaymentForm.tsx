@@ -1,8 +1,8 @@
 // Taking a payment on a fine that still has a balance.
 import { formatMoney } from "../../model/format";
-import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, NotesField, TextField } from "../fields/RecordingFields";
+import { CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, NotesField, TextField } from "../fields/RecordingFields";
 import { membersWithPayableFines, payableFines } from "./finePaymentRows";
-import { MemberRecordSelect, useMemberThenRecord, type ChoiceFormProps } from "./recordChoice";
+import { MemberRecordSelect, PaymentAmountField, useMemberThenRecord, type ChoiceFormProps } from "./recordChoice";
 
 export function FinePaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
   const { memberId, recordId: fineId, chooseMember, chooseRecord, amount, typeAmount } = useMemberThenRecord(
@@ -33,16 +33,7 @@ export function FinePaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
           }))}
         />
       </Field>
-      <AmountField
-        label="Kiasi (TZS)"
-        name="amount"
-        min={1}
-        max={fine?.balance}
-        required
-        placeholder="0"
-        value={amount}
-        onValueChange={typeAmount}
-      />
+      <PaymentAmountField balance={fine?.balance} amount={amount} onAmount={typeAmount} />
       <EventDateField label="Tarehe ya malipo" name="payment_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Kumbukumbu ya malipo" name="payment_reference" />

@@ -1,7 +1,7 @@
 // Repaying an interest-free social-fund loan that still has a balance.
-import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, TextField } from "../fields/RecordingFields";
+import { CashAccountSelect, EventDateField, Field, FormGrid, TextField } from "../fields/RecordingFields";
 import { jamiiLoanLabel, openJamiiLoans } from "./jamiiRepaymentRows";
-import { useRecordPayment, type ChoiceFormProps } from "./recordChoice";
+import { PaymentAmountField, useRecordPayment, type ChoiceFormProps } from "./recordChoice";
 
 export function JamiiRepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
   const loans = openJamiiLoans(data);
@@ -25,16 +25,7 @@ export function JamiiRepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
           ))}
         </select>
       </Field>
-      <AmountField
-        label="Kiasi (TZS)"
-        name="amount"
-        min={1}
-        max={loan?.balance}
-        required
-        placeholder="0"
-        value={amount}
-        onValueChange={typeAmount}
-      />
+      <PaymentAmountField balance={loan?.balance} amount={amount} onAmount={typeAmount} />
       <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Kumbukumbu ya malipo" name="provider_reference" />

@@ -47,6 +47,21 @@ function moveAlongColumn(event: KeyboardEvent<HTMLTableSectionElement>) {
   if (control instanceof HTMLInputElement) control.select();
 }
 
+/**
+ * Enter in the meeting's own fields goes to the next one, and from the last into the first share
+ * cell: date and time fields are several Tab stops each.
+ */
+function nextHeaderField(event: KeyboardEvent<HTMLDivElement>) {
+  if (event.key !== "Enter" || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey) return;
+  const fields = Array.from(event.currentTarget.querySelectorAll<HTMLElement>("input:not([type=hidden]), select"));
+  const position = fields.indexOf(event.target as HTMLElement);
+  if (position < 0) return;
+  event.preventDefault();
+  const next = fields[position + 1] ?? event.currentTarget.closest(".meeting-entry")?.querySelector<HTMLInputElement>(".meeting-shares");
+  next?.focus();
+  if (next instanceof HTMLInputElement && next.type !== "date" && next.type !== "time") next.select();
+}
+
 export function MeetingForm({ data, lines, setLines, header, corrected }: MeetingFormProps) {
   const cycle = data.cycle;
   const summary = meetingSummary(lines, cycle?.sharePrice ?? 0);
@@ -59,7 +74,7 @@ export function MeetingForm({ data, lines, setLines, header, corrected }: Meetin
 
   return (
     <div className="meeting-entry">
-      <div className="meeting-fields">
+      <div className="meeting-fields" onKeyDown={nextHeaderField}>
         <EventDateField label="Tarehe ya mkutano" name="meeting_date" cycle={cycle} defaultValue={header.meeting_date} />
         <Field label="Muda wa kuanza">
           <input type="time" name="starts_at" defaultValue={header.starts_at} />

@@ -1,7 +1,7 @@
 // A loan repayment: the member first, then one of that member's running loans.
 import { formatMoney } from "../../model/format";
-import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, TextField } from "../fields/RecordingFields";
-import { MemberRecordSelect, useMemberThenRecord, type ChoiceFormProps } from "./recordChoice";
+import { CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, TextField } from "../fields/RecordingFields";
+import { MemberRecordSelect, PaymentAmountField, useMemberThenRecord, type ChoiceFormProps } from "./recordChoice";
 import { memberLoanOptions, noLoanHint } from "./repaymentRows";
 
 export function RepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
@@ -33,16 +33,7 @@ export function RepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
           records={loans.map((option) => ({ id: option.id, label: `${option.reference} · Salio ${formatMoney(option.balance)}` }))}
         />
       </Field>
-      <AmountField
-        label="Kiasi (TZS)"
-        name="amount"
-        min={1}
-        max={loan?.balance}
-        required
-        placeholder="0"
-        value={amount}
-        onValueChange={typeAmount}
-      />
+      <PaymentAmountField balance={loan?.balance} amount={amount} onAmount={typeAmount} />
       <EventDateField label="Tarehe ya malipo" name="payment_date" cycle={data.cycle} />
       <CashAccountSelect accounts={data.cashAccounts} />
       <TextField label="Kumbukumbu ya malipo" name="provider_reference" />

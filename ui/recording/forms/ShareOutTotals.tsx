@@ -1,6 +1,6 @@
 // The share-out's totals row, and whether the cash in the loan fund covers the payouts. Shown by the
 // share-out check before it runs and by the share-out page.
-import { CircleAlert, CircleCheck } from "lucide-react";
+import { CircleAlert, CircleCheck, TriangleAlert } from "lucide-react";
 import { formatMoney } from "../../model/format";
 import type { ShareOutFigures } from "../../model/shareOut";
 import "./booksForms.css";
@@ -10,15 +10,20 @@ export function surplusLabel(surplus: number): string {
   return surplus < 0 ? "Hasara ya mzunguko" : "Faida ya mzunguko";
 }
 
-/** What the cash says about the payouts: a shortfall plainly, otherwise that it covers them. */
+function owedText(figures: ShareOutFigures): string {
+  return figures.stillOwed > 0 ? `Wanachama bado wanadaiwa ${formatMoney(figures.stillOwed)} zaidi ya mgao wao.` : "";
+}
+
+/** What the cash says about the payouts: a shortfall plainly, with the debts behind it, otherwise that it covers them. */
 export function cashVerdict(figures: ShareOutFigures): string {
-  const owed = figures.stillOwed > 0 ? ` Wanachama bado wanadaiwa ${formatMoney(figures.stillOwed)} zaidi ya mgao wao.` : "";
   if (figures.shortfall > 0) {
-    return `Upungufu wa ${formatMoney(figures.shortfall)}: malipo ya mgao yanazidi fedha za mfuko wa mikopo kwa sababu baadhi ya madeni hayawezi kukatwa kwenye mgao.${owed}`;
+    const owed = owedText(figures);
+    return `Upungufu wa ${formatMoney(figures.shortfall)}: malipo ya mgao yanazidi fedha za mfuko wa mikopo kwa sababu baadhi ya madeni hayawezi kukatwa kwenye mgao.${owed ? ` ${owed}` : ""}`;
   }
   const left = figures.loanFundCash - figures.payouts;
-  const covered = left > 0 ? `Fedha za mfuko wa mikopo zinatosha kulipa mgao wote; ${formatMoney(left)} zitabaki kwenye mfuko.` : "Fedha za mfuko wa mikopo zinatosha kulipa mgao wote.";
-  return covered + owed;
+  return left > 0
+    ? `Fedha za mfuko wa mikopo zinatosha kulipa mgao wote; ${formatMoney(left)} zitabaki kwenye mfuko.`
+    : "Fedha za mfuko wa mikopo zinatosha kulipa mgao wote.";
 }
 
 /** How a loss is borne: each share is worth less than its price by the loss per share. */
@@ -64,6 +69,12 @@ export function ShareOutTotals({ figures, sharePrice }: { figures: ShareOutFigur
         <Icon size={17} aria-hidden="true" />
         <span>{cashVerdict(figures)}</span>
       </p>
+      {covered && figures.stillOwed > 0 ? (
+        <p className="shareout-verdict shareout-verdict-owed">
+          <TriangleAlert size={17} aria-hidden="true" />
+          <span>{owedText(figures)} Madeni hayo yanabaki kwenye mikopo na faini zao.</span>
+        </p>
+      ) : null}
     </section>
   );
 }

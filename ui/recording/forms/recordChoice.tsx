@@ -2,6 +2,7 @@
 // and the pair "a member first, then one of that member's records" of the payment forms.
 import { useEffect, useState } from "react";
 import type { LedgerView } from "../../model/types";
+import { AmountField } from "../fields/RecordingFields";
 
 export type ChoiceListener = (chosen: boolean) => void;
 
@@ -73,5 +74,19 @@ export function MemberRecordSelect({ memberId, recordId, onChoose, placeholder, 
         </option>
       ))}
     </select>
+  );
+}
+
+interface PaymentAmountFieldProps {
+  /** The chosen record's balance: the most that may be paid; none before a record is chosen. */
+  balance: number | undefined;
+  amount: number | null;
+  onAmount: (typed: number) => void;
+}
+
+/** The amount of a payment, offered as the chosen record's balance. */
+export function PaymentAmountField({ balance, amount, onAmount }: PaymentAmountFieldProps) {
+  return (
+    <AmountField label="Kiasi (TZS)" name="amount" min={1} max={balance} required placeholder="0" value={amount} onValueChange={onAmount} />
   );
 }
