@@ -1,6 +1,6 @@
 // The meeting dialog's two questions: continue a meeting kept on this computer, and the totals to
 // confirm before anything is written.
-import { FileClock } from "lucide-react";
+import { FileClock, TriangleAlert } from "lucide-react";
 import { formatCount, formatMoney } from "../model/format";
 import type { MeetingDraft } from "./meetingDraft";
 import { meetingTotals, type MeetingTotals } from "./meetingEntry";
@@ -48,9 +48,11 @@ interface MeetingConfirmationProps {
   sharePrice: number;
   /** A correction names the meeting that is reversed with it. */
   replacedReference?: string;
+  /** Asked when another meeting is already held on the same date. */
+  warning?: string;
 }
 
-export function MeetingConfirmation({ totals, sharePrice, replacedReference }: MeetingConfirmationProps) {
+export function MeetingConfirmation({ totals, sharePrice, replacedReference, warning }: MeetingConfirmationProps) {
   const figures: [string, string][] = [
     ["Waliofika", formatCount(totals.present)],
     ["Waliochelewa", formatCount(totals.late)],
@@ -70,6 +72,12 @@ export function MeetingConfirmation({ totals, sharePrice, replacedReference }: M
             : ""}
           Hakuna kitakachohifadhiwa mpaka uthibitishe.
         </p>
+        {warning ? (
+          <p className="meeting-confirmation-warning">
+            <TriangleAlert aria-hidden="true" size={16} />
+            {warning}
+          </p>
+        ) : null}
       </div>
       <dl className="meeting-confirmation-figures">
         {figures.map(([label, value]) => (

@@ -17,10 +17,13 @@ import { getDataClient } from "../foundation/dataClient";
 import { checkFields, isControl, showFieldRefusal, validityText } from "../foundation/fieldCheck";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { MemberFileReading } from "../import/readMemberFile";
+import { meetingOnDate, meetingOnDateQuestion } from "../model/meetings";
+import type { LedgerView } from "../model/types";
 import { SavingLabel, trapTab } from "../pages/blocks/DialogFrame";
 import { AddAnotherButton, SavedNotice, useAddAnother } from "./forms/addAnother";
 import { RecordingForm } from "./RecordingForm";
 import { DraftOffer, MeetingConfirmation } from "./MeetingPanels";
+import { firstLimitRefusal } from "./meetingLimits";
 import { buildMeetingBatch, meetingTotals, type CorrectedMeeting, type MeetingEntryLine, type MeetingTotals } from "./meetingEntry";
 import { RECORDING_TEXTS, resolveRecordingType, saveDisabled, showsCycleBlock } from "./recordingCatalog";
 import { readFormValues, type FormValues, type Refusal } from "./recordingPlan";
@@ -81,6 +84,14 @@ interface Confirming {
   values: FormValues;
   lines: MeetingEntryLine[];
   totals: MeetingTotals;
+  /** Another meeting already held on the chosen date. */
+  warning?: string;
+}
+
+/** The question for a date that already has a meeting; a correction of that very meeting is not asked. */
+function sameDateWarning(view: LedgerView, date: string, corrected: CorrectedMeeting | undefined): string | undefined {
+  const existing = meetingOnDate(view, date);
+  return existing && existing.id !== corrected?.id ? meetingOnDateQuestion(existing) : undefined;
 }
 
 export function RecordingModal({ type: requestedType, data, onClose, notify, corrected }: RecordingModalProps) {
@@ -179,6 +190,9 @@ export function RecordingModal({ type: requestedType, data, onClose, notify, cor
     event.preventDefault();
     if (disabled) return;
     showProblem(null);
+    // An over-limit cell is already marked in the table; posting names it in the member's words first.
+    const overLimit = meetingMode && data.cycle ? firstLimitRefusal(meeting.lines, data.memberOptions, data.cycle) : null;
+    if (overLimit) return showProblem({ refusal: overLimit });
     // The form's own checks show their texts beside the fields; nothing goes further until they pass.
     if (!checkFields(event.currentTarget)) {
       const text = unframedCheckText(event.currentTarget);
@@ -190,7 +204,12 @@ export function RecordingModal({ type: requestedType, data, onClose, notify, cor
       const values = readFormValues(event.currentTarget);
       const checked = buildMeetingBatch(values, meeting.lines, data, "", meetingCorrection);
       if ("refusal" in checked) return showProblem(checked);
-      return setConfirming({ values, lines: meeting.lines, totals: meetingTotals(meeting.lines, sharePrice) });
+      return setConfirming({
+        values,
+        lines: meeting.lines,
+        totals: meetingTotals(meeting.lines, sharePrice),
+        warning: sameDateWarning(data, checked.batch.p_meeting_date, meetingCorrection),
+      });
     }
     const values = confirming?.values ?? readFormValues(event.currentTarget);
     const addsAnother = another.asked(event);
@@ -265,38 +284,45 @@ export function RecordingModal({ type: requestedType, data, onClose, notify, cor
             <X aria-hidden="true" size={18} />
           </button>
         </header>
-        <fieldset ref={bodyRef} className={wide ? "dialog-body recording-body-meeting" : "dialog-body"} disabled={locked}>
-          {cycleBlock ? (
-            <CycleRequired />
-          ) : offering && meeting.offered ? (
-            <DraftOffer
-              draft={meeting.offered}
-              sharePrice={sharePrice}
-              onResume={() => {
-                meeting.resume();
-                setDirty(true);
-              }}
-              onStartAfresh={meeting.startAfresh}
-            />
-          ) : (
-            <RecordingForm
-              key={another.round}
-              type={type}
-              data={data}
-              meetingLines={meeting.lines}
-              setMeetingLines={meeting.setLines}
-              meetingHeader={meeting.header}
-              corrected={meetingCorrection}
-              importReading={importReading}
-              importError={importError}
-              onImportReading={setImportReading}
-              onImportError={setImportError}
-              onChoiceChange={onChoiceChange}
-            />
-          )}
-        </fieldset>
+        <div className={wide ? "dialog-body recording-body-meeting" : "dialog-body"}>
+          <fieldset ref={bodyRef} className="recording-fields" disabled={locked}>
+            {cycleBlock ? (
+              <CycleRequired />
+            ) : offering && meeting.offered ? (
+              <DraftOffer
+                draft={meeting.offered}
+                sharePrice={sharePrice}
+                onResume={() => {
+                  meeting.resume();
+                  setDirty(true);
+                }}
+                onStartAfresh={meeting.startAfresh}
+              />
+            ) : (
+              <RecordingForm
+                key={another.round}
+                type={type}
+                data={data}
+                meetingLines={meeting.lines}
+                setMeetingLines={meeting.setLines}
+                meetingHeader={meeting.header}
+                corrected={meetingCorrection}
+                importReading={importReading}
+                importError={importError}
+                onImportReading={setImportReading}
+                onImportError={setImportError}
+                onChoiceChange={onChoiceChange}
+              />
+            )}
+          </fieldset>
+        </div>
         {confirming ? (
-          <MeetingConfirmation totals={confirming.totals} sharePrice={sharePrice} replacedReference={meetingCorrection?.reference} />
+          <MeetingConfirmation
+            totals={confirming.totals}
+            sharePrice={sharePrice}
+            replacedReference={meetingCorrection?.reference}
+            warning={confirming.warning}
+          />
         ) : null}
         <SavedNotice text={another.savedText} />
         {problem && !problemAtField ? (

@@ -128,12 +128,41 @@ describe("typing a meeting", { timeout: 20_000 }, () => {
     expect(button("Weka mkutano na makusanyo")).toBeTruthy();
   });
 
-  it("names the member and the limit of a cell out of range, and writes nothing", async () => {
+  // Three members at Jamii 1,000 each; at most 5 shares and Jamii 2,000 per member.
+  it.each([
+    ["Hisa za Juma Ali", "6", "Juma Ali: hisa ziwe kati ya 0 na 5 kwa mkutano.", "Makusanyo TZS 3,000", "2", "Makusanyo TZS 23,000"],
+    ["Jamii ya Juma Ali", "5000", "Juma Ali: Jamii isizidi TZS 2,000 kwa mkutano.", "Makusanyo TZS 2,000", "2000", "Makusanyo TZS 4,000"],
+  ])("marks %s over its limit as typed, leaves it out of the total and refuses to post it", async (label, over, text, without, fixed, withFixed) => {
     open("meeting");
-    type("Jamii ya Juma Ali", "5000");
+    type(label, over);
+    const note = screen.getByText(text, { selector: ".meeting-cell-limit" });
+    expect(cell(label).getAttribute("aria-invalid")).toBe("true");
+    expect(cell(label).getAttribute("aria-describedby")).toBe(note.id);
+    expect(note.closest("tr")).toBe(cell(label).closest("tr"));
+    expect(screen.getByText(/^Makusanyo/).textContent).toBe(without);
+
     await press("Weka mkutano na makusanyo");
-    expect(screen.getByRole("alert").textContent).toMatch(/^Jamii ya Juma Ali: .*2,000/);
+    expect(screen.getByRole("alert").textContent).toBe(text);
     expect(screen.queryByRole("group", { name: "Thibitisha kabla ya kuweka" })).toBeNull();
+    expect(hostCalls).toEqual([]);
+
+    type(label, fixed);
+    expect(cell(label).getAttribute("aria-invalid")).toBeNull();
+    expect(document.querySelector(".meeting-cell-limit")).toBeNull();
+    expect(screen.getByText(/^Makusanyo/).textContent).toBe(withFixed);
+  });
+
+  it.each([
+    ["2026-07-04", "Tayari kuna mkutano MKT-501 tarehe "],
+    ["2026-07-11", null],
+  ])("on %s warns in the confirmation of a meeting already held that day", async (date, warning) => {
+    open("meeting", meetingViewWith());
+    fireEvent.change(screen.getByLabelText("Tarehe ya mkutano"), { target: { value: date } });
+    await press("Weka mkutano na makusanyo");
+    const confirmation = screen.getByRole("group", { name: "Thibitisha kabla ya kuweka" });
+    const shown = confirmation.querySelector(".meeting-confirmation-warning");
+    if (warning === null) expect(shown).toBeNull();
+    else expect(shown?.textContent).toMatch(new RegExp(`^${warning}.*Weka mkutano mwingine siku hiyo hiyo\\?$`));
     expect(hostCalls).toEqual([]);
   });
 });
@@ -242,6 +271,8 @@ describe("correcting a posted meeting", () => {
     fireEvent.change(reason, { target: { value: "Hisa za Asha zilikosewa" } });
     await press("Weka marekebisho");
     expect(screen.getByText("Mkutano MKT-501 utabatilishwa na huu utawekwa mahali pake.", { exact: false })).toBeTruthy();
+    // The meeting being corrected is not "another meeting on the same date".
+    expect(document.querySelector(".meeting-confirmation-warning")).toBeNull();
     await press("Thibitisha na weka");
     expect(hostCalls[0].args).toMatchObject({
       payload: { p_replaces_meeting_id: "mt-1", p_correction_reason: "Hisa za Asha zilikosewa", p_meeting_date: "2026-07-04" },

@@ -18,6 +18,7 @@ import {
   type CorrectedMeeting,
   type MeetingEntryLine,
 } from "../meetingEntry";
+import { countedLine, lineRefusals } from "../meetingLimits";
 
 interface MeetingFormProps {
   data: LedgerView;
@@ -64,7 +65,8 @@ function nextHeaderField(event: KeyboardEvent<HTMLDivElement>) {
 
 export function MeetingForm({ data, lines, setLines, header, corrected }: MeetingFormProps) {
   const cycle = data.cycle;
-  const summary = meetingSummary(lines, cycle?.sharePrice ?? 0);
+  // An over-limit cell counts as nothing until it is fixed, so the total never shows money that will be refused.
+  const summary = meetingSummary(cycle ? lines.map((line) => countedLine(line, cycle)) : lines, cycle?.sharePrice ?? 0);
   const membersById = new Map(data.memberOptions.map((member) => [member.id, member]));
   // Stable across renders so that unchanged table lines are not drawn again on every keystroke.
   const changeLine = useCallback<LineChange>(
@@ -130,6 +132,15 @@ export function MeetingForm({ data, lines, setLines, header, corrected }: Meetin
   );
 }
 
+/** The limit an over-limit cell breaks, under the cell, as soon as it is typed. */
+function CellLimit({ id, text }: { id: string; text: string | undefined }) {
+  return text ? (
+    <small id={id} className="meeting-cell-limit">
+      {text}
+    </small>
+  ) : null;
+}
+
 interface MeetingLineRowProps {
   index: number;
   line: MeetingEntryLine;
@@ -142,6 +153,9 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
   const name = member?.name ?? "Mwanachama";
   const set = <K extends keyof MeetingEntryLine>(field: K, value: MeetingEntryLine[K]) =>
     onChange(index, (current) => ({ ...current, [field]: value }));
+  const refusals = lineRefusals(line, name, cycle);
+  const sharesNote = `meeting-limit-shares-${line.memberId}`;
+  const jamiiNote = `meeting-limit-jamii-${line.memberId}`;
   return (
     <tr>
       <td className="meeting-member">
@@ -169,8 +183,11 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
           max={cycle.maxSharesPerMeeting}
           message={MEETING_OUT_OF_RANGE_TEXT}
           value={line.shareCount}
+          aria-invalid={refusals.shareCount ? true : undefined}
+          aria-describedby={refusals.shareCount ? sharesNote : undefined}
           onChange={(event) => set("shareCount", event.target.value === "" ? 0 : Number(event.target.value))}
         />
+        <CellLimit id={sharesNote} text={refusals.shareCount} />
       </td>
       <td>
         <AmountInput
@@ -186,8 +203,11 @@ const MeetingLineRow = memo(function MeetingLineRow({ index, line, member, cycle
           min={0}
           max={jamiiLimit(cycle)}
           value={line.jamiiAmount}
+          aria-invalid={refusals.jamiiAmount ? true : undefined}
+          aria-describedby={refusals.jamiiAmount ? jamiiNote : undefined}
           onValueChange={(amount) => set("jamiiAmount", amount)}
         />
+        <CellLimit id={jamiiNote} text={refusals.jamiiAmount} />
       </td>
       <td>
         <input
