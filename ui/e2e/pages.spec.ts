@@ -69,7 +69,7 @@ test.describe("with the known group", () => {
   test("dashboard shows the headline figures, the group, the checklist and the newest activity", async ({ page }) => {
     await expect(page.locator(".source-bar")).toContainText("Data ya kikundi chako Mzunguko wa sasa");
     await expectMetric(page, "Wanachama hai", "3", "4 jumla");
-    await expectMetric(page, "Jumla ya hisa na akiba", "TZS 35,000", "4 miamala iliyowekwa");
+    await expectMetric(page, "Jumla ya hisa na akiba", "TZS 35,000", "3 miamala iliyowekwa");
     await expectMetric(page, "Mikopo inayodaiwa", "TZS 72,000", "2 mikopo hai");
     await expectMetric(page, "Nafasi ya fedha", "TZS 136,500", "1 akaunti za fedha");
     const group = page.locator(".info-grid");
@@ -77,7 +77,7 @@ test.describe("with the known group", () => {
     await expect(group).toContainText("Bei ya hisaTZS 10,000");
     await expect(group).toContainText("Riba ya kawaida10%");
     await expect(page.locator(".check-item", { hasText: "Wanachama" })).toContainText("4 wamesajiliwa");
-    await expect(page.locator(".check-item", { hasText: "Miamala ya kikundi" })).toContainText("18 imehifadhiwa");
+    await expect(page.locator(".check-item", { hasText: "Miamala ya kikundi" })).toContainText("16 imehifadhiwa");
     const activity = page.locator(".activity-item");
     await expect(activity).toHaveCount(4);
     await expect(activity.first()).toContainText("Faini imetozwa");
@@ -119,7 +119,7 @@ test.describe("with the known group", () => {
     await showPage(page, "Mikutano");
     await expectMetric(page, "Mikutano yote", "2", "Kwenye kikundi hiki");
     await expectMetric(page, "Mzunguko", "Inaendelea", "Mzunguko wa sasa");
-    await expectMetric(page, "Miamala", "6", "Hisa na marejesho");
+    await expectMetric(page, "Miamala", "4", "Hisa na marejesho");
     const list = panel(page, "Mikutano ya kikundi");
     expect(await rowCells(list, "MKT-1")).toEqual(["MKT-1", "01 Feb 2026", "12 walihudhuria · 3 hawakufika", "TZS 50,000", "TZS 45,000", "Imewekwa"]);
     expect((await rowCells(list, "MKT-2")).at(-1)).toBe("Rasimu");
@@ -129,7 +129,7 @@ test.describe("with the known group", () => {
 
   test("shares page lists every transaction with its status", async ({ page }) => {
     await showPage(page, "Hisa na akiba");
-    await expectMetric(page, "Jumla ya hisa na akiba", "TZS 35,000", "4 miamala");
+    await expectMetric(page, "Jumla ya hisa na akiba", "TZS 35,000", "3 miamala");
     await expectMetric(page, "Bei ya hisa", "TZS 10,000", "Mzunguko wa sasa");
     await expectMetric(page, "Wastani", "TZS 11,667", "Kwa mwanachama hai");
     const list = panel(page, "Miamala ya hisa na akiba");
@@ -175,7 +175,7 @@ test.describe("with the known group", () => {
 
   test("repayments page lists reversed repayments apart from the balance", async ({ page }) => {
     await showPage(page, "Marejesho");
-    await expectMetric(page, "Marejesho yote", "TZS 60,000", "2 miamala");
+    await expectMetric(page, "Marejesho yote", "TZS 60,000", "1 miamala");
     await expectMetric(page, "Salio la mikopo", "TZS 72,000", "Bado linadaiwa");
     const list = panel(page, "Historia ya marejesho");
     expect(await rowCells(list, "MRJ-2")).toEqual(["MRJ-2", "Asha Juma", "MKP-1", "02 Feb 2026", "TZS 50,000", "Imebatilishwa"]);

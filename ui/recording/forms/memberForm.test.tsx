@@ -1,26 +1,11 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, fireEvent, render, screen } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
 import { RecordingModal } from "../RecordingModal";
 import { viewWith } from "../testing/recordingFixtures";
+import { stubBatchHost } from "../testing/batchHost";
 
-type BatchArgs = { requests: { table: string; payload: Record<string, unknown> }[] };
-const batches: BatchArgs[] = [];
-
-beforeEach(() => {
-  batches.length = 0;
-  window.__FERNO_DESKTOP_USER__ = { id: "user-1", displayName: "Mwanaidi", email: "", phone: "", role: "treasurer" };
-  window.__FERNO_INVOKE__ = async (_command, args) => {
-    batches.push(args as BatchArgs);
-    return { data: [{}, {}] };
-  };
-});
-
-afterEach(() => {
-  cleanup();
-  delete window.__FERNO_INVOKE__;
-  window.__FERNO_DESKTOP_USER__ = null;
-});
+const batches = stubBatchHost();
 
 const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
 const button = (name: string) => screen.getByRole("button", { name });
