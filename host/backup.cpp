@@ -95,6 +95,8 @@ StagedFile stage(const Application& app, const std::filesystem::path& source) {
   try {
     copy_plain_file(source, staged.file, "Faili la nakala halijasomeka: ");
     staged.facts = check_group_file(staged.file);
+    // Versions the interface holds from the copied file must not pass for this one's.
+    with_database_prefix(kRestoreFailure, [&] { start_new_epoch(staged.file); });
   } catch (...) {
     std::filesystem::remove_all(directory, error);
     throw;

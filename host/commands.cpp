@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/backup.h"
+#include "host/changes.h"
 #include "host/command_arguments.h"
 #include "host/desktop_state.h"
 #include "host/meeting_batch.h"
@@ -24,7 +25,7 @@ struct Command {
 };
 
 // Each entry takes its declared arguments, in table order, and runs the command.
-const std::array<Command, 13> kCommands = {{
+const std::array<Command, 14> kCommands = {{
     {"desktop_bootstrap",
      [](const Application& app, DesktopState&, const CommandArguments&) { return desktop_bootstrap(app); }},
     {"desktop_create_workspace",
@@ -42,6 +43,10 @@ const std::array<Command, 13> kCommands = {{
      [](const Application&, DesktopState& state, const CommandArguments&) { return desktop_logout(state); }},
     {"desktop_snapshot",
      [](const Application& app, DesktopState& state, const CommandArguments&) { return desktop_snapshot(app, state); }},
+    {"desktop_changes_since",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_changes_since(app, state, arguments.value("version"));
+     }},
     {"desktop_mutate",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_mutate(app, state, arguments.mutation_request("request"));
@@ -118,6 +123,12 @@ CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, st
     return guarded<CommandTextOutcome>([&] {
       CommandArguments::parse(command_name, arguments_json);  // refuses what dispatch refuses
       return desktop_snapshot_text(app, state);
+    });
+  }
+  if (command_name == "desktop_changes_since") {
+    return guarded<CommandTextOutcome>([&] {
+      const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
+      return desktop_changes_since_text(app, state, arguments.value("version"));
     });
   }
   CommandOutcome outcome = dispatch(app, state, command_name, arguments_json);

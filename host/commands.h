@@ -62,8 +62,9 @@ struct CommandTextOutcome {
   std::string error;
 };
 
-// Like dispatch, answering the reply as JSON text. The snapshot is written straight from the
-// stored payload texts instead of through a parsed document. Never throws.
+// Like dispatch, answering the reply as JSON text. The snapshot and the changes reply are
+// written straight from the stored payload texts instead of through a parsed document.
+// Never throws.
 CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, std::string_view command,
                                  std::string_view arguments_json);
 

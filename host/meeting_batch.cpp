@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/closed_cycles.h"
 #include "host/host_ids.h"
 #include "host/meeting_fines.h"
 #include "host/references.h"
@@ -235,14 +236,17 @@ struct Reversal {
 bool reversed(const Json& row) { return member(row, "status") == "reversed"; }
 
 // Marks every row of `table` that `matches` reversed; rows reversed before keep their own trail.
+// A row of a closed cycle stays as it is, and the whole correction is refused.
 template <class Matches>
-void reverse_rows(Connection& workspace, std::string_view table, const Reversal& reversal, Matches matches) {
+void reverse_rows(Connection& workspace, std::string_view table, const Reversal& reversal,
+                  const ClosedCycles& closed, Matches matches) {
   std::vector<std::pair<std::string, Json>> changed;
   Statement rows = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
   rows.bind(1, std::string(table));
   while (rows.step()) {
     Json payload = parse_json(rows.text(1));
     if (!payload.is_object() || reversed(payload) || !matches(payload)) continue;
+    closed.check(table, payload);
     payload["status"] = "reversed";
     payload["reversed_at"] = reversal.at;
     payload["reversed_by"] = reversal.by;
@@ -273,20 +277,21 @@ Json replaced_meeting(Connection& workspace, const Json& meeting_id) {
 
 // Reverses the replaced meeting with its attendance, money rows and automatic fines. Fines written
 // before they named their meeting are matched by their reason and a member of that meeting.
-void reverse_meeting(Connection& workspace, const Json& old_id, const Json& old_meeting, const Reversal& reversal) {
+void reverse_meeting(Connection& workspace, const Json& old_id, const Json& old_meeting, const Reversal& reversal,
+                     const ClosedCycles& closed) {
   const auto of_meeting = [&](const Json& row) { return member(row, "meeting_id") == old_id; };
-  reverse_rows(workspace, "meetings", reversal, [&](const Json& row) { return member(row, "id") == old_id; });
+  reverse_rows(workspace, "meetings", reversal, closed, [&](const Json& row) { return member(row, "id") == old_id; });
   std::vector<Json> attendees;
-  reverse_rows(workspace, "meeting_attendance", reversal, [&](const Json& row) {
+  reverse_rows(workspace, "meeting_attendance", reversal, closed, [&](const Json& row) {
     if (!of_meeting(row)) return false;
     attendees.push_back(member(row, "member_id"));
     return true;
   });
-  reverse_rows(workspace, "share_transactions", reversal, of_meeting);
-  reverse_rows(workspace, "jamii_contributions", reversal, of_meeting);
+  reverse_rows(workspace, "share_transactions", reversal, closed, of_meeting);
+  reverse_rows(workspace, "jamii_contributions", reversal, closed, of_meeting);
   const Json& reference = member(old_meeting, "reference");
   const Json old_reason = reference.is_string() ? Json(meeting_fine_reason(reference.get<std::string>())) : Json();
-  reverse_rows(workspace, "fines", reversal, [&](const Json& row) {
+  reverse_rows(workspace, "fines", reversal, closed, [&](const Json& row) {
     if (of_meeting(row)) return true;
     if (!member(row, "meeting_id").is_null() || old_reason.is_null() || member(row, "reason") != old_reason) {
       return false;
@@ -337,6 +342,10 @@ Json desktop_post_meeting_batch(const Application& app, const DesktopState& stat
   meeting.share_price = share_price(workspace, batch.cycle_id);
 
   Transaction transaction(workspace);
+  // Every row the batch writes with a cycle carries `p_cycle_id`, so one look decides them all.
+  const ClosedCycles closed =
+      with_database_prefix(kRecordNotStoredPrefix, [&] { return ClosedCycles::read(workspace); });
+  if (closed.is_closed(batch.cycle_id)) throw CommandError(std::string(kClosedCycleText));
   meeting.total = price_entries(batch.entries, meeting.share_price);
   // Reads inside the transaction: the write lock is held, so no other writer can take a
   // reference between the read and the insert.
@@ -352,7 +361,9 @@ Json desktop_post_meeting_batch(const Application& app, const DesktopState& stat
     old_meeting = with_database_prefix(kRecordNotStoredPrefix,
                                        [&] { return replaced_meeting(workspace, batch.replaces_meeting_id); });
     reversal = Reversal{host_timestamp_now(), session.user_id, correction_reason(batch, old_meeting)};
-    with_database_prefix(kRecordNotStoredPrefix, [&] { reverse_meeting(workspace, batch.replaces_meeting_id, old_meeting, *reversal); });
+    with_database_prefix(kRecordNotStoredPrefix, [&] {
+      reverse_meeting(workspace, batch.replaces_meeting_id, old_meeting, *reversal, closed);
+    });
   }
   seed_record(workspace, "meetings", meeting_row(batch, meeting));
   for (const MeetingEntry& entry : batch.entries) write_entry(workspace, batch, meeting, entry, fines, references);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/closed_cycles.h"
 #include "host/conflict_index.h"
 #include "host/json_equality.h"
 #include "host/host_ids.h"
@@ -15,7 +16,7 @@
 namespace ferno {
 namespace {
 
-constexpr std::array<std::string_view, 26> kDomainTables = {"organizations",
+constexpr std::array<std::string_view, 28> kDomainTables = {"organizations",
                                                             "cycles",
                                                             "cash_accounts",
                                                             "fine_types",
@@ -40,6 +41,8 @@ constexpr std::array<std::string_view, 26> kDomainTables = {"organizations",
                                                             "jamii_repayments",
                                                             "share_out_cycles",
                                                             "share_out_lines",
+                                                            "share_out_payouts",
+                                                            "cash_transfers",
                                                             "audit_logs"};
 
 const Json kNull;
@@ -89,14 +92,16 @@ Json query(Connection& workspace, const MutationRequest& request) {
   return rows;
 }
 
-Json insert(Connection& workspace, const MutationRequest& request) {
+Json insert(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
   Json written = Json::array();
-  for_each_row(request.payload,
-               [&](const Json& row) { written.push_back(insert_record(workspace, request.table, row)); });
+  for_each_row(request.payload, [&](const Json& row) {
+    closed.check(request.table, row);
+    written.push_back(insert_record(workspace, request.table, row));
+  });
   return written;
 }
 
-Json update(Connection& workspace, const MutationRequest& request) {
+Json update(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
   if (!request.payload.is_object()) throw CommandError("Mabadiliko si halali.");
   const auto& patch = request.payload.get_ref<const Json::object_t&>();
   std::vector<StoredRow> changed;
@@ -106,7 +111,9 @@ Json update(Connection& workspace, const MutationRequest& request) {
     Json payload = parse_json(statement.text(1));
     if (!payload.is_object()) throw CommandError("Rekodi si halali.");
     if (!all_filters_match(payload.get_ref<const Json::object_t&>(), request.filters)) continue;
+    closed.check(request.table, payload);
     for (const auto& [key, value] : patch) payload[key] = value;
+    closed.check(request.table, payload);
     changed.push_back({std::string(statement.text(0)), std::move(payload)});
   }
   Json written = Json::array();
@@ -129,13 +136,15 @@ std::vector<std::string> conflict_columns(const MutationRequest& request) {
   return columns;
 }
 
-Json upsert(Connection& workspace, const MutationRequest& request) {
+Json upsert(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
   std::optional<ConflictIndex> index;
   Json written = Json::array();
   for_each_row(request.payload, [&](const Json& row) {
     const Json::object_t& fields = object_row(row);
+    closed.check(request.table, row);
     if (!index) index.emplace(conflict_columns(request), read_table(workspace, request.table));
     if (const auto match = index->find(fields)) {
+      closed.check(request.table, index->row(*match).payload);
       const std::string id = index->row(*match).id;
       Json replacement = row;
       replacement["id"] = id;
@@ -152,10 +161,10 @@ Json upsert(Connection& workspace, const MutationRequest& request) {
 }
 
 // The written rows of an insert, upsert or update, inside the caller's transaction.
-Json write(Connection& workspace, const MutationRequest& request) {
-  if (request.action == "insert") return insert(workspace, request);
-  if (request.action == "upsert") return upsert(workspace, request);
-  if (request.action == "update") return update(workspace, request);
+Json write(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
+  if (request.action == "insert") return insert(workspace, request, closed);
+  if (request.action == "upsert") return upsert(workspace, request, closed);
+  if (request.action == "update") return update(workspace, request, closed);
   throw CommandError("Kitendo hiki hakiruhusiwi.");
 }
 
@@ -172,11 +181,11 @@ void check_request(const MutationRequest& request) {
   }
 }
 
-// One request on an open connection; a write runs inside the caller's transaction.
-// Answers the `data` of its `MutationResponse`.
-Json apply_request(Connection& workspace, const MutationRequest& request) {
+// One request on an open connection; a write runs inside the caller's transaction, whose
+// closed cycles it must not touch. Answers the `data` of its `MutationResponse`.
+Json apply_request(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
   if (request.action == "query") return shaped(query(workspace, request), request.single);
-  Json written = write(workspace, request);
+  Json written = write(workspace, request, closed);
   return request.select ? shaped(std::move(written), request.single) : Json(nullptr);
 }
 
@@ -206,9 +215,10 @@ Json desktop_mutate(const Application& app, const DesktopState& state, const Mut
   const LocalSession session = require_session(state);
   check_request(request);
   Connection workspace = open_workspace(app, session.workspace_id);
-  if (request.action == "query") return Json{{"data", apply_request(workspace, request)}};
+  if (request.action == "query") return Json{{"data", apply_request(workspace, request, ClosedCycles())}};
   Transaction transaction(workspace);
-  Json data = apply_request(workspace, request);
+  const ClosedCycles closed = ClosedCycles::read(workspace);
+  Json data = apply_request(workspace, request, closed);
   transaction.commit();
   return Json{{"data", std::move(data)}};
 }
@@ -221,10 +231,18 @@ Json desktop_mutate_batch(const Application& app, const DesktopState& state,
   }
   Connection workspace = open_workspace(app, session.workspace_id);
   Transaction transaction(workspace);
+  // Taken before the first write of the batch, so a batch that closes a cycle still writes
+  // that cycle's last rows; a batch of queries alone never reads it.
+  ClosedCycles closed;
+  bool closed_read = false;
   Json replies = Json::array();
   for (const MutationRequest& request : requests) {
     check_request(request);
-    replies.push_back(apply_request(workspace, request));
+    if (!closed_read && request.action != "query") {
+      closed = ClosedCycles::read(workspace);
+      closed_read = true;
+    }
+    replies.push_back(apply_request(workspace, request, closed));
   }
   transaction.commit();
   return Json{{"data", std::move(replies)}};

@@ -37,7 +37,7 @@ bool value_matches(const Json::object_t& payload, const RecordFilter& filter);
 // True when every filter holds.
 bool all_filters_match(const Json::object_t& payload, const std::vector<RecordFilter>& filters);
 
-// True for the names of the 26 domain tables.
+// True for the names of the 28 domain tables.
 bool is_domain_table(std::string_view table);
 
 // Refusal of an update or upsert of `audit_logs`: audit rows are only ever added.

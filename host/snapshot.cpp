@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/bulk_buffer.h"
+#include "host/changes.h"
 #include "host/registry.h"
 #include "host/session.h"
 #include "host/stored_rows.h"
@@ -13,7 +14,50 @@
 namespace ferno {
 namespace {
 
-Json session_user(Connection& workspace, const std::string& user_id) {
+std::string registered_name(const Application& app, const std::string& workspace_id) {
+  Connection registry = global_db(app);
+  const std::optional<std::string> name = workspace_name(registry, workspace_id);
+  if (!name) throw CommandError(std::string(kUnregisteredWorkspaceText));
+  return valid_utf8(*name);
+}
+
+struct SnapshotHead {
+  std::string workspace_id;
+  std::string workspace_name;
+  Json user;
+  DataVersion version;
+};
+
+// Reads the whole workspace: the parts around the records, and every stored row into
+// `records`, each table oldest first. The rows are read in storage order and ordered here:
+// having SQLite sort them by creation time would move every payload through its sorter.
+// One read transaction holds the rows and the version together, so the interface's next
+// `desktop_changes_since` starts exactly where these rows end.
+SnapshotHead read_snapshot(const Application& app, const DesktopState& state, StoredRows& records) {
+  const LocalSession session = require_session(state);
+  SnapshotHead head{valid_utf8(session.workspace_id), {}, {}, {}};
+  {
+    Connection workspace = open_workspace(app, session.workspace_id);
+    const ReadTransaction read(workspace);
+    head.user = active_session_user(workspace, session.user_id);
+    head.version = read_change_log(workspace).version;
+    Statement statement = workspace.prepare("SELECT table_name, created_at, payload FROM records ORDER BY rowid");
+    while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
+  }
+  records.order_by_creation();
+  head.workspace_name = registered_name(app, session.workspace_id);
+  return head;
+}
+
+void append_member(std::string& out, std::string_view key, std::string_view value_text) {
+  append_json_text(out, Json(key));
+  out += ':';
+  out += value_text;
+}
+
+}  // namespace
+
+Json active_session_user(Connection& workspace, const std::string& user_id) {
   try {
     Statement statement = workspace.prepare(
         "SELECT id, display_name, email, phone, role FROM local_users WHERE id = ?1 AND is_active = 1");
@@ -31,55 +75,6 @@ Json session_user(Connection& workspace, const std::string& user_id) {
   throw CommandError("Mtumiaji wa kikao hajapatikana.");
 }
 
-std::string registered_name(const Application& app, const std::string& workspace_id) {
-  Connection registry = global_db(app);
-  const std::optional<std::string> name = workspace_name(registry, workspace_id);
-  if (!name) throw CommandError(std::string(kUnregisteredWorkspaceText));
-  return valid_utf8(*name);
-}
-
-struct SnapshotHead {
-  std::string workspace_id;
-  std::string workspace_name;
-  Json user;
-};
-
-// Reads the whole workspace: the parts around the records, and every stored row into
-// `records`, each table oldest first. The rows are read in storage order and ordered here:
-// having SQLite sort them by creation time would move every payload through its sorter.
-SnapshotHead read_snapshot(const Application& app, const DesktopState& state, StoredRows& records) {
-  const LocalSession session = require_session(state);
-  SnapshotHead head{valid_utf8(session.workspace_id), {}, {}};
-  {
-    Connection workspace = open_workspace(app, session.workspace_id);
-    head.user = session_user(workspace, session.user_id);
-    Statement statement = workspace.prepare("SELECT table_name, created_at, payload FROM records ORDER BY rowid");
-    while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
-  }
-  records.order_by_creation();
-  head.workspace_name = registered_name(app, session.workspace_id);
-  return head;
-}
-
-// A stored text that is plain JSON is copied as it is. Any other (a byte order mark, a NUL
-// after the value, ...) is read as the document reply reads it and written anew, so the
-// reply stays one valid JSON text and fails exactly where the document reply fails.
-void append_payload(std::string& out, std::string_view text, StrictJsonChecker& strict) {
-  if (strict.accepts(text)) {
-    out += text;
-  } else {
-    append_json_text(out, parse_json(text));
-  }
-}
-
-void append_member(std::string& out, std::string_view key, std::string_view value_text) {
-  append_json_text(out, Json(key));
-  out += ':';
-  out += value_text;
-}
-
-}  // namespace
-
 Json desktop_snapshot(const Application& app, const DesktopState& state) {
   StoredRows stored;
   SnapshotHead head = read_snapshot(app, state, stored);
@@ -91,7 +86,8 @@ Json desktop_snapshot(const Application& app, const DesktopState& state) {
   return Json{{"workspaceId", std::move(head.workspace_id)},
               {"workspaceName", std::move(head.workspace_name)},
               {"user", std::move(head.user)},
-              {"records", std::move(records)}};
+              {"records", std::move(records)},
+              {"version", version_json(head.version)}};
 }
 
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state) {
@@ -117,11 +113,13 @@ std::string desktop_snapshot_text(const Application& app, const DesktopState& st
     for (const StoredRows::Row& row : rows) {
       if (!first_row) out += ',';
       first_row = false;
-      append_payload(out, stored.payload(row), strict);
+      append_stored_payload(out, stored.payload(row), strict);
     }
     out += ']';
   }
-  out += "}}";
+  out += "},";
+  append_member(out, "version", json_text(version_json(head.version)));
+  out += '}';
   return out;
 }
 

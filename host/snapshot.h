@@ -6,11 +6,17 @@
 #include "host/commands.h"
 #include "host/desktop_state.h"
 #include "host/json_text.h"
+#include "host/sqlite.h"
 
 namespace ferno {
 
+// The session's user as the snapshot sends it: {displayName, email, id, phone, role}. Throws
+// "Mtumiaji wa kikao hajapatikana." when the user is missing, inactive or unreadable.
+Json active_session_user(Connection& workspace, const std::string& user_id);
+
 // Replies `Snapshot`: workspaceId, workspaceName (as registered), user (the session's
-// active local user) and records (table name -> payloads in created_at order).
+// active local user), records (table name -> payloads in created_at order) and version
+// (the change log's position the records are at, see changes.h).
 Json desktop_snapshot(const Application& app, const DesktopState& state);
 
 // The same reply as JSON text. Stored payloads that are plain JSON are not rebuilt: their

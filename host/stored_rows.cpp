@@ -3,9 +3,19 @@
 #include <algorithm>
 
 #include "host/bulk_buffer.h"
+#include "host/json_text.h"
+#include "host/strict_json.h"
 #include "host/text.h"
 
 namespace ferno {
+
+void append_stored_payload(std::string& out, std::string_view text, StrictJsonChecker& strict) {
+  if (strict.accepts(text)) {
+    out += text;
+  } else {
+    append_json_text(out, parse_json(text));
+  }
+}
 
 void StoredRows::add(std::string_view table, std::string_view created_at, std::string_view payload) {
   if (last_rows_ == nullptr || table != last_table_) {

@@ -9,6 +9,14 @@
 
 namespace ferno {
 
+class StrictJsonChecker;
+
+// Appends a stored payload text to a JSON reply. A text that is plain JSON is copied as it is;
+// any other (a byte order mark, a NUL after the value, ...) is read as the document reply
+// reads it and written anew, so the reply stays one valid JSON text and fails exactly where
+// the document reply fails.
+void append_stored_payload(std::string& out, std::string_view text, StrictJsonChecker& strict);
+
 // Creation times and payload texts of many rows in one buffer (one allocation for the lot
 // rather than one per row), grouped by table, tables in name order.
 class StoredRows {

@@ -21,7 +21,8 @@ bool is_safe_database_file(std::string_view database_file);
 // texts, "Kikundi hakijapatikana kwenye kompyuta hii." or "Njia ya data ya kikundi si salama.".
 std::filesystem::path workspace_file_path(const Application& app, const std::string& workspace_id);
 
-// Opens the registered workspace with its connection settings applied. Before the first
+// Opens the registered workspace with its connection settings applied; a file made before the
+// change log existed gets it here, in one transaction. Before the first
 // write transaction on the connection, the day's safety copy of the file is taken when it is
 // missing (see safety_copies.h). Throws CommandError:
 // the registry texts, "Kikundi hakijapatikana kwenye kompyuta hii.",
@@ -31,5 +32,15 @@ Connection open_workspace(const Application& app, const std::string& workspace_i
 
 // Opens a new workspace file and gives it its settings and schema (database text on failure).
 Connection create_workspace_file(const std::filesystem::path& file);
+
+// Deletion entries the change log keeps; versions older than the oldest one kept are
+// answered with "take a full snapshot".
+inline constexpr int kKeptDeletions = 1000;
+
+// Gives a file that is about to become a group's file (a restored copy) a change log with an
+// epoch of its own, so that no version handed out for another file, the copied one included,
+// is taken for one of its own. Adds the log to a file made before it existed. Throws
+// DatabaseError.
+void start_new_epoch(const std::filesystem::path& file);
 
 }  // namespace ferno

@@ -76,6 +76,8 @@ TEST_F(RecordService, OnlyDomainTablesAreServed) {
                             "jamii_repayments",
                             "share_out_cycles",
                             "share_out_lines",
+                            "share_out_payouts",
+                            "cash_transfers",
                             "audit_logs"}) {
     EXPECT_TRUE(call("desktop_mutate", {{"request", request(table, "query")}}).ok) << table;
   }

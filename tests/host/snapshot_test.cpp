@@ -21,10 +21,10 @@ class Snapshot : public HostTest {
   Json login_;
 };
 
-TEST_F(Snapshot, HasTheFourPartsWithTheRegisteredName) {
+TEST_F(Snapshot, HasItsFivePartsWithTheRegisteredName) {
   mutate(request("organizations", "update", {{"name", "Jina Jipya"}}));
   const Json snapshot = ok("desktop_snapshot");
-  EXPECT_EQ(snapshot.size(), 4u);
+  EXPECT_EQ(snapshot.size(), 5u);
   EXPECT_EQ(snapshot.at("workspaceId"), login_.at("workspaceId"));
   EXPECT_EQ(snapshot.at("workspaceName"), "Kikundi cha Umoja");
   EXPECT_EQ(snapshot.at("records").at("organizations").at(0).at("name"), "Jina Jipya");
@@ -34,6 +34,21 @@ TEST_F(Snapshot, HasTheFourPartsWithTheRegisteredName) {
   EXPECT_EQ(user.at("displayName"), "Kikundi cha Umoja");
   EXPECT_EQ(user.at("role"), "chairperson");
   EXPECT_EQ(json_text(user).rfind("{\"displayName\":", 0), 0u);
+}
+
+// The version names the state the records are in: each write moves it on by one, and the
+// changes since it are exactly the writes made after the snapshot.
+TEST_F(Snapshot, CarriesTheVersionItsRecordsAreAt) {
+  const Json first = ok("desktop_snapshot").at("version");
+  EXPECT_EQ(first.size(), 2u);
+  EXPECT_EQ(first.at("epoch").get<std::string>().size(), 36u);
+  mutate(request("members", "insert", {{"id", "m1"}}));
+  const Json second = ok("desktop_snapshot");
+  EXPECT_EQ(second.at("version").at("epoch"), first.at("epoch"));
+  EXPECT_EQ(second.at("version").at("seq").get<std::int64_t>(), first.at("seq").get<std::int64_t>() + 1);
+  const Json changes = ok("desktop_changes_since", {{"version", first}}).at("changes");
+  EXPECT_EQ(changes, Json::array({{{"table", "members"}, {"id", "m1"}, {"payload", second.at("records").at("members").at(0)}}}));
+  EXPECT_EQ(ok("desktop_changes_since", {{"version", second.at("version")}}).at("changes"), Json::array());
 }
 
 TEST_F(Snapshot, ListsEveryStoredTableInCreationOrderWhateverThePayload) {

@@ -61,6 +61,8 @@ export function AccessScreen() {
           accountMode
           organizationName={access.view.organization.name}
           accountData={access.view}
+          currentData={access.currentView ?? access.view}
+          onCycleSelect={access.chooseCycle}
           organizations={(access.startup?.workspaces ?? []).map(({ id, name }) => ({ id, name }))}
           activeOrganizationId={access.activeWorkspace}
           onOrganizationSelect={access.switchWorkspace}

@@ -19,12 +19,29 @@ export interface LoginResult {
   displayName: string;
 }
 
+/** Where a group file's records stand: `seq` counts writes within one `epoch` (one per file). */
+export interface DataVersion {
+  epoch: string;
+  seq: number;
+}
+
 export interface Snapshot {
   workspaceId: string;
   workspaceName: string;
   user: DesktopUser;
   records: Record<string, unknown[]>;
+  version: DataVersion;
 }
+
+/** A record written after a version: stored with its latest payload, or gone. */
+export type RecordChange =
+  | { table: string; id: string; payload: unknown }
+  | { table: string; id: string; deleted: true };
+
+/** The records written since a version; `full` when only a whole snapshot can bring the interface up to date. */
+export type ChangesReply =
+  | { version: DataVersion; full: false; changes: RecordChange[] }
+  | { version: DataVersion; full: true };
 
 export interface CreateWorkspaceValues {
   organizationName: string;
@@ -79,6 +96,7 @@ export const hostCommands = {
   login: (values: LoginValues) => invokeCommand<LoginResult>("desktop_login", values),
   logout: () => invokeCommand<null>("desktop_logout"),
   snapshot: () => invokeCommand<Snapshot>("desktop_snapshot"),
+  changesSince: (version: DataVersion) => invokeCommand<ChangesReply>("desktop_changes_since", { version }),
   saveBackup: () => invokeCommand<BackupReply>("desktop_save_backup"),
   restoreBackup: () => invokeCommand<RestoreReply>("desktop_restore_backup"),
   restoreSafetyCopy: (fileName: string) => invokeCommand<RestoreReply>("desktop_restore_safety_copy", { fileName }),

@@ -1,7 +1,7 @@
 // The access screen's state: which groups exist, which one is open, and the hand-over to the shell.
-import { useCallback, useEffect, useState, type FormEvent } from "react";
-import { buildLedgerView } from "../model/ledgerView";
-import type { LedgerView } from "../model/types";
+import { useCallback, useEffect, useMemo, useState, type FormEvent } from "react";
+import type { LedgerSnapshot } from "../model/types";
+import { buildCycleViews } from "../shell/cycleChoice";
 import { errorMessage } from "./bridge";
 import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
 import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState } from "./hostCommands";
@@ -16,7 +16,11 @@ function formText(form: FormData, field: string): string {
 export function useAccessState() {
   const [mode, setMode] = useState<AccessMode>("loading");
   const [startup, setStartup] = useState<BootstrapState | null>(null);
-  const [view, setView] = useState<LedgerView | null>(null);
+  const [snapshot, setSnapshot] = useState<LedgerSnapshot | null>(null);
+  // "" follows the current cycle; an earlier cycle's id keeps it shown across refreshes, until the
+  // group is left, another is opened or a backup is restored.
+  const [chosenCycle, setChosenCycle] = useState("");
+  const views = useMemo(() => (snapshot ? buildCycleViews(snapshot, chosenCycle) : null), [snapshot, chosenCycle]);
   const [selectedWorkspace, setSelectedWorkspace] = useState("");
   const [activeWorkspace, setActiveWorkspace] = useState("");
   const [busy, setBusy] = useState(false);
@@ -32,24 +36,27 @@ export function useAccessState() {
     setMode(ids.length === 0 ? "create" : "login");
   }, []);
 
-  const loadWorkspace = useCallback(async () => {
-    const snapshot = await hostCommands.snapshot();
-    window.__FERNO_DESKTOP_USER__ = snapshot.user;
-    setView(buildLedgerView(snapshot));
-    setActiveWorkspace(snapshot.workspaceId);
-    setSelectedWorkspace(snapshot.workspaceId);
+  /** Reads the open group; only a refresh keeps the cycle chosen, any other opening starts on the current one. */
+  const loadWorkspace = useCallback(async (keepCycle = false) => {
+    const loaded = await hostCommands.snapshot();
+    window.__FERNO_DESKTOP_USER__ = loaded.user;
+    setSnapshot(loaded);
+    if (!keepCycle) setChosenCycle("");
+    setActiveWorkspace(loaded.workspaceId);
+    setSelectedWorkspace(loaded.workspaceId);
     setMode("workspace");
   }, []);
 
   const leaveWorkspace = useCallback(() => {
     window.__FERNO_DESKTOP_USER__ = null;
-    setView(null);
+    setSnapshot(null);
+    setChosenCycle("");
   }, []);
 
   useEffect(() => {
     // A cancellable timer keeps development's double mount from loading the state twice.
     const timer = window.setTimeout(() => loadStartup().catch(showFailure), 0);
-    const onRefresh = () => loadWorkspace().catch(showFailure);
+    const onRefresh = () => loadWorkspace(true).catch(showFailure);
     const onSignedOut = () => {
       leaveWorkspace();
       loadStartup().catch(showFailure);
@@ -57,7 +64,11 @@ export function useAccessState() {
     // A restore may have added a group and has opened it: the list and the group are read again.
     const onRestored = () => {
       setErrorText("");
-      hostCommands.bootstrap().then(setStartup).then(loadWorkspace).catch(showFailure);
+      hostCommands
+        .bootstrap()
+        .then(setStartup)
+        .then(() => loadWorkspace())
+        .catch(showFailure);
     };
     window.addEventListener(DESKTOP_REFRESH_EVENT, onRefresh);
     window.addEventListener(DESKTOP_SIGNED_OUT_EVENT, onSignedOut);
@@ -140,7 +151,11 @@ export function useAccessState() {
   return {
     mode,
     startup,
-    view,
+    /** The chosen cycle's view: the current one's unless an earlier cycle is chosen. */
+    view: views?.view ?? null,
+    /** The current cycle's view, where every new entry goes. */
+    currentView: views?.current ?? null,
+    chooseCycle: setChosenCycle,
     selectedWorkspace,
     activeWorkspace,
     busy,

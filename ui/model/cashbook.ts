@@ -1,12 +1,12 @@
-// The cash book: money in and out of the box from eight tables, a running balance from the opening
-// cash, the balance of each active cash account, and the two funds the box holds: the loan fund and
+// The cash book of one cycle: money in and out of the box, a running balance from the cycle's
+// opening, the balance of each active cash account, and the two funds the box holds: the loan fund and
 // the social fund (Jamii), which is kept apart from what the group lends and shares out.
 import { formatMoney } from "./format";
 import type { LedgerLookups } from "./lookups";
 import { compareText, isReversed, readNumber, readText, type Payload } from "./reading";
 import { orderByText, positionsUpTo } from "./ordering";
 import type { LedgerTables, TableName } from "./tables";
-import type { CashbookEntry, CashFund, CashTransactionRow, ReconciliationRow } from "./types";
+import type { CashbookEntry, CashFund, CashTransactionRow, CycleOpening, ReconciliationRow } from "./types";
 
 const NO_ACCOUNT = "Bila akaunti";
 const UNKNOWN_ACCOUNT = "Akaunti ya fedha";
@@ -20,12 +20,37 @@ interface CashbookSource {
   amountField: string;
   direction: "in" | "out";
   fund: CashFund;
-  describe: (row: Payload) => string;
+  /** `accountNames` holds every cash account, switched off or not. */
+  describe: (row: Payload, accountNames: ReadonlyMap<string, string>) => string;
   /** The member's id field; the Jamii payout may name a beneficiary who is not a member. */
   memberField: string;
+  /** The account the money moves in; `cash_account_id` when not named. */
+  accountField?: string;
+  /** Rows of the table that moved no cash. */
+  movedNoCash?: (row: Payload) => boolean;
 }
 
 const describeCashRow = (row: Payload) => readText(row.description) || readText(row.category);
+
+/**
+ * A debt settled inside the share-out: the member received that much less, so no cash moved. Such
+ * repayments and fine payments count for the debt and as income, never in the box.
+ */
+export function isShareOutDeduction(row: Payload): boolean {
+  return readText(row.share_out_cycle_id) !== "";
+}
+
+const TRANSFER = "Uhamisho wa fedha";
+const JAMII_PAYOUT_TEXTS: Readonly<Record<string, string>> = {
+  interest_free_loan: "Mkopo wa Jamii bila riba",
+  cycle_share: "Mgawanyo wa Jamii",
+};
+
+function describeTransfer(row: Payload, accountNames: ReadonlyMap<string, string>, way: "kwenda" | "kutoka", field: string): string {
+  const account = accountNames.get(readText(row[field])) || UNKNOWN_ACCOUNT;
+  const notes = readText(row.notes);
+  return `${TRANSFER} ${way} ${account}${notes ? ` · ${notes}` : ""}`;
+}
 
 // Order matters: entries equal in date and creation time keep this order of tables.
 const CASHBOOK_SOURCES: readonly CashbookSource[] = [
@@ -58,6 +83,7 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     fund: "loan",
     describe: () => "Marejesho ya mkopo",
     memberField: "member_id",
+    movedNoCash: isShareOutDeduction,
   },
   {
     table: "income_transactions",
@@ -68,6 +94,7 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     fund: "loan",
     describe: describeCashRow,
     memberField: "member_id",
+    movedNoCash: isShareOutDeduction,
   },
   {
     table: "expenses",
@@ -96,7 +123,7 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     amountField: "amount",
     direction: "out",
     fund: "jamii",
-    describe: (row) => (row.payout_type === "interest_free_loan" ? "Mkopo wa Jamii bila riba" : "Msaada wa Jamii"),
+    describe: (row) => JAMII_PAYOUT_TEXTS[readText(row.payout_type)] ?? "Msaada wa Jamii",
     memberField: "beneficiary_member_id",
   },
   {
@@ -109,14 +136,71 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
     describe: () => "Marejesho ya mkopo wa Jamii",
     memberField: "member_id",
   },
+  {
+    table: "share_out_payouts",
+    idPrefix: "share-out-payout-",
+    dateField: "payout_date",
+    amountField: "amount",
+    direction: "out",
+    fund: "loan",
+    describe: () => "Malipo ya mgao",
+    memberField: "member_id",
+  },
+  // A transfer is two entries that cancel out in the box: out of one account and into the other.
+  {
+    table: "cash_transfers",
+    idPrefix: "transfer-out-",
+    dateField: "transfer_date",
+    amountField: "amount",
+    direction: "out",
+    fund: "loan",
+    describe: (row, names) => describeTransfer(row, names, "kwenda", "to_account_id"),
+    memberField: "member_id",
+    accountField: "from_account_id",
+  },
+  {
+    table: "cash_transfers",
+    idPrefix: "transfer-in-",
+    dateField: "transfer_date",
+    amountField: "amount",
+    direction: "in",
+    fund: "loan",
+    describe: (row, names) => describeTransfer(row, names, "kutoka", "from_account_id"),
+    memberField: "member_id",
+    accountField: "to_account_id",
+  },
 ];
+
+/** Whether a row of the source moved money: not reversed, and not settled without cash. */
+function movedCash(source: CashbookSource, row: Payload): boolean {
+  return !isReversed(row) && !source.movedNoCash?.(row);
+}
+
+function accountOf(source: CashbookSource, row: Payload): string {
+  return readText(row[source.accountField ?? "cash_account_id"]);
+}
+
+/** Every movement of the box over the tables given: its cycle, signed amount, fund and account. */
+export function forEachCashMovement(
+  tables: LedgerTables,
+  cycleOf: (row: Payload) => string,
+  visit: (cycleId: string, signedAmount: number, jamii: boolean, accountId: string) => void,
+): void {
+  for (const source of CASHBOOK_SOURCES) {
+    const sign = source.direction === "in" ? 1 : -1;
+    const jamii = source.fund === "jamii";
+    for (const row of tables[source.table]) {
+      if (movedCash(source, row)) visit(cycleOf(row), sign * readNumber(row[source.amountField]), jamii, accountOf(source, row));
+    }
+  }
+}
 
 export interface Cashbook {
   /** Newest first. */
   entries: CashbookEntry[];
   /** Everything in the box. */
   cashPosition: number;
-  /** The opening cash and the movements that are not the social fund's. */
+  /** The opening cash less the opening Jamii money, and the movements that are not the social fund's. */
   loanFund: number;
   /** Balance per active cash account id. */
   accountBalances: Map<string, number>;
@@ -127,8 +211,8 @@ function memberNameOf(source: CashbookSource, row: Payload, memberNames: Readonl
   return memberNames.get(readText(row[source.memberField])) || readText(row.beneficiary_name);
 }
 
-function cashbookEntry(source: CashbookSource, row: Payload, lookups: CashbookLookups): CashbookEntry {
-  const cashAccountId = readText(row.cash_account_id);
+function cashbookEntry(source: CashbookSource, row: Payload, lookups: EntryLookups): CashbookEntry {
+  const cashAccountId = accountOf(source, row);
   return {
     id: source.idPrefix + readText(row.id),
     cycleId: readText(row.cycle_id),
@@ -136,7 +220,7 @@ function cashbookEntry(source: CashbookSource, row: Payload, lookups: CashbookLo
     cashAccountName: lookups.activeAccountNames.get(cashAccountId) ?? NO_ACCOUNT,
     reference: readText(row.reference),
     date: readText(row[source.dateField]),
-    description: source.describe(row),
+    description: source.describe(row, lookups.accountNames),
     direction: source.direction,
     amount: readNumber(row[source.amountField]),
     runningBalance: 0,
@@ -147,6 +231,7 @@ function cashbookEntry(source: CashbookSource, row: Payload, lookups: CashbookLo
 }
 
 type CashbookLookups = Pick<LedgerLookups, "activeAccountNames" | "memberNames">;
+type EntryLookups = CashbookLookups & { accountNames: ReadonlyMap<string, string> };
 
 /** The entries in table order, with the keys and figures of each kept apart in flat lists. */
 interface CollectedEntries {
@@ -159,7 +244,7 @@ interface CollectedEntries {
 
 // The lists are sized for every row up front and cut to the rows kept: growing a list of a hundred
 // thousand items one push at a time costs several times more.
-function collectEntries(tables: LedgerTables, lookups: CashbookLookups): CollectedEntries {
+function collectEntries(tables: LedgerTables, lookups: EntryLookups): CollectedEntries {
   const capacity = CASHBOOK_SOURCES.reduce((sum, source) => sum + tables[source.table].length, 0);
   const entries = new Array<CashbookEntry>(capacity);
   const dates = new Array<string>(capacity);
@@ -169,7 +254,7 @@ function collectEntries(tables: LedgerTables, lookups: CashbookLookups): Collect
   let count = 0;
   for (const source of CASHBOOK_SOURCES) {
     for (const row of tables[source.table]) {
-      if (isReversed(row)) continue;
+      if (!movedCash(source, row)) continue;
       const entry = cashbookEntry(source, row, lookups);
       entries[count] = entry;
       dates[count] = entry.date;
@@ -195,21 +280,27 @@ function chronologicalOrder({ dates, createdAt }: CollectedEntries): number[] {
 
 /**
  * Social-fund rows enter the box as the social fund's movements: they change the cash position and
- * their account's balance but not the loan fund. The opening cash belongs to the loan fund and to no
- * account, and entries without an account, or naming an inactive one, count in no account's balance.
+ * their account's balance but not the loan fund. The book starts from the cycle's opening: the box,
+ * the Jamii money in it and each active account's share (the first cycle's opening cash is held in no
+ * account). Entries without an account, or naming an inactive one, count in no account's balance.
  * Balances are summed in date order from the flat lists; the entries themselves are then visited in
  * the order they were made, which keeps a large book's memory reads sequential.
  */
-export function buildCashbook(tables: LedgerTables, openingCash: number, lookups: CashbookLookups): Cashbook {
-  const collected = collectEntries(tables, lookups);
+export function buildCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): Cashbook {
+  const accountNames = new Map<string, string>();
+  for (const account of tables.cash_accounts) {
+    const id = readText(account.id);
+    if (!accountNames.has(id)) accountNames.set(id, readText(account.name));
+  }
+  const collected = collectEntries(tables, { ...lookups, accountNames });
   const { entries, signedAmounts, accountIds } = collected;
   const order = chronologicalOrder(collected);
   const runningBalances = new Float64Array(order.length);
   const newestFirst = new Array<CashbookEntry>(order.length);
   const accountBalances = new Map<string, number>();
-  for (const id of lookups.activeAccountNames.keys()) accountBalances.set(id, 0);
-  let balance = openingCash;
-  let jamiiFund = 0;
+  for (const id of lookups.activeAccountNames.keys()) accountBalances.set(id, opening.accounts[id] ?? 0);
+  let balance = opening.cash;
+  let jamiiFund = opening.jamii;
   for (let rank = 0; rank < order.length; rank += 1) {
     const position = order[rank];
     balance += signedAmounts[position];

@@ -164,6 +164,13 @@ const AUDIT_ACTION_LABELS: Readonly<Record<string, string>> = {
   "member.updated": "Taarifa za mwanachama zimebadilishwa",
   "loan.rejected": "Ombi la mkopo limekataliwa",
   "fine.waived": "Faini imesamehewa",
+  "share_out.approved": "Mgao umeidhinishwa",
+  "share_out.paid": "Mgao umelipwa kwa wanachama",
+  "cycle.closed": "Mzunguko umefungwa",
+  "cycle.opened": "Mzunguko mpya umeanza",
+  "cash_account.created": "Akaunti ya fedha imeongezwa",
+  "cash_account.updated": "Hali ya akaunti ya fedha imebadilishwa",
+  "cash_transfer.created": "Fedha zimehamishwa kati ya akaunti",
 };
 
 const AUDIT_ENTITY_LABELS: Readonly<Record<string, string>> = {
@@ -186,6 +193,8 @@ const AUDIT_ENTITY_LABELS: Readonly<Record<string, string>> = {
   jamii_repayments: "Marejesho ya Jamii",
   reconciliations: "Hakikisho la fedha",
   organization_users: "Akaunti za watumiaji",
+  cash_accounts: "Akaunti za fedha",
+  cash_transfers: "Uhamisho wa fedha",
 };
 
 /** Own keys only, so that names such as "constructor" fall back like any unknown key. */

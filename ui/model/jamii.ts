@@ -1,6 +1,9 @@
 // The social fund (Jamii): contributions, payouts (grants or interest-free loans) and their repayments.
 import { memberNameOf, NO_REFERENCE, referenceOf, type LedgerLookups } from "./lookups";
+import { canTakeNewEntries } from "./members";
+import { splitByLargestRemainder, sumShillings } from "./money";
 import { isReversed, readNumber, readText, sumAmountsBy, type Payload } from "./reading";
+import { byMemberNumber } from "./shareOut";
 import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow, LedgerView } from "./types";
 
 const UNKNOWN_BENEFICIARY = "Mnufaika";
@@ -94,4 +97,64 @@ export function jamiiRepaymentRow(
     amount: readNumber(row.amount),
     status: readText(row.status),
   };
+}
+
+/** What a cycle does with the Jamii money it holds when it closes. */
+export type JamiiEndTreatment = "carry_forward" | "share_equally" | "share_by_contribution";
+
+/** A member's part of the Jamii money shared out at the end of a cycle. */
+export interface JamiiEndShare {
+  memberId: string;
+  amount: number;
+}
+
+export interface JamiiEndSplit {
+  /** Paid to members, whole shillings; only parts above 0 are listed. */
+  shares: JamiiEndShare[];
+  paid: number;
+  /** What stays in the fund and opens the next cycle: all of it when carried forward. */
+  carried: number;
+}
+
+/** Each member's Jamii contributions of the cycle that are not reversed, members in first-row order. */
+function contributionsByMember(view: Pick<LedgerView, "jamiiContributions">, cycleId: string): Map<string, number[]> {
+  const byMember = new Map<string, number[]>();
+  for (const row of view.jamiiContributions) {
+    if (row.cycleId !== cycleId || isReversed(row)) continue;
+    const amounts = byMember.get(row.memberId);
+    if (amounts) amounts.push(row.amount);
+    else byMember.set(row.memberId, [row.amount]);
+  }
+  return byMember;
+}
+
+/**
+ * The Jamii balance at the end of a cycle under its treatment. Shared equally: among the members
+ * still in the group (those who left have had what was theirs). Shared by contribution: in
+ * proportion to what each member put into the fund during the cycle. The whole shillings of the
+ * balance are split exactly by largest remainder, equal remainders going to the lower member
+ * number; a fraction of a shilling, or a balance nobody can take (no contributions), stays in the
+ * fund and is carried forward.
+ */
+export function jamiiEndSplit(
+  view: Pick<LedgerView, "jamiiContributions" | "memberOptions">,
+  cycleId: string,
+  treatment: string,
+  balance: number,
+): JamiiEndSplit {
+  const shareable = Math.max(0, balance);
+  let memberIds: string[] = [];
+  let weights: number[] = [];
+  if (treatment === "share_equally") {
+    memberIds = view.memberOptions.filter(canTakeNewEntries).map((member) => member.id);
+    weights = memberIds.map(() => 1);
+  } else if (treatment === "share_by_contribution") {
+    const contributions = contributionsByMember(view, cycleId);
+    memberIds = Array.from(contributions.keys());
+    weights = memberIds.map((memberId) => sumShillings(contributions.get(memberId) ?? []));
+  }
+  const parts = memberIds.length > 0 ? splitByLargestRemainder(shareable, weights, byMemberNumber(view, memberIds)) : [];
+  const shares = memberIds.map((memberId, index) => ({ memberId, amount: parts[index] })).filter((share) => share.amount > 0);
+  const paid = sumShillings(shares.map((share) => share.amount));
+  return { shares, paid, carried: balance - paid };
 }

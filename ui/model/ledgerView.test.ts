@@ -52,8 +52,13 @@ describe("current cycle", () => {
       current: "a",
     },
     {
-      name: "a closed cycle with the latest start is still current",
+      name: "a closed cycle gives way to the latest one not closed",
       cycles: [{ id: "a", starts_on: "2026-01-01", status: "active" }, { id: "b", starts_on: "2026-06-01", status: "closed" }],
+      current: "a",
+    },
+    {
+      name: "every cycle closed: the latest start",
+      cycles: [{ id: "a", starts_on: "2026-01-01", status: "closed" }, { id: "b", starts_on: "2026-06-01", status: "closed" }],
       current: "b",
     },
     {

@@ -1,7 +1,9 @@
-// The single derived model of a workspace. Rebuilt in full from every snapshot: each table is read
-// once and joined through maps keyed by id; only the cash book, the cash transactions and the audit
-// list are sorted.
-import { buildCashbook, cashTransactions, reconciliationRow } from "./cashbook";
+// The single derived model of a workspace, seen from one saving cycle. Rebuilt in full from every
+// snapshot: each table is read once and joined through maps keyed by id; only the cash book, the cash
+// transactions and the audit list are sorted.
+import { cashAccountSettings } from "./cashAccounts";
+import { buildCashbook, cashTransactions, forEachCashMovement, reconciliationRow } from "./cashbook";
+import { cycleOpening, cycleScope, viewedTables, type CarryRules } from "./cycleScope";
 import { finePayments, fineRow, isFineOwed } from "./fines";
 import { todayIso } from "./format";
 import {
@@ -17,6 +19,7 @@ import {
   loanFigures,
   loanOption,
   loanRow,
+  mayBeDisbursed,
   repaymentRow,
   repaymentSumsByLoan,
   type LoanFigures,
@@ -29,7 +32,6 @@ import {
   activeCashAccounts,
   cashbookTemplateRow,
   categoryRow,
-  currentCycleRow,
   cycleInfo,
   fineTypeRow,
   jamiiReasonRow,
@@ -39,7 +41,7 @@ import {
 import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
 import { shareOutVerification } from "./shareOutVerification";
 import { indexBy, readTables, type LedgerTables } from "./tables";
-import type { AuditEventRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
+import type { AuditEventRow, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
 
 const AUDIT_EVENTS_SHOWN = 8;
 
@@ -115,23 +117,27 @@ function ledgerCounts(tables: LedgerTables, outstandingLoans: number): LedgerCou
 }
 
 interface TotalsInput {
-  tables: LedgerTables;
+  /** Money moved in the viewed cycle is summed over its own rows; what is owed, over the rows listed. */
+  own: LedgerTables;
+  listed: LedgerTables;
   members: readonly MemberRow[];
   shareTotals: ReadonlyMap<string, number>;
   outstandingLoans: ReadonlyMap<string, number>;
   fineBalances: number;
   cashPosition: number;
   loanFund: number;
+  /** The Jamii money the cycle started with. */
+  openingJamii: number;
   jamiiRepaid: ReadonlyMap<string, number>;
 }
 
 function ledgerTotals(input: TotalsInput): LedgerTotals {
-  const { tables, members, shareTotals, outstandingLoans, fineBalances, cashPosition, loanFund, jamiiRepaid } = input;
-  const jamiiCollected = liveSumOf(tables.jamii_contributions, "amount");
-  const jamiiPaidOut = liveSumOf(tables.jamii_payouts, "amount");
-  const jamiiRepayments = liveSumOf(tables.jamii_repayments, "amount");
+  const { own, listed, members, shareTotals, outstandingLoans, fineBalances, cashPosition, loanFund, openingJamii, jamiiRepaid } = input;
+  const jamiiCollected = liveSumOf(own.jamii_contributions, "amount");
+  const jamiiPaidOut = liveSumOf(own.jamii_payouts, "amount");
+  const jamiiRepayments = liveSumOf(own.jamii_repayments, "amount");
   let jamiiLoansOutstanding = 0;
-  for (const payout of tables.jamii_payouts) {
+  for (const payout of listed.jamii_payouts) {
     if (isInterestFreeLoan(payout)) jamiiLoansOutstanding += jamiiLoanBalance(payout, jamiiRepaid);
   }
   return {
@@ -139,43 +145,84 @@ function ledgerTotals(input: TotalsInput): LedgerTotals {
     totalMembers: members.length,
     shares: sumValues(shareTotals.values()),
     outstandingLoans: sumValues(outstandingLoans.values()),
-    repayments: liveSumOf(tables.repayments, "amount"),
+    repayments: liveSumOf(own.repayments, "amount"),
     finesDue: fineBalances,
     cashPosition,
     loanFund,
-    income: liveSumOf(tables.income_transactions, "amount"),
-    expenses: liveSumOf(tables.expenses, "amount"),
+    income: liveSumOf(own.income_transactions, "amount"),
+    expenses: liveSumOf(own.expenses, "amount"),
     jamiiCollected,
     jamiiPaidOut,
     jamiiRepayments,
-    jamiiBalance: jamiiCollected - jamiiPaidOut + jamiiRepayments,
+    jamiiBalance: openingJamii + jamiiCollected - jamiiPaidOut + jamiiRepayments,
     jamiiLoansOutstanding,
   };
 }
 
+/** `make` runs once per row: loans and fines are asked about before they are listed. */
+function oncePerRow<T>(make: (row: Payload) => T): (row: Payload) => T {
+  const made = new Map<Payload, T>();
+  return (row) => {
+    let value = made.get(row);
+    if (value === undefined) made.set(row, (value = make(row)));
+    return value;
+  };
+}
+
+interface Debts {
+  loanFiguresOf: (loan: Payload) => LoanFigures;
+  fineRowOf: (fine: Payload) => FineRow;
+  jamiiRepaid: ReadonlyMap<string, number>;
+}
+
+/** What makes a row of another cycle still owed, or an application still waiting, for the current cycle. */
+function carryRules(tables: LedgerTables, debts: Debts): CarryRules {
+  const disbursedApplications = new Set<string>();
+  for (const loan of tables.loans) disbursedApplications.add(readText(loan.application_id));
+  return {
+    loanOwed: (loan) => debts.loanFiguresOf(loan).outstanding,
+    fineOwed: (fine) => isFineOwed(debts.fineRowOf(fine)),
+    jamiiLoanOwed: (payout) => jamiiLoanBalance(payout, debts.jamiiRepaid) > 0,
+    applicationPending: (application) =>
+      mayBeDisbursed(readText(application.status)) && !disbursedApplications.has(readText(application.id)),
+  };
+}
+
 /**
- * Derives every list, balance and total the screens show. Pure apart from the clock (today's UTC date
- * decides which loans are overdue); `today` may be given to pin it.
+ * Derives every list, balance and total the screens show, for one cycle: `viewedCycleId`, or the
+ * current cycle when that is missing or names no cycle. Balances of loans, fines and Jamii loans
+ * count the payments of every cycle. Pure apart from the clock (today's UTC date decides which loans
+ * are overdue); `today` may be given to pin it.
  */
-export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayIso()): LedgerView {
-  const tables = readTables(snapshot);
-  const organization = organizationInfo(tables.organizations[0], readText(snapshot.workspaceName));
-  const cycleRow = currentCycleRow(tables.cycles);
-  const cycle = cycleRow ? cycleInfo(cycleRow) : null;
-  const accounts = activeCashAccounts(tables.cash_accounts);
-  const lookups = buildLookups(tables, accounts);
+export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayIso(), viewedCycleId?: string): LedgerView {
+  const allTables = readTables(snapshot);
+  const organization = organizationInfo(allTables.organizations[0], readText(snapshot.workspaceName));
+  const scope = cycleScope(allTables.cycles, viewedCycleId);
+  const cycles = scope.ordered.map(cycleInfo).reverse();
+  const cycleById = (id: string) => cycles.find((candidate) => candidate.id === id) ?? null;
+  const cycle = scope.viewed ? cycleById(scope.viewedId) : null;
+  const accounts = activeCashAccounts(allTables.cash_accounts);
+  const lookups = buildLookups(allTables, accounts);
+
+  // Balances come from every cycle's payments; what is listed and totalled is the viewed cycle's.
+  const repaymentSums = repaymentSumsByLoan(allTables.repayments);
+  const payments = finePayments(allTables.income_transactions);
+  const jamiiRepaid = jamiiRepaidByPayout(allTables.jamii_repayments);
+  const loanFiguresOf = oncePerRow((loan) => loanFigures(loan, repaymentSums));
+  const fineRowOf = oncePerRow((fine) => fineRow(fine, payments, lookups));
+  const { own, listed: tables } = viewedTables(allTables, scope, carryRules(allTables, { loanFiguresOf, fineRowOf, jamiiRepaid }));
+  const opening = cycleOpening(scope, organization.openingCash, accounts.map((account) => readText(account.id)), (visit) =>
+    forEachCashMovement(allTables, scope.cycleOf, visit),
+  );
 
   const shareTotals = shareTotalsByMember(tables.share_transactions);
-  const repaymentSums = repaymentSumsByLoan(tables.repayments);
-  const loans = tables.loans.map((loan) => loanFigures(loan, repaymentSums));
+  const loans = tables.loans.map(loanFiguresOf);
   const outstanding = loans.filter((loan) => loan.outstanding);
   const outstandingLoans = outstandingByMember(outstanding);
-  const payments = finePayments(tables.income_transactions);
-  const fines = tables.fines.map((fine) => fineRow(fine, payments, lookups));
-  const jamiiRepaid = jamiiRepaidByPayout(tables.jamii_repayments);
+  const fines = tables.fines.map(fineRowOf);
   const attendance = attendanceByMeeting(tables.meeting_attendance);
-  const cashbook = buildCashbook(tables, organization.openingCash, lookups);
-  const payoutsById = indexBy(tables.jamii_payouts, "id");
+  const cashbook = buildCashbook(own, opening, lookups);
+  const payoutsById = indexBy(allTables.jamii_payouts, "id");
   const members = tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans));
   const cycleId = cycle?.id ?? "";
   // The lists the share-out reads, built once for the view and for the readiness figures.
@@ -186,12 +233,17 @@ export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayI
     repayments: tables.repayments.map((row) => repaymentRow(row, lookups)),
     cashTransactions: cashTransactions(tables),
     memberOptions: tables.members.map(memberOption),
+    cycles,
     totals: { loanFund: cashbook.loanFund },
   };
 
   return {
     organization,
     cycle,
+    cycles,
+    currentCycle: scope.current ? cycleById(scope.currentId) : null,
+    readOnly: !scope.viewsCurrent,
+    opening,
     user: snapshot.user ?? null,
     members,
     memberOptions: shareOutInputs.memberOptions,
@@ -218,16 +270,19 @@ export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayI
     cashbookEntries: cashbook.entries,
     reconciliations: tables.reconciliations.map((row) => reconciliationRow(row, lookups.activeAccountNames)),
     totals: ledgerTotals({
-      tables,
+      own,
+      listed: tables,
       members,
       shareTotals,
       outstandingLoans,
       fineBalances: fines.reduce((sum, fine) => (isFineOwed(fine) ? sum + fine.balance : sum), 0),
       cashPosition: cashbook.cashPosition,
       loanFund: cashbook.loanFund,
+      openingJamii: opening.jamii,
       jamiiRepaid,
     }),
     counts: ledgerCounts(tables, outstanding.length),
+    allCashAccounts: cashAccountSettings(allTables.cash_accounts),
     cashAccounts: accounts.map((account) => ({
       id: readText(account.id),
       name: readText(account.name),

@@ -1,6 +1,7 @@
 // Approving a loan application and paying the loan out, in one action stored in one transaction:
 // the loan at flat interest with its due dates, the application marked approved, the committee's
 // decision and an audit event. Either all of it is stored or none.
+import { defaultAccountId } from "./cashAccounts";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { awaitsDisbursement, isPaidOut } from "./loans";
@@ -52,9 +53,9 @@ export interface DisbursementChoice {
 
 export type DisbursementField = "disbursed_on" | "cash_account_id";
 
-/** Paid out today from the group's first cash account. */
+/** Paid out today from the account forms start on (the cash box); the chairperson may choose another. */
 export function defaultDisbursementChoice(view: Pick<LedgerView, "cashAccounts">, now: Date): DisbursementChoice {
-  return { disbursedOn: todayIso(now), cashAccountId: view.cashAccounts[0]?.id ?? null };
+  return { disbursedOn: todayIso(now), cashAccountId: defaultAccountId(view.cashAccounts) || null };
 }
 
 /**

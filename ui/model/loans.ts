@@ -18,6 +18,25 @@ export function isLoanOwed(storedStatus: string, balance: number): boolean {
   return balance > 0 && OWED_STATUSES.has(storedStatus);
 }
 
+/** How a repayment is taken: interest first, then principal, the rest overpayment. */
+export interface RepaymentSplit {
+  interest: number;
+  principal: number;
+  overpayment: number;
+}
+
+/** The one split of a loan payment, used by the repayment form and by the share-out's deductions. */
+export function splitRepayment(amount: number, interestOutstanding: number, principalOutstanding: number): RepaymentSplit {
+  const interest = Math.min(amount, interestOutstanding);
+  const principal = Math.min(amount - interest, principalOutstanding);
+  return { interest, principal, overpayment: Math.max(0, amount - interest - principal) };
+}
+
+/** Whether an application's stored status still lets it be paid out as a loan. */
+export function mayBeDisbursed(status: string): boolean {
+  return AWAITING_DISBURSEMENT.has(status);
+}
+
 /** Whether a loan already points to the application. */
 export function isPaidOut(application: LoanApplicationRow, loans: readonly LoanRow[]): boolean {
   return loans.some((loan) => loan.applicationId === application.id);
@@ -25,7 +44,7 @@ export function isPaidOut(application: LoanApplicationRow, loans: readonly LoanR
 
 /** An application that may still become a loan: its status allows it and no loan points to it yet. */
 export function awaitsDisbursement(application: LoanApplicationRow, loans: readonly LoanRow[]): boolean {
-  return AWAITING_DISBURSEMENT.has(application.status) && !isPaidOut(application, loans);
+  return mayBeDisbursed(application.status) && !isPaidOut(application, loans);
 }
 
 /** The applications that no loan points to yet, whatever their status. */

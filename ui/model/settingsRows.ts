@@ -1,4 +1,4 @@
-// The group's own settings as the model shows them: organization, current cycle, cash accounts,
+// The group's own settings as the model shows them: organization, cycles, cash accounts,
 // loan bands, fine types, categories, cash-book templates and social-fund payout reasons.
 import { readFlag, readNumber, readText, textOr, type Payload } from "./reading";
 import type {
@@ -31,18 +31,6 @@ export function organizationInfo(row: Payload | undefined, workspaceName: string
   };
 }
 
-/**
- * The cycle with the greatest start date. Ties keep the one created first, and a cycle without a start
- * date wins only when none has one; the stored status plays no part.
- */
-export function currentCycleRow(cycles: readonly Payload[]): Payload | undefined {
-  let current: Payload | undefined;
-  for (const cycle of cycles) {
-    if (!current || readText(cycle.starts_on) > readText(current.starts_on)) current = cycle;
-  }
-  return current;
-}
-
 export function cycleInfo(cycle: Payload): CycleInfo {
   return {
     id: readText(cycle.id),
@@ -61,6 +49,8 @@ export function cycleInfo(cycle: Payload): CycleInfo {
     loanSavingsMultiple: readNumber(cycle.loan_savings_multiple),
     policySnapshot: (cycle.policy_snapshot ?? {}) as JsonValue,
     status: textOr(cycle, "status", "active"),
+    closedAt: readText(cycle.closed_at),
+    previousCycleId: readText(cycle.previous_cycle_id),
   };
 }
 

@@ -9,7 +9,7 @@ import {
   SHARE_OUT_SUCCESS,
   type ShareOutFigures,
 } from "./shareOut";
-import { splitRepayment } from "../recording/forms/repaymentRows";
+import { splitRepayment } from "./loans";
 import { flatInterest } from "./money";
 import { fakeClient, failing } from "./testing/fakeClient";
 import { chairperson, CYCLE_ID, members, ORG_ID, snapshotWith, TODAY } from "./testing/snapshots";

@@ -10,7 +10,7 @@ import { isLoanOwed } from "./loans";
 import { splitByLargestRemainder, sumShillings } from "./money";
 import { compareText, isReversed } from "./reading";
 import { referenceMaker, type ReferenceMaker } from "./references";
-import type { LedgerTotals, LedgerView } from "./types";
+import type { FineRow, LedgerTotals, LedgerView, LoanRow } from "./types";
 import { insertRows, newRowId, updateRows, updateRowsById, upsertRows, type MutationRequest, type WritePlan } from "./writePlan";
 
 export const SHARE_OUT_FORMULA = "v3-shared-loss-capped-deductions";
@@ -21,8 +21,13 @@ const SHARE_OUT_NOT_SAVED = "Hakikisho la mgao halijahifadhiwa";
 
 const RUNNING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer"]);
 
+export const SHARE_OUT_ALREADY_PAID = "Mgao wa mzunguko huu umeshalipwa; hakikisho haliwezi kuendeshwa tena.";
+
 /** What the computation reads of the model. */
-export type ShareOutInputs = Pick<LedgerView, "shares" | "loans" | "fines" | "repayments" | "cashTransactions" | "memberOptions"> & {
+export type ShareOutInputs = Pick<
+  LedgerView,
+  "shares" | "loans" | "fines" | "repayments" | "cashTransactions" | "memberOptions" | "cycles"
+> & {
   totals: Pick<LedgerTotals, "loanFund">;
 };
 
@@ -89,59 +94,108 @@ export interface ShareOutMember {
   interestDue: number;
 }
 
+/** What a member owes that a share-out may take: loans oldest first, then fines in the order they were set. */
+export interface MemberDebts {
+  loans: LoanRow[];
+  fines: FineRow[];
+}
+
+/**
+ * The cycles whose debts a share-out of the cycle takes: the cycle itself and every earlier cycle of
+ * the group (by start date). A loan or fine still owed when its cycle closed is carried into the
+ * next one, and the next share-out deducts it like the cycle's own; rows naming a cycle the group
+ * does not have are left alone.
+ */
+function debtCycleIds(view: Pick<ShareOutInputs, "cycles">, cycleId: string): Set<string> {
+  const ids = new Set([cycleId]);
+  const startsOn = view.cycles.find((cycle) => cycle.id === cycleId)?.startsOn;
+  if (startsOn === undefined) return ids;
+  for (const cycle of view.cycles) if (cycle.startsOn < startsOn) ids.add(cycle.id);
+  return ids;
+}
+
+/**
+ * Per member, the loans still owed under their stored status and the fines still owed that the
+ * share-out of the cycle deducts. The one rule for the figures of a run and for the repayments and
+ * fine payments its payment writes.
+ */
+export function memberDebts(view: Pick<ShareOutInputs, "loans" | "fines" | "cycles">, cycleId: string): Map<string, MemberDebts> {
+  const cycles = debtCycleIds(view, cycleId);
+  const byMember = new Map<string, MemberDebts>();
+  const debtsOf = (memberId: string) => {
+    let debts = byMember.get(memberId);
+    if (!debts) byMember.set(memberId, (debts = { loans: [], fines: [] }));
+    return debts;
+  };
+  for (const loan of view.loans) {
+    if (cycles.has(loan.cycleId) && isLoanOwed(loan.storedStatus, loan.balance)) debtsOf(loan.memberId).loans.push(loan);
+  }
+  for (const fine of view.fines) {
+    if (cycles.has(fine.cycleId) && isFineOwed(fine)) debtsOf(fine.memberId).fines.push(fine);
+  }
+  // Oldest loan first (disbursement date; equal dates keep their order): it is the first one settled.
+  for (const debts of byMember.values()) debts.loans.sort((a, b) => compareText(a.disbursedOn, b.disbursedOn));
+  return byMember;
+}
+
+/** The interest part of a loan's balance: what a deduction of the whole balance earns the group. */
+function interestInBalance(loan: LoanRow): number {
+  return Math.min(loan.balance, loan.interestOutstanding);
+}
+
 interface Amounts {
   shareCount: number;
   capital: number[];
-  loans: number[];
-  fines: number[];
-  interest: number[];
 }
 
 /**
  * The cycle's members with share or savings rows that are not reversed (draft ones count), in
- * first-row order, with their capital and what the share-out deducts from them: the balances of the
- * loans still owed under their stored status and of the fines still owed.
+ * first-row order, with their capital and what the share-out deducts from them (`memberDebts`).
  */
 export function shareOutMembers(view: ShareOutInputs, cycleId: string): ShareOutMember[] {
   const byMember = new Map<string, Amounts>();
   for (const row of view.shares) {
     if (row.cycleId !== cycleId || isReversed(row)) continue;
     let amounts = byMember.get(row.memberId);
-    if (!amounts) byMember.set(row.memberId, (amounts = { shareCount: 0, capital: [], loans: [], fines: [], interest: [] }));
+    if (!amounts) byMember.set(row.memberId, (amounts = { shareCount: 0, capital: [] }));
     amounts.shareCount += row.shareCount;
     amounts.capital.push(row.amount);
   }
-  for (const loan of view.loans) {
-    if (loan.cycleId !== cycleId || !isLoanOwed(loan.storedStatus, loan.balance)) continue;
-    const amounts = byMember.get(loan.memberId);
-    amounts?.loans.push(loan.balance);
-    amounts?.interest.push(Math.min(loan.balance, loan.interestOutstanding));
-  }
-  for (const fine of view.fines) {
-    if (fine.cycleId === cycleId && isFineOwed(fine)) byMember.get(fine.memberId)?.fines.push(fine.balance);
-  }
-  return Array.from(byMember, ([memberId, amounts]) => ({
-    memberId,
-    shareCount: amounts.shareCount,
-    capital: sumShillings(amounts.capital),
-    loanDebt: sumShillings(amounts.loans),
-    fineDebt: sumShillings(amounts.fines),
-    interestDue: sumShillings(amounts.interest),
-  }));
+  const debts = memberDebts(view, cycleId);
+  return Array.from(byMember, ([memberId, amounts]) => {
+    const owed = debts.get(memberId) ?? { loans: [], fines: [] };
+    return {
+      memberId,
+      shareCount: amounts.shareCount,
+      capital: sumShillings(amounts.capital),
+      loanDebt: sumShillings(owed.loans.map((loan) => loan.balance)),
+      fineDebt: sumShillings(owed.fines.map((fine) => fine.balance)),
+      interestDue: sumShillings(owed.loans.map(interestInBalance)),
+    };
+  });
 }
 
 /**
  * Member numbers as texts that order like the numbers in them ("MCH-2" before "MCH-10"): each run
  * of digits, leading zeros dropped, is led by a character that counts its digits.
  */
-function naturalKeys(view: ShareOutInputs, members: readonly ShareOutMember[]): string[] {
+function naturalKeys(view: Pick<LedgerView, "memberOptions">, memberIds: readonly string[]): string[] {
   const numbers = new Map(view.memberOptions.map((member) => [member.id, member.number]));
-  return members.map((member) =>
-    (numbers.get(member.memberId) ?? "").replace(/\d+/g, (digits) => {
+  return memberIds.map((memberId) =>
+    (numbers.get(memberId) ?? "").replace(/\d+/g, (digits) => {
       const value = digits.replace(/^0+(?=\d)/, "");
       return String.fromCharCode(value.length) + value;
     }),
   );
+}
+
+/**
+ * The order in which equal remainders of a split among members get the shillings left: the lower
+ * member number first ("MCH-2" before "MCH-10"), then the order given.
+ */
+export function byMemberNumber(view: Pick<LedgerView, "memberOptions">, memberIds: readonly string[]): (a: number, b: number) => number {
+  const keys = naturalKeys(view, memberIds);
+  return (a, b) => compareText(keys[a], keys[b]) || a - b;
 }
 
 /**
@@ -201,13 +255,9 @@ function lineTotal(lines: readonly ShareOutLine[], figure: (line: ShareOutLine) 
 export function computeShareOut(view: ShareOutInputs, cycleId: string): ShareOutFigures {
   const members = shareOutMembers(view, cycleId);
   const weights = members.map((member) => Math.max(0, member.shareCount));
-  const numberKeys = naturalKeys(view, members);
+  const lowerNumber = byMemberNumber(view, members.map((member) => member.memberId));
   const surplus = cycleSurplus(view, cycleId, members);
-  const surplusShares = splitSurplus(
-    surplus,
-    weights,
-    (a, b) => weights[b] - weights[a] || compareText(numberKeys[a], numberKeys[b]) || a - b,
-  );
+  const surplusShares = splitSurplus(surplus, weights, (a, b) => weights[b] - weights[a] || lowerNumber(a, b));
   const totalShares = weights.reduce((sum, weight) => sum + weight, 0);
   const lines = members.map((member, index) => shareOutLine(member, surplusShares[index]));
   const payouts = lineTotal(lines, (line) => line.finalPayout);
@@ -331,6 +381,10 @@ export function buildShareOutPlan(
   // Without a cycle there is nothing to share out (the form keeps its button disabled then too).
   if (!view.cycle) return { refusal: SHARE_OUT_NO_SHARES };
   const cycleId = view.cycle.id;
+  // The members have their money: a new run would overwrite the figures they were paid by.
+  if (view.shareOuts.some((shareOut) => shareOut.cycleId === cycleId && shareOut.status === "paid")) {
+    return { refusal: SHARE_OUT_ALREADY_PAID };
+  }
   const figures = computeShareOut(view, cycleId);
   if (figures.lines.length === 0) return { refusal: SHARE_OUT_NO_SHARES };
 

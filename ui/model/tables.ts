@@ -26,6 +26,8 @@ const TABLE_NAMES = [
   "cashbook_templates",
   "share_out_cycles",
   "share_out_lines",
+  "share_out_payouts",
+  "cash_transfers",
   "reconciliations",
   "audit_logs",
 ] as const;

@@ -57,6 +57,10 @@ export interface CycleInfo {
   loanSavingsMultiple: number;
   policySnapshot: JsonValue;
   status: string;
+  /** When a closed cycle was closed (ISO instant); empty while it runs. */
+  closedAt: string;
+  /** The cycle this one follows; empty for the first. */
+  previousCycleId: string;
 }
 
 /** Display-ready member line: every field is already text. */
@@ -424,6 +428,15 @@ export interface CashAccountRow {
   balance: number;
 }
 
+/** A cash account as the settings list it, switched off or not. */
+export interface CashAccountSetting {
+  id: string;
+  name: string;
+  /** As stored: "cash", "bank", "mobile_money" or anything else. */
+  type: string;
+  isActive: boolean;
+}
+
 export interface AuditEventRow {
   id: string;
   action: string;
@@ -431,9 +444,24 @@ export interface AuditEventRow {
   createdAt: string;
 }
 
+/** What a cycle starts with: the whole box, the Jamii money in it, and each cash account's share. */
+export interface CycleOpening {
+  cash: number;
+  jamii: number;
+  accounts: Record<string, number>;
+}
+
 export interface LedgerView {
   organization: OrganizationInfo;
+  /** The cycle being viewed. */
   cycle: CycleInfo | null;
+  /** Every cycle, newest first. */
+  cycles: CycleInfo[];
+  /** The cycle new entries go to. */
+  currentCycle: CycleInfo | null;
+  /** True when the viewed cycle is not the current one: its figures are shown, nothing is written. */
+  readOnly: boolean;
+  opening: CycleOpening;
   user: DesktopUser | null;
   members: MemberRow[];
   memberOptions: MemberOption[];
@@ -462,5 +490,7 @@ export interface LedgerView {
   totals: LedgerTotals;
   counts: LedgerCounts;
   cashAccounts: CashAccountRow[];
+  /** Every cash account in snapshot order, switched-off ones too. */
+  allCashAccounts: CashAccountSetting[];
   auditEvents: AuditEventRow[];
 }

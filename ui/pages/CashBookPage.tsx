@@ -1,4 +1,6 @@
-import { ArrowDownToLine, ArrowUpFromLine, Banknote, Coins, Landmark, Wallet } from "lucide-react";
+import { ArrowDownToLine, ArrowUpFromLine, Banknote, Coins, Landmark, Smartphone, Wallet, type LucideIcon } from "lucide-react";
+import { useState } from "react";
+import { accountTypeLabel } from "../model/cashAccounts";
 import { countOutcomeText } from "../model/cashbook";
 import { formatDate, formatMoney } from "../model/format";
 import type { CashAccountRow, CashbookEntry, LedgerView, ReconciliationRow } from "../model/types";
@@ -14,10 +16,12 @@ import {
   type RecordDetail,
 } from "./blocks";
 import { reverseActions } from "./blocks/correctionActions";
+import { ALL_ACCOUNTS, cashbookShown } from "./cashbookFilter";
 import { CashTransactionsPanel } from "./CashTransactionsPanel";
 import { FundsPanel } from "./FundsPanel";
 import { cashDirectionText, signedCashAmount, sourceTypeText } from "./pageFigures";
 import "./pages.css";
+import "./cashbook.css";
 
 function SignedAmount({ entry }: { entry: CashbookEntry }) {
   return <span className={entry.direction === "out" ? "amount-out" : undefined}>{signedCashAmount(entry)}</span>;
@@ -43,12 +47,15 @@ function EntryDescription({ entry }: { entry: CashbookEntry }) {
 const ENTRY_COLUMNS: RecordColumn<CashbookEntry>[] = [
   { heading: "Kumbukumbu", cell: (entry) => entry.reference, strong: true },
   { heading: "Akaunti", cell: (entry) => entry.cashAccountName },
-  { heading: "Maelezo", cell: (entry) => <EntryDescription entry={entry} /> },
+  { heading: "Maelezo", cell: (entry) => <EntryDescription entry={entry} />, searchText: (entry) => `${entry.description} ${entry.memberName ?? ""}` },
   { heading: "Tarehe", cell: (entry) => formatDate(entry.date) },
   { heading: "Ingia/Toka", cell: cashDirectionText },
-  { heading: "Kiasi", cell: (entry) => <SignedAmount entry={entry} />, numeric: true },
+  { heading: "Kiasi", cell: (entry) => <SignedAmount entry={entry} />, numeric: true, searchText: signedCashAmount },
   { heading: "Salio", cell: (entry) => formatMoney(entry.runningBalance), numeric: true, strong: true },
 ];
+
+/** One account's book names no account on every line: the room goes to the description. */
+const ONE_ACCOUNT_COLUMNS = ENTRY_COLUMNS.filter((column) => column.heading !== "Akaunti");
 
 function describeEntry(entry: CashbookEntry): RecordDetail {
   return {
@@ -96,26 +103,58 @@ function describeCount(count: ReconciliationRow, data: LedgerView, notify: Notif
   };
 }
 
+const ACCOUNT_ICONS: Readonly<Record<string, LucideIcon>> = { bank: Landmark, mobile_money: Smartphone };
+
 function AccountCards({ accounts }: { accounts: CashAccountRow[] }) {
   return (
     <section className="account-grid" aria-label="Akaunti za fedha">
-      {accounts.map((account) => (
-        <div key={account.id} className="panel account-card">
-          <span className="glyph-tile account-icon" aria-hidden="true">
-            <Landmark size={18} />
-          </span>
-          <span className="account-name">{account.name}</span>
-          <strong className="account-balance">{formatMoney(account.balance)}</strong>
-          <StatusBadge tone="success">Salio la mfumo</StatusBadge>
-        </div>
-      ))}
+      {accounts.map((account) => {
+        const Icon = ACCOUNT_ICONS[account.type] ?? Wallet;
+        const typeLabel = accountTypeLabel(account.type);
+        return (
+          <div key={account.id} className="panel account-card">
+            <span className="glyph-tile account-icon" aria-hidden="true">
+              <Icon size={18} />
+            </span>
+            <span className="account-name">
+              {account.name}
+              {typeLabel.toLowerCase() === account.name.toLowerCase() ? null : <small>{typeLabel}</small>}
+            </span>
+            <strong className="account-balance">{formatMoney(account.balance)}</strong>
+            <StatusBadge tone="success">Salio la mfumo</StatusBadge>
+          </div>
+        );
+      })}
     </section>
+  );
+}
+
+/** The choice of the book shown: every entry, or one account's with that account's own balance. */
+function AccountFilter({ accounts, chosen, onChoose }: { accounts: CashAccountRow[]; chosen: string; onChoose: (id: string) => void }) {
+  const choices = [{ id: ALL_ACCOUNTS, name: "Akaunti zote" }, ...accounts];
+  return (
+    <div className="account-filter" role="group" aria-label="Chuja kitabu cha fedha kwa akaunti">
+      <span className="account-filter-label">Onyesha</span>
+      {choices.map((choice) => (
+        <button
+          key={choice.id}
+          type="button"
+          className="account-filter-choice"
+          aria-pressed={choice.id === chosen}
+          onClick={() => onChoose(choice.id)}
+        >
+          {choice.name}
+        </button>
+      ))}
+    </div>
   );
 }
 
 /** "fedha": account balances, the cash book with its running balance, and the cash counts. */
 export function CashBookPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, counts } = data;
+  const [chosenAccount, setChosenAccount] = useState(ALL_ACCOUNTS);
+  const book = cashbookShown(data, chosenAccount);
   return (
     <div className="page-stack">
       <FundsPanel data={data} />
@@ -136,18 +175,16 @@ export function CashBookPage({ data, notify }: { data: LedgerView; notify: Notif
           detail={`${counts.expenses} miamala`}
         />
       </MetricGrid>
+      {data.cashAccounts.length > 1 && <AccountFilter accounts={data.cashAccounts} chosen={book.accountId} onChoose={setChosenAccount} />}
       <RecordListOrEmpty
-        title="Miamala ya kitabu cha fedha"
-        subtitle="Hisa, mikopo, marejesho, Jamii, mapato na matumizi huingia hapa moja kwa moja."
-        columns={ENTRY_COLUMNS}
-        rows={data.cashbookEntries}
+        key={book.accountId}
+        title={book.title}
+        subtitle={book.subtitle}
+        columns={book.accountId === ALL_ACCOUNTS ? ENTRY_COLUMNS : ONE_ACCOUNT_COLUMNS}
+        rows={book.entries}
         rowKey={(entry) => entry.id}
         describe={describeEntry}
-        empty={{
-          icon: Banknote,
-          title: "Bado hakuna miamala ya kitabu cha fedha",
-          description: "Mapato na matumizi yataonekana hapa mara tu yanapohifadhiwa.",
-        }}
+        empty={{ icon: Banknote, ...book.empty }}
       />
       <CashTransactionsPanel data={data} notify={notify} />
       {data.reconciliations.length > 0 && (

@@ -18,7 +18,7 @@ export function LedgerRecordsPage({ activeView, data, notify }: LedgerRecordPage
     case "faini":
       return <FinesPage data={data} notify={notify} />;
     case "mgao":
-      return <ShareOutPage data={data} />;
+      return <ShareOutPage data={data} notify={notify} />;
     default:
       return null;
   }

@@ -131,7 +131,9 @@ export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify
         empty={{
           icon: CalendarDays,
           title: "Bado hakuna mkutano",
-          description: "Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali.",
+          description: data.readOnly
+            ? "Mzunguko huu haukuwa na mkutano uliorekodiwa."
+            : "Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali.",
         }}
       />
       {correcting && notify ? (

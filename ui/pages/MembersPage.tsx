@@ -1,5 +1,5 @@
 import { HandCoins, PiggyBank, Printer, Search, UserRound, Users } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { formatMoney, personInitials } from "../model/format";
 import type { LedgerView, MemberRow } from "../model/types";
 import type { Notify, OpenStatement, OverviewPageProps } from "../shell/pageProps";
@@ -87,7 +87,7 @@ interface MemberListProps {
 }
 
 function MemberList({ data, notify, members, query, setQuery, openStatement }: MemberListProps) {
-  const shown = members.filter((member) => memberMatches(member, query));
+  const shown = useMemo(() => members.filter((member) => memberMatches(member, query)), [members, query]);
   const { openRow, open, close } = useOpenRecord(members, (member) => member.id);
   // The statement opens once the member's dialog has closed and handed focus back, so that closing
   // the statement returns focus to the member's row.
@@ -118,7 +118,15 @@ function MemberList({ data, notify, members, query, setQuery, openStatement }: M
           Chapisha taarifa za wanachama wote
         </button>
       </div>
-      <RecordTable columns={COLUMNS} rows={shown} rowKey={(member) => member.id} onOpen={open} label="Wanachama" />
+      <RecordTable
+        columns={COLUMNS}
+        rows={shown}
+        rowKey={(member) => member.id}
+        onOpen={open}
+        label="Wanachama"
+        filterKey={query}
+        revealKey={openRow?.id ?? null}
+      />
       <p className="table-footer">
         Inaonyesha {shown.length} kati ya wanachama {members.length}
       </p>

@@ -170,7 +170,11 @@ export function SocialFundPage({ data, notify }: { data: LedgerView; notify: Not
         <EmptyState
           icon={HeartHandshake}
           title="Mfuko wa Jamii bado hauna miamala"
-          description="Rekodi mchango, toa msaada au mkopo wa Jamii kuanza kutumia hesabu hii."
+          description={
+            data.readOnly
+              ? "Mzunguko huu haukuwa na mchango, msaada wala mkopo wa Jamii."
+              : "Rekodi mchango, toa msaada au mkopo wa Jamii kuanza kutumia hesabu hii."
+          }
         />
       )}
     </div>

@@ -138,7 +138,7 @@ describe("the share-out page", () => {
       }),
       TODAY,
     );
-    render(<ShareOutPage data={data} />);
+    render(<ShareOutPage data={data} notify={vi.fn()} />);
     const readiness = document.querySelector(".readiness-panel")!;
     expect(readiness.textContent).not.toContain("tayari");
     expect(readiness.textContent).toContain("Upungufu wa TZS 37,200");

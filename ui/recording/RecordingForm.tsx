@@ -16,6 +16,7 @@ import { ReconciliationForm } from "./forms/ReconciliationForm";
 import { RepaymentForm } from "./forms/RepaymentForm";
 import { ShareOutForm } from "./forms/ShareOutForm";
 import { SharesForm } from "./forms/SharesForm";
+import { TransferForm } from "./forms/TransferForm";
 import type { MeetingHeader } from "./meetingDraft";
 import type { CorrectedMeeting, MeetingEntryLine } from "./meetingEntry";
 import type { RecordingType } from "./recordingTypes";
@@ -79,6 +80,8 @@ export function RecordingForm(props: RecordingFormProps) {
       return <JamiiRepaymentForm data={data} onChoiceChange={onChoiceChange} />;
     case "reconciliation":
       return <ReconciliationForm data={data} onChoiceChange={onChoiceChange} />;
+    case "transfer":
+      return <TransferForm data={data} />;
     case "shareout":
       return <ShareOutForm data={data} />;
   }

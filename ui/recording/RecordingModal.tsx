@@ -19,7 +19,7 @@ import { desktopRouter } from "../foundation/desktopRouter";
 import type { MemberFileReading } from "../import/readMemberFile";
 import { meetingOnDate, meetingOnDateQuestion } from "../model/meetings";
 import type { LedgerView } from "../model/types";
-import { SavingLabel, trapTab } from "../pages/blocks/DialogFrame";
+import { DialogFrame, SavingLabel, trapTab } from "../pages/blocks/DialogFrame";
 import { AddAnotherButton, SavedNotice, useAddAnother } from "./forms/addAnother";
 import { RecordingForm } from "./RecordingForm";
 import { DraftOffer, MeetingConfirmation } from "./MeetingPanels";
@@ -94,7 +94,33 @@ function sameDateWarning(view: LedgerView, date: string, corrected: CorrectedMee
   return existing && existing.id !== corrected?.id ? meetingOnDateQuestion(existing) : undefined;
 }
 
-export function RecordingModal({ type: requestedType, data, onClose, notify, corrected }: RecordingModalProps) {
+/** A form never opens on an earlier cycle shown read-only: new entries go to the current cycle. */
+export function RecordingModal(props: RecordingModalProps) {
+  return props.data.readOnly ? <ReadOnlyRefusal onClose={props.onClose} /> : <RecordingDialog {...props} />;
+}
+
+function ReadOnlyRefusal({ onClose }: { onClose: () => void }) {
+  return (
+    <DialogFrame title="Mzunguko huu umefungwa" subtitle="Rekodi mpya zinaingia mzunguko unaoendelea." className="recording-dialog" onClose={onClose}>
+      <div className="dialog-body">
+        <div className="recording-warning" role="alert">
+          <TriangleAlert aria-hidden="true" size={20} />
+          <div>
+            <h3>Rudi kwenye mzunguko unaoendelea</h3>
+            <p>Unatazama mzunguko wa awali, unaosomwa tu. Chagua mzunguko unaoendelea kuweka rekodi hii.</p>
+          </div>
+        </div>
+      </div>
+      <footer className="dialog-footer">
+        <button type="button" className="button button-light" onClick={onClose}>
+          Funga
+        </button>
+      </footer>
+    </DialogFrame>
+  );
+}
+
+function RecordingDialog({ type: requestedType, data, onClose, notify, corrected }: RecordingModalProps) {
   const type = resolveRecordingType(requestedType);
   const meetingCorrection = type === "meeting" ? corrected : undefined;
   const texts = meetingCorrection ? correctionTexts(meetingCorrection) : RECORDING_TEXTS[type];

@@ -75,6 +75,11 @@ export const RECORDING_TEXTS: Record<RecordingType, RecordingTexts> = {
     subtitle: "Linganisha salio la mfumo na fedha ulizohesabu.",
     saveLabel: "Hifadhi hakikisho",
   },
+  transfer: {
+    title: "Hamisha fedha",
+    subtitle: "Hamisha fedha kati ya akaunti mbili za kikundi; mapato na matumizi hayabadiliki.",
+    saveLabel: "Hamisha fedha",
+  },
   shareout: {
     title: "Hakikisho la mgao",
     subtitle: "Kagua vizuizi na hesabu mgao wa kila mwanachama.",
@@ -115,6 +120,8 @@ export function formBlocksSave(type: RecordingType, view: LedgerView, form: Form
       return view.cashAccounts.length === 0 || !form.choiceMade;
     case "shareout":
       return view.shareOutVerification.eligibleMembers === 0;
+    case "transfer":
+      return view.cashAccounts.length < 2;
     case "fine_payment":
     case "repayment":
     case "jamii_repayment":

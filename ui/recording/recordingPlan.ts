@@ -33,8 +33,14 @@ export interface Refusal {
   field?: string;
 }
 
+/** A recording whose model action builds the whole plan itself, its audit row included. */
+export interface PlannedRecording {
+  plan: WritePlan;
+  successText: string;
+}
+
 /** A form either refuses with a text, or names what it records. */
-export type RecordingPlan = Refusal | RecordingRows;
+export type RecordingPlan = Refusal | RecordingRows | PlannedRecording;
 
 function withId(row: Row): Row {
   return typeof row.id === "string" ? row : { ...row, id: newRowId() };
@@ -103,8 +109,9 @@ export function groupRecord(context: RecordingContext, prefix: string): Row {
 }
 
 /** A recorded row of a cycle: the current one unless the row follows an earlier record's cycle. */
-export function cycleRecord(context: RecordingContext, prefix: string, cycleId = context.cycleId): Row {
-  return { ...groupRecord(context, prefix), cycle_id: cycleId };
+/** New entries belong to the current cycle, even a payment of a debt carried from an earlier one. */
+export function cycleRecord(context: RecordingContext, prefix: string): Row {
+  return { ...groupRecord(context, prefix), cycle_id: context.cycleId };
 }
 
 /** A row that counts in the books at once, posted now by the user who records it. */

@@ -17,6 +17,7 @@ export type RecordingType =
   | "jamii_payout"
   | "jamii_repayment"
   | "reconciliation"
+  | "transfer"
   | "shareout";
 
 export interface RecordingModalProps {

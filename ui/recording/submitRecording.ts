@@ -19,6 +19,7 @@ import { buildMemberPlan } from "./forms/memberRows";
 import { buildReconciliationPlan } from "./forms/reconciliationRows";
 import { buildRepaymentPlan } from "./forms/repaymentRows";
 import { buildSharesPlan } from "./forms/sharesRows";
+import { buildTransferRecording } from "./forms/transferRows";
 import { meetingChangeBlock } from "./meetingCorrection";
 import {
   buildMeetingBatch,
@@ -33,6 +34,7 @@ import { showsCycleBlock } from "./recordingCatalog";
 import {
   recordingWritePlan,
   type FormValues,
+  type PlannedRecording,
   type RecordingContext,
   type RecordingPlan,
   type RecordingRows,
@@ -93,6 +95,7 @@ const PLAN_BUILDERS: Record<SingleRowType, PlanBuilder> = {
   jamii_payout: buildJamiiPayoutPlan,
   jamii_repayment: buildJamiiRepaymentPlan,
   reconciliation: buildReconciliationPlan,
+  transfer: buildTransferRecording,
 };
 
 export function recordingContext(view: LedgerView, userId: string, now: Date): RecordingContext {
@@ -119,8 +122,9 @@ function refuse(effects: RecordingEffects, refusal: Refusal | string) {
 }
 
 /** The rows and their audit entry are one action: a refusal of either stores nothing. */
-async function record(type: RecordingType, recording: RecordingRows, context: RecordingContext, effects: RecordingEffects) {
-  const { error } = await effects.client.transact(recordingWritePlan(type, recording, context));
+async function record(type: RecordingType, recording: RecordingRows | PlannedRecording, context: RecordingContext, effects: RecordingEffects) {
+  const plan = "plan" in recording ? recording.plan : recordingWritePlan(type, recording, context);
+  const { error } = await effects.client.transact(plan);
   if (error) return refuse(effects, saveFailedText(error.message));
   finish(effects, recording.successText);
 }

@@ -2,6 +2,7 @@
 // dialog opens is offered first; once answered, every change is kept until the meeting is posted
 // or the changes are discarded.
 import { useCallback, useMemo, useState, type Dispatch, type SetStateAction } from "react";
+import { defaultAccountId } from "../model/cashAccounts";
 import { todayIso } from "../model/format";
 import type { LedgerView } from "../model/types";
 import {
@@ -19,7 +20,7 @@ import type { FormValues } from "./recordingPlan";
 
 /** The fields a fresh meeting starts with; a correction starts from the meeting it corrects. */
 function startingHeader(view: LedgerView, corrected: CorrectedMeeting | undefined): MeetingHeader {
-  const account = view.cashAccounts[0]?.id ?? "";
+  const account = defaultAccountId(view.cashAccounts);
   if (!corrected) return { meeting_date: todayIso(), starts_at: "", location: "", cash_account_id: account };
   return {
     meeting_date: corrected.date,

@@ -26,6 +26,7 @@ function view(role: string, withCycle = true): LedgerView {
       transaction_categories: [{ id: "cat-1", organization_id: ORG, kind: "income", name: "Mapato mengine", is_active: true }],
       jamii_payout_reasons: [{ id: "reason-1", organization_id: ORG, name: "Dharura ya afya", is_active: true }],
       loan_policy_bands: [{ id: "band-1", cycle_id: "cycle-1", min_amount: 1000, max_amount: 50000, term_months: 3, interest_rate: 5 }],
+      cash_accounts: [{ id: "cash-1", organization_id: ORG, name: "Taslimu", account_type: "cash", is_active: true }],
     },
   });
 }
@@ -83,12 +84,20 @@ function panel(): HTMLElement {
 }
 
 describe("settings page for a non-chairperson", () => {
-  it("disables every save, add and on/off button in every section", () => {
+  it("disables every save, add and on/off button in every section but the accounts, which the treasurer keeps", () => {
     renderPage(view("treasurer"));
     let buttonsSeen = 0;
     for (const section of SETTINGS_SECTIONS) {
       openSection(section.label);
-      for (const button of within(panel()).queryAllByRole("button")) {
+      const buttons = within(panel()).queryAllByRole("button") as HTMLButtonElement[];
+      if (section.key === "accounts") {
+        expect(buttons.map((button) => [button.textContent, button.disabled])).toEqual([
+          ["Simamisha", false],
+          ["Ongeza akaunti", false],
+        ]);
+        continue;
+      }
+      for (const button of buttons) {
         expect(button).toHaveProperty("disabled", true);
         buttonsSeen += 1;
       }

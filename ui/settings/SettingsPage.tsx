@@ -1,9 +1,10 @@
 // The settings page: a list of sections beside the panel of the chosen one.
-import { Building2, History, SlidersHorizontal, UsersRound, type LucideIcon } from "lucide-react";
+import { Building2, History, Landmark, SlidersHorizontal, UsersRound, type LucideIcon } from "lucide-react";
 import { useMemo, useState, type ComponentType } from "react";
 import { getDataClient } from "../foundation/dataClient";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { SettingsPageProps } from "../shell/pageProps";
+import { AccountsSection } from "./AccountsSection";
 import { AuditSection } from "./AuditSection";
 import { BackupSection } from "./BackupSection";
 import { CategoriesSection } from "./CategoriesSection";
@@ -26,6 +27,7 @@ const SECTION_BODIES: Record<SectionKey, ComponentType<SectionProps>> = {
   finance: FinanceSection,
   jamii: JamiiSection,
   categories: CategoriesSection,
+  accounts: AccountsSection,
   roles: RolesSection,
   fines: FinesSection,
   integrations: IntegrationsSection,
@@ -36,6 +38,7 @@ const SECTION_BODIES: Record<SectionKey, ComponentType<SectionProps>> = {
 const SECTION_ICONS: Partial<Record<SectionKey, LucideIcon>> = {
   group: Building2,
   roles: UsersRound,
+  accounts: Landmark,
   audit: History,
 };
 

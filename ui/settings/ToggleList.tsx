@@ -1,4 +1,4 @@
-// A list of switchable setting rows (loan bands, payout reasons, categories, fine types).
+// A list of switchable setting rows (loan bands, payout reasons, categories, fine types, cash accounts).
 import { Loader2 } from "lucide-react";
 import { useState } from "react";
 import { StatusBadge } from "../pages/blocks";
@@ -12,19 +12,26 @@ export interface ToggleItem {
   isActive: boolean;
 }
 
-interface ToggleListProps {
+/** The rows of a settings table switch with a plain update; rows with rules of their own bring their switch. */
+type ToggleSwitch =
+  | { table: ToggleTable; organizationId: string; onToggle?: never }
+  | { onToggle: (item: ToggleItem) => Promise<unknown>; table?: never; organizationId?: never };
+
+type ToggleListProps = ToggleSwitch & {
   items: readonly ToggleItem[];
-  table: ToggleTable;
-  organizationId: string;
   context: ActionContext;
   label: string;
-}
+};
 
-export function ToggleList({ items, table, organizationId, context, label }: ToggleListProps) {
+export function ToggleList({ items, context, label, ...toggleSwitch }: ToggleListProps) {
+  const switchOf = (item: ToggleItem) => () =>
+    toggleSwitch.onToggle
+      ? toggleSwitch.onToggle(item)
+      : runToggle(context, togglePlan(toggleSwitch.organizationId, { table: toggleSwitch.table, id: item.id, isActive: item.isActive }));
   return (
     <ul className="settings-list" aria-label={label}>
       {items.map((item) => (
-        <ToggleRow key={item.id} item={item} table={table} organizationId={organizationId} context={context} />
+        <ToggleRow key={item.id} item={item} canEdit={context.canEdit} run={switchOf(item)} />
       ))}
     </ul>
   );
@@ -32,18 +39,17 @@ export function ToggleList({ items, table, organizationId, context, label }: Tog
 
 interface ToggleRowProps {
   item: ToggleItem;
-  table: ToggleTable;
-  organizationId: string;
-  context: ActionContext;
+  canEdit: boolean;
+  run: () => Promise<unknown>;
 }
 
-function ToggleRow({ item, table, organizationId, context }: ToggleRowProps) {
+function ToggleRow({ item, canEdit, run }: ToggleRowProps) {
   const [pending, setPending] = useState(false);
   const buttonLabel = item.isActive ? "Simamisha" : "Washa";
 
   async function toggle() {
     setPending(true);
-    await runToggle(context, togglePlan(organizationId, { table, id: item.id, isActive: item.isActive }));
+    await run();
     setPending(false);
   }
 
@@ -57,7 +63,7 @@ function ToggleRow({ item, table, organizationId, context }: ToggleRowProps) {
       <button
         type="button"
         className="button button-light button-small settings-row-action"
-        disabled={!context.canEdit || pending}
+        disabled={!canEdit || pending}
         aria-label={`${buttonLabel}: ${item.title}`}
         onClick={() => void toggle()}
       >

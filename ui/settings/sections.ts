@@ -6,6 +6,7 @@ export type SectionKey =
   | "finance"
   | "jamii"
   | "categories"
+  | "accounts"
   | "roles"
   | "fines"
   | "integrations"
@@ -24,6 +25,7 @@ export const SETTINGS_SECTIONS: readonly SettingsSection[] = [
   { key: "finance", label: "Sera za fedha", description: "Bei ya hisa, riba na sera za msingi." },
   { key: "jamii", label: "Mfuko wa Jamii", description: "Kiasi, mipaka na sababu za msaada." },
   { key: "categories", label: "Makundi ya miamala", description: "Makundi yanayotumika kwenye mapato na matumizi." },
+  { key: "accounts", label: "Akaunti za fedha", description: "Taslimu, benki na pesa ya simu za kikundi." },
   { key: "roles", label: "Viongozi na ruhusa", description: "Watumiaji halisi wenye nafasi kwenye kikundi." },
   { key: "fines", label: "Aina za faini", description: "Aina za faini zilizowekwa na kikundi." },
   { key: "integrations", label: "Miunganisho", description: "Huduma za nje ambazo kikundi kingeweza kuunganisha." },

@@ -1,16 +1,20 @@
 // The frame of an open group: sidebar, top bar, page header, the active page and the overlays.
+// Pages of cycle figures show the chosen cycle; everything that writes works on the current one.
+import { ReadOnlyViewContext } from "../pages/blocks/readOnlyView";
 import { StatementView } from "../pages/statement/StatementView";
 import { RecordingModal } from "../recording/RecordingModal";
 import { useBackupActions } from "../settings/useBackupActions";
 import { canEditSettings } from "../settings/settingsUser";
 import type { LedgerView } from "../model/types";
+import type { RecordingType } from "../recording/recordingTypes";
 import { CommandPalette } from "./CommandPalette";
+import { viewForPage } from "./cycleChoice";
 import { HelpPanel } from "./HelpPanel";
 import { NotificationsPanel } from "./NotificationsPanel";
 import type { OrganizationEntry } from "./OrganizationSwitcher";
 import { PageBody } from "./PageBody";
 import { PageHeader } from "./PageHeader";
-import { backupPaletteActions } from "./paletteActions";
+import { backupPaletteActions, recordingPaletteActions } from "./paletteActions";
 import type { PageKey } from "./pageProps";
 import { ProfilePanel } from "./ProfilePanel";
 import { Sidebar } from "./Sidebar";
@@ -23,7 +27,12 @@ import "./shell.css";
 export interface AppShellProps {
   accountMode: boolean;
   organizationName: string;
+  /** The view of the chosen cycle, read-only when that is an earlier one. */
   accountData: LedgerView;
+  /** The view of the current cycle, when an earlier one is chosen; defaults to `accountData`. */
+  currentData?: LedgerView;
+  /** Shows another cycle's figures; the current cycle's id (or "") brings the pages back to it. */
+  onCycleSelect?: (cycleId: string) => void;
   organizations: OrganizationEntry[];
   activeOrganizationId: string;
   onOrganizationSelect: (id: string) => void;
@@ -33,14 +42,23 @@ export interface AppShellProps {
 export function AppShell({
   organizationName,
   accountData,
+  currentData = accountData,
+  onCycleSelect = () => undefined,
   organizations,
   activeOrganizationId,
   onOrganizationSelect,
   onCreateOrganization,
 }: AppShellProps) {
   const shell = useShellState();
-  const user = userSummary(accountData);
+  const user = userSummary(currentData);
   const backup = useBackupActions({ notify: shell.notify });
+  const pageData = viewForPage(shell.activeView, accountData, currentData);
+
+  /** Every recording form opens on the current cycle: an earlier one shown is left first. */
+  function startRecording(type: RecordingType) {
+    if (accountData.readOnly) onCycleSelect(currentData.currentCycle?.id ?? "");
+    shell.setOpenModal(type);
+  }
 
   /** Panels close themselves before switching page. */
   function navigateFrom(closePanel: (open: false) => void) {
@@ -77,18 +95,22 @@ export function AppShell({
             activeView={shell.activeView}
             organizationName={organizationName}
             role={user.role}
-            onAction={shell.setOpenModal}
+            view={pageData}
+            onAction={startRecording}
+            onCycleSelect={onCycleSelect}
           />
           <div className="app-page-body">
-            <PageBody
-              activeView={shell.activeView}
-              data={accountData}
-              query={shell.query}
-              setQuery={shell.setQuery}
-              changeView={shell.changeView}
-              notify={shell.notify}
-              openStatement={shell.openStatement}
-            />
+            <ReadOnlyViewContext.Provider value={pageData.readOnly}>
+              <PageBody
+                activeView={shell.activeView}
+                data={pageData}
+                query={shell.query}
+                setQuery={shell.setQuery}
+                changeView={shell.changeView}
+                notify={shell.notify}
+                openStatement={shell.openStatement}
+              />
+            </ReadOnlyViewContext.Provider>
           </div>
         </main>
       </div>
@@ -102,12 +124,13 @@ export function AppShell({
           data={accountData}
           onOpenRecord={shell.openRecord}
           onOpenStatement={shell.openStatement}
-          actions={canEditSettings(accountData.user) ? backupPaletteActions(backup) : []}
+          actions={canEditSettings(currentData.user) ? backupPaletteActions(backup) : []}
+          recordings={recordingPaletteActions(user.role, startRecording)}
         />
       ) : null}
       {shell.notificationsOpen ? (
         <NotificationsPanel
-          view={accountData}
+          view={currentData}
           onClose={() => shell.setNotificationsOpen(false)}
           onNavigate={navigateFrom(shell.setNotificationsOpen)}
         />
@@ -126,13 +149,13 @@ export function AppShell({
       {shell.openModal ? (
         <RecordingModal
           type={shell.openModal}
-          data={accountData}
+          data={currentData}
           onClose={() => shell.setOpenModal(null)}
           notify={shell.notify}
         />
       ) : null}
       {shell.statement ? (
-        <StatementView data={accountData} memberId={shell.statement.memberId} onClose={shell.closeStatement} />
+        <StatementView data={pageData} memberId={shell.statement.memberId} onClose={shell.closeStatement} />
       ) : null}
       {backup.dialog}
       {shell.toast ? <Toast text={shell.toast} onDismiss={shell.dismissToast} /> : null}

@@ -4,7 +4,7 @@ import type { KeyboardEvent } from "react";
 import { FileText, Receipt, UserRound } from "lucide-react";
 import type { LedgerView } from "../model/types";
 import { filterNavigation } from "./navigation";
-import { filterActions, PaletteActionList, type PaletteAction } from "./paletteActions";
+import { filterActions, filterRecordingActions, PaletteActionList, type PaletteAction } from "./paletteActions";
 import type { OpenStatement, PageKey } from "./pageProps";
 import { PaletteItem } from "./PaletteItem";
 import { entryHits, memberHits, type SearchHit } from "./recordSearch";
@@ -20,6 +20,8 @@ interface CommandPaletteProps {
   onOpenRecord: (hit: SearchHit) => void;
   onOpenStatement: OpenStatement;
   actions?: readonly PaletteAction[];
+  /** The recordings, offered once the query is long enough. */
+  recordings?: readonly PaletteAction[];
 }
 
 function HitList({ heading, hits, icon, onOpen }: { heading: string; hits: SearchHit[]; icon: typeof FileText; onOpen: (hit: SearchHit) => void }) {
@@ -34,13 +36,23 @@ function HitList({ heading, hits, icon, onOpen }: { heading: string; hits: Searc
   );
 }
 
-export function CommandPalette({ query, setQuery, onChoose, onClose, data, onOpenRecord, onOpenStatement, actions = [] }: CommandPaletteProps) {
+export function CommandPalette({
+  query,
+  setQuery,
+  onChoose,
+  onClose,
+  data,
+  onOpenRecord,
+  onOpenStatement,
+  actions = [],
+  recordings = [],
+}: CommandPaletteProps) {
   const items = filterNavigation(query);
   const members = memberHits(data, query);
   const found = entryHits(data, query);
   const statements = statementEntries(data.members, query);
-  const matchingActions = filterActions(actions, query);
-  const nothingFound = items.length === 0 && members.length === 0 && found.length === 0;
+  const matchingActions = [...filterRecordingActions(recordings, query), ...filterActions(actions, query)];
+  const nothingFound = items.length === 0 && members.length === 0 && found.length === 0 && matchingActions.length === 0;
 
   function chooseFirstOnEnter(event: KeyboardEvent<HTMLInputElement>) {
     if (event.key !== "Enter") return;

@@ -1,7 +1,8 @@
 // The group button at the top of the sidebar and its menu of the groups on this computer.
-import { useEffect, useRef, type Dispatch, type SetStateAction } from "react";
+import { useCallback, useRef, type Dispatch, type SetStateAction } from "react";
 import { Check, ChevronsUpDown, Plus } from "lucide-react";
 import { personInitials } from "../model/format";
+import { useOutsidePress } from "./useOutsidePress";
 
 export interface OrganizationEntry {
   id: string;
@@ -31,14 +32,8 @@ export function OrganizationSwitcher({
 }: OrganizationSwitcherProps) {
   const rootRef = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
-    if (!menuOpen) return;
-    function closeOnOutsidePress(event: MouseEvent) {
-      if (!rootRef.current?.contains(event.target as Node)) setMenuOpen(false);
-    }
-    document.addEventListener("mousedown", closeOnOutsidePress);
-    return () => document.removeEventListener("mousedown", closeOnOutsidePress);
-  }, [menuOpen, setMenuOpen]);
+  const closeMenu = useCallback(() => setMenuOpen(false), [setMenuOpen]);
+  useOutsidePress(rootRef, menuOpen, closeMenu);
 
   function choose(id: string) {
     setMenuOpen(false);

@@ -1,5 +1,5 @@
 // Title, subtitle and header actions of every page the shell shows.
-import { Banknote, FileSpreadsheet, HandCoins, Scale, Undo2, type LucideIcon } from "lucide-react";
+import { ArrowLeftRight, Banknote, FileSpreadsheet, HandCoins, Scale, Undo2, type LucideIcon } from "lucide-react";
 import type { RecordingType } from "../recording/recordingTypes";
 import type { PageKey } from "./pageProps";
 
@@ -73,7 +73,10 @@ export const PAGES: Readonly<Record<PageKey, PageInfo>> = {
   fedha: {
     title: "Kitabu cha fedha",
     subtitle: "Mzunguko wa fedha, akaunti na upatanisho.",
-    secondary: [{ label: "Hakiki fedha", type: "reconciliation", icon: Scale }],
+    secondary: [
+      { label: "Hakiki fedha", type: "reconciliation", icon: Scale },
+      { label: "Hamisha fedha", type: "transfer", icon: ArrowLeftRight },
+    ],
     primary: { label: "Rekodi muamala", type: "cash" },
   },
   mgao: {
@@ -94,8 +97,24 @@ export const PAGES: Readonly<Record<PageKey, PageInfo>> = {
   },
 };
 
-/** The header buttons of a page for the signed-in role: plain members get only the primary one. */
-export function pageActions(key: PageKey, role: string | undefined): { secondary: PageAction[]; primary?: PageAction } {
+/**
+ * The header buttons of a page for the signed-in role: plain members get only the primary one. An
+ * earlier cycle shown read-only takes no new entries, so it gets none.
+ */
+export function pageActions(
+  key: PageKey,
+  role: string | undefined,
+  readOnly = false,
+): { secondary: PageAction[]; primary?: PageAction } {
+  if (readOnly) return { secondary: [], primary: undefined };
   const page = PAGES[key];
   return { secondary: role === "member" ? [] : page.secondary, primary: page.primary };
+}
+
+/** Every recording the role may start from a page header, with the title of the page it belongs to. */
+export function recordingActions(role: string | undefined): (PageAction & { pageTitle: string })[] {
+  return (Object.keys(PAGES) as PageKey[]).flatMap((key) => {
+    const { secondary, primary } = pageActions(key, role);
+    return [...(primary ? [primary] : []), ...secondary].map((action) => ({ ...action, pageTitle: PAGES[key].title }));
+  });
 }

@@ -1,7 +1,10 @@
-// Actions the command palette can start besides opening a page: backing up and restoring the group.
-import { ArchiveRestore, ArrowRight, HardDriveDownload, type LucideIcon } from "lucide-react";
+// Actions the command palette can start besides opening a page: backing up and restoring the
+// group, and the recordings of the page headers.
+import { ArchiveRestore, ArrowRight, HardDriveDownload, Plus, type LucideIcon } from "lucide-react";
+import type { RecordingType } from "../recording/recordingTypes";
 import { BACKUP_TEXTS } from "../settings/backupFlow";
 import type { BackupActions } from "../settings/useBackupActions";
+import { recordingActions } from "./pages";
 
 export interface PaletteAction {
   key: string;
@@ -15,6 +18,23 @@ export function backupPaletteActions(backup: BackupActions): PaletteAction[] {
     { key: "backup-save", label: BACKUP_TEXTS.save, icon: HardDriveDownload, run: () => void backup.save() },
     { key: "backup-restore", label: BACKUP_TEXTS.restore, icon: ArchiveRestore, run: () => void backup.restoreFromFile() },
   ];
+}
+
+/** "Rekodi hisa · Hisa na akiba" and the like: every recording the role may start, each opening its form. */
+export function recordingPaletteActions(role: string | undefined, startRecording: (type: RecordingType) => void): PaletteAction[] {
+  return recordingActions(role).map(({ label, type, icon, pageTitle }) => ({
+    key: `record-${type}`,
+    label: `${label} · ${pageTitle}`,
+    icon: icon ?? Plus,
+    run: () => startRecording(type),
+  }));
+}
+
+/** Recordings are offered once three letters are typed, so browsing the pages stays a short list. */
+const RECORDING_QUERY_MIN = 3;
+
+export function filterRecordingActions(actions: readonly PaletteAction[], query: string): PaletteAction[] {
+  return query.trim().length < RECORDING_QUERY_MIN ? [] : filterActions(actions, query);
 }
 
 /** Actions whose label, or one of its words, starts with the query, ignoring case; all of them

@@ -1,6 +1,7 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { AmountInput } from "../../foundation/AmountInput";
 import { DialogFrame, SavingLabel } from "./DialogFrame";
+import { useReadOnlyView } from "./readOnlyView";
 import type { ActionAnswers, ActionQuestions, RecordDetail } from "./recordTypes";
 import "./blocks.css";
 
@@ -51,7 +52,8 @@ function ActionQuestionFields({ questions }: { questions: ActionQuestions }) {
  * action that asks questions (a reason, an amount) shows them in place first and runs on its
  * confirm button; a refusal or a failure stays in the dialog with everything typed.
  */
-export function RecordDetailDialog({ title, subtitle, fields, actions = [], onClose }: RecordDetailDialogProps) {
+export function RecordDetailDialog({ title, subtitle, fields, actions: offered = [], onClose }: RecordDetailDialogProps) {
+  const actions = useReadOnlyView() ? [] : offered;
   const [pending, setPending] = useState<number | null>(null);
   const [asking, setAsking] = useState<number | null>(null);
   const [message, setMessage] = useState("");

@@ -35,9 +35,11 @@ export async function runCorrection(
   return true;
 }
 
+// An earlier cycle shown read-only offers none of these: its entries are neither reversed, rejected nor waived.
+
 /** "Batilisha" for a leader, on an entry not yet reversed; blocked while entries that hang on it are live. */
 export function reverseActions(view: LedgerView, target: ReversalTarget, notify: Notify): RecordAction[] {
-  if (!canCorrect(view) || isReversed(target)) return [];
+  if (view.readOnly || !canCorrect(view) || isReversed(target)) return [];
   return [
     {
       label: "Batilisha",
@@ -54,7 +56,7 @@ export function reverseActions(view: LedgerView, target: ReversalTarget, notify:
 
 /** "Kataa ombi" on an application that can still be decided. */
 export function rejectActions(view: LedgerView, application: LoanApplicationRow, notify: Notify): RecordAction[] {
-  if (!canRejectApplication(application, view)) return [];
+  if (view.readOnly || !canRejectApplication(application, view)) return [];
   return [
     {
       label: "Kataa ombi",
@@ -70,7 +72,7 @@ export function rejectActions(view: LedgerView, application: LoanApplicationRow,
 
 /** "Samehe faini" on a fine with a balance: the whole balance or a part of it. */
 export function waiveActions(view: LedgerView, fine: FineRow, notify: Notify): RecordAction[] {
-  if (!canWaiveFine(fine, view)) return [];
+  if (view.readOnly || !canWaiveFine(fine, view)) return [];
   return [
     {
       label: "Samehe faini",

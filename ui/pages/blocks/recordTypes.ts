@@ -8,6 +8,8 @@ export interface RecordColumn<Row> {
   numeric?: boolean;
   /** Bold cell (references, balances). */
   strong?: boolean;
+  /** What the list's search reads in this cell, for a cell whose text its elements do not show directly. */
+  searchText?: (row: Row) => string;
 }
 
 /** A labelled value of the record detail dialog; an empty value shows "—". */

@@ -1,18 +1,27 @@
 import { Banknote, CircleCheck, Coins, PieChart, RefreshCcw, TriangleAlert, Users } from "lucide-react";
+import { useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney } from "../../model/format";
 import { computeShareOut, type ShareOutFigures } from "../../model/shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow, ShareOutVerification } from "../../model/types";
 import { ShareOutTotals, surplusLabel } from "../../recording/forms/ShareOutTotals";
+import type { Notify } from "../../shell/pageProps";
 import {
   EmptyState,
   MetricCard,
   MetricGrid,
   RecordListPanel,
   RecordStatusBadge,
+  StatusBadge,
   type RecordColumn,
   type RecordDetail,
 } from "../blocks";
+import { SavingLabel } from "../blocks/DialogFrame";
 import { currentShareOuts, linesOfShareOuts } from "../pageFigures";
+import { CycleCloseDialog } from "./CycleCloseDialog";
+import { approveFromPage, closeFromDialog, payFromDialog } from "./shareOutActions";
+import { ShareOutPayDialog } from "./ShareOutPayDialog";
+import { paidSummary, shareOutStageView, type ShareOutStageView, type StageAction } from "./shareOutSteps";
+import "./shareOutCycle.css";
 
 const SHARE_OUT_COLUMNS: RecordColumn<ShareOutRow>[] = [
   { heading: "Kumbukumbu", cell: (shareOut) => shareOut.reference, strong: true },
@@ -140,10 +149,116 @@ function ShareOutLists({ data, shareOuts }: { data: LedgerView; shareOuts: Share
   );
 }
 
-/** "mgao": readiness and the share-out of the current cycle. */
-export function ShareOutPage({ data }: { data: LedgerView }) {
+type OpenDialog = "pay" | "close" | null;
+
+/** A page button, and under it why it cannot be pressed when it cannot. */
+function ActionButton({
+  action,
+  label,
+  primary,
+  busy = false,
+  onPress,
+}: {
+  action: StageAction;
+  label: string;
+  primary: boolean;
+  busy?: boolean;
+  onPress: () => void;
+}) {
+  const blockedId = `shareout-blocked-${label.replaceAll(" ", "-").toLowerCase()}`;
+  return (
+    <div className="shareout-action">
+      <button
+        type="button"
+        className={primary ? "button button-dark" : "button button-light"}
+        disabled={action.blockedBy !== "" || busy}
+        aria-describedby={action.blockedBy ? blockedId : undefined}
+        onClick={onPress}
+      >
+        <SavingLabel saving={busy} label={label} />
+      </button>
+      {action.blockedBy ? (
+        <span id={blockedId} className="shareout-action-blocked">
+          {action.blockedBy}
+        </span>
+      ) : null}
+    </div>
+  );
+}
+
+/** The four steps of the cycle's end, where it stands, what comes next and the buttons for it. */
+function StagePanel({ data, stage, notify }: { data: LedgerView; stage: ShareOutStageView; notify: Notify }) {
+  const [open, setOpen] = useState<OpenDialog>(null);
+  const [approving, setApproving] = useState(false);
+  const approve = async () => {
+    setApproving(true);
+    await approveFromPage(data, notify);
+    setApproving(false);
+  };
+  const cycle = data.cycle;
+  return (
+    <section className="panel shareout-stage" aria-labelledby="shareout-stage-title">
+      <header className="shareout-stage-head">
+        <div>
+          <h2 id="shareout-stage-title" className="section-title">
+            Mwisho wa mzunguko
+          </h2>
+          <p className="section-subtitle">{cycle ? cycle.name : "Hakuna mzunguko"}</p>
+        </div>
+        <StatusBadge tone={stage.badge.tone}>{stage.badge.text}</StatusBadge>
+      </header>
+      <ol className="shareout-steps" aria-label="Hatua za mgao">
+        {stage.steps.map((step, index) => (
+          <li key={step.title} className={`shareout-step shareout-step-${step.mark}`} aria-current={step.mark === "current" ? "step" : undefined}>
+            <span className="shareout-step-mark" aria-hidden="true">
+              {step.mark === "done" ? "✓" : index + 1}
+            </span>
+            <span>
+              {step.title}
+              <span className="visually-hidden">{step.mark === "done" ? " (imekamilika)" : step.mark === "current" ? " (hatua inayofuata)" : ""}</span>
+            </span>
+          </li>
+        ))}
+      </ol>
+      {stage.warning ? (
+        <p className="shareout-verdict shareout-verdict-short" role="alert">
+          <TriangleAlert size={17} aria-hidden="true" />
+          <span>{stage.warning}</span>
+        </p>
+      ) : null}
+      {stage.stage === "paid" || (stage.stage === "closed" && stage.state.stage === "paid") ? (
+        <p className="shareout-paid">
+          <CircleCheck size={17} aria-hidden="true" />
+          <span>{paidSummary(data, stage.state)}</span>
+        </p>
+      ) : null}
+      <p className="shareout-next">{stage.nextStep}</p>
+      {stage.approve || stage.pay || stage.close ? (
+        <div className="shareout-stage-actions">
+          {stage.approve ? <ActionButton action={stage.approve} label="Idhinisha mgao" primary busy={approving} onPress={approve} /> : null}
+          {stage.pay ? <ActionButton action={stage.pay} label="Lipa mgao" primary onPress={() => setOpen("pay")} /> : null}
+          {stage.close ? (
+            <ActionButton action={stage.close} label="Funga mzunguko" primary={stage.stage === "paid"} onPress={() => setOpen("close")} />
+          ) : null}
+        </div>
+      ) : null}
+      {open === "pay" ? (
+        <ShareOutPayDialog data={data} pay={(choice) => payFromDialog(data, choice, notify)} onClose={() => setOpen(null)} />
+      ) : null}
+      {open === "close" && cycle ? (
+        <CycleCloseDialog data={data} cycle={cycle} close={(choice) => closeFromDialog(data, choice, notify)} onClose={() => setOpen(null)} />
+      ) : null}
+    </section>
+  );
+}
+
+/** "mgao": where the cycle's end stands, readiness and the share-out of the cycle. */
+export function ShareOutPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, cycle } = data;
   const shareOuts = currentShareOuts(data);
+  const stage = shareOutStageView(data);
+  // Once paid (or closed) the stored lines are the record; figures worked out afresh would not be.
+  const settled = stage.stage === "paid" || stage.stage === "closed";
   const figures = computeShareOut(data, cycle?.id ?? "");
   return (
     <div className="page-stack">
@@ -158,8 +273,9 @@ export function ShareOutPage({ data }: { data: LedgerView }) {
           detail={cycle ? cycle.name : "Hakuna"}
         />
       </MetricGrid>
-      <ReadinessPanel verification={data.shareOutVerification} figures={figures} />
-      {figures.lines.length > 0 ? (
+      <StagePanel data={data} stage={stage} notify={notify} />
+      {settled ? null : <ReadinessPanel verification={data.shareOutVerification} figures={figures} />}
+      {!settled && figures.lines.length > 0 ? (
         <section className="panel page-section">
           <header className="section-header">
             <div>

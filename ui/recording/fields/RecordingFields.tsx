@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { AmountInput, type AmountInputProps } from "../../foundation/AmountInput";
 import { Field } from "../../foundation/Field";
 import { RequiredLegend } from "../../foundation/FieldMessage";
+import { defaultAccountId } from "../../model/cashAccounts";
 import { cycleDateRefusal } from "../../model/cycleDates";
 import { todayIso } from "../../model/format";
 import type { CashAccountRow, CycleInfo, MemberOption } from "../../model/types";
@@ -59,11 +60,11 @@ export function MemberSelect({ members }: { members: readonly MemberOption[] }) 
   );
 }
 
-/** Not required: the empty choice "Haijawekwa" is stored as no account. */
+/** Not required: the empty choice "Haijawekwa" is stored as no account. Every active account is offered. */
 export function CashAccountSelect({ accounts, defaultValue }: { accounts: readonly CashAccountRow[]; defaultValue?: string }) {
   return (
     <Field label="Akaunti ya fedha">
-      <select name="cash_account_id" defaultValue={defaultValue ?? accounts[0]?.id ?? ""}>
+      <select name="cash_account_id" defaultValue={defaultValue ?? defaultAccountId(accounts)}>
         <option value="">Haijawekwa</option>
         {accounts.map((account) => (
           <option key={account.id} value={account.id}>

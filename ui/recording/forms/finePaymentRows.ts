@@ -54,7 +54,7 @@ export function buildFinePaymentPlan(values: FormValues, view: LedgerView, conte
     table: "income_transactions",
     successText: finePaymentSavedText(amount, fine.reference),
     rows: {
-      ...cycleRecord(context, "MLF", fine.cycleId),
+      ...cycleRecord(context, "MLF"),
       fine_id: fine.id,
       cash_account_id: cashAccountId(values),
       category: `${FINE_PAYMENT_CATEGORY_PREFIX}${fine.reference}`,

@@ -59,13 +59,13 @@ describe("fine payment row", () => {
     expect(membersWithPayableFines(view).map((member) => member.id)).toEqual(["m1"]);
   });
 
-  it("writes an income row in the fine's own cycle, naming the fine by id and by reference", () => {
+  it("writes an income row in the current cycle, even for a fine of an earlier one, naming the fine by id and by reference", () => {
     expect(buildFinePaymentPlan(values, view, context)).toEqual({
       table: "income_transactions",
       successText: "Malipo ya TZS 3,000 kwa faini FNI-1000000011 yamehifadhiwa.",
       rows: {
         organization_id: "org-1",
-        cycle_id: "cycle-0",
+        cycle_id: context.cycleId,
         fine_id: "f1",
         cash_account_id: "cash-1",
         reference: "MLF-1234567842",

@@ -5,9 +5,9 @@ import {
   NO_RUNNING_LOAN_HINT,
   noLoanHint,
   REPAYMENT_LOAN_REFUSAL,
-  splitRepayment,
   UNDISBURSED_APPLICATION_HINT,
 } from "./repaymentRows";
+import { splitRepayment } from "../../model/loans";
 
 describe("repayment split", () => {
   it.each([

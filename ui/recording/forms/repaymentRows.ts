@@ -1,6 +1,6 @@
 // A loan repayment, split interest first, then principal, the rest overpayment.
 import { formatMoney } from "../../model/format";
-import { awaitsDisbursement } from "../../model/loans";
+import { awaitsDisbursement, splitRepayment } from "../../model/loans";
 import type { LedgerView, LoanOption } from "../../model/types";
 import {
   cashAccountId,
@@ -24,18 +24,6 @@ export const NO_RUNNING_LOAN_HINT = "Mwanachama huyu hana mkopo uliotolewa na un
 
 export function repaymentAmountRefusal(balance: number): string {
   return `Kiasi cha marejesho hakiwezi kuzidi salio la ${formatMoney(balance)}.`;
-}
-
-export interface RepaymentSplit {
-  interest: number;
-  principal: number;
-  overpayment: number;
-}
-
-export function splitRepayment(amount: number, interestOutstanding: number, principalOutstanding: number): RepaymentSplit {
-  const interest = Math.min(amount, interestOutstanding);
-  const principal = Math.min(amount - interest, principalOutstanding);
-  return { interest, principal, overpayment: Math.max(0, amount - interest - principal) };
 }
 
 export function memberLoanOptions(view: LedgerView, memberId: string): LoanOption[] {

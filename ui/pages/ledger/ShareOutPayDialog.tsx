@@ -1,0 +1,134 @@
+// Paying the approved share-out: the account the money leaves, the day, and what will happen, before
+// anything is written. Deductions move no cash; they settle the members' loans and fines.
+import { TriangleAlert } from "lucide-react";
+import { useRef, useState, type FormEvent } from "react";
+import { Field } from "../../foundation/Field";
+import { showFieldRefusal } from "../../foundation/fieldCheck";
+import { formatMoney } from "../../model/format";
+import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
+import type { LedgerView } from "../../model/types";
+import { DialogFrame, SavingLabel } from "../blocks/DialogFrame";
+import "./shareOutCycle.css";
+
+interface ShareOutPayDialogProps {
+  data: LedgerView;
+  pay: (choice: PaymentChoice) => Promise<ShareOutActionOutcome<PaymentField>>;
+  onClose: () => void;
+}
+
+/** The chosen account's balance falls short of the payouts: said before paying, not enforced. */
+function shortText(accountName: string, balance: number, payouts: number): string {
+  return `Salio la ${accountName} ni ${formatMoney(balance)}, pungufu ya malipo ya ${formatMoney(payouts)}. Hamisha fedha kwenye akaunti hii kwanza, au chagua akaunti nyingine.`;
+}
+
+export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps) {
+  const [choice, setChoice] = useState(() => defaultPaymentChoice(data));
+  const [saving, setSaving] = useState(false);
+  const [error, setError] = useState("");
+  const formRef = useRef<HTMLFormElement>(null);
+  const summary = paymentSummary(data);
+  const account = data.cashAccounts.find((candidate) => candidate.id === choice.cashAccountId) ?? null;
+  const short = account !== null && account.balance < summary.payouts;
+
+  const submit = async (event: FormEvent<HTMLFormElement>) => {
+    event.preventDefault();
+    if (saving) return;
+    setSaving(true);
+    setError("");
+    const outcome = await pay(choice);
+    if (outcome.ok) return onClose();
+    setSaving(false);
+    const shown = outcome.field && formRef.current ? showFieldRefusal(formRef.current, outcome.field, outcome.message) : false;
+    if (!shown) setError(outcome.message);
+  };
+
+  return (
+    <DialogFrame
+      title="Lipa mgao"
+      subtitle={`${data.cycle?.name ?? ""} · wanachama ${summary.members} wanalipwa`}
+      className="shareout-pay-dialog"
+      onClose={saving ? () => undefined : onClose}
+    >
+      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={submit}>
+        <div className="dialog-body">
+          <div className="form-grid">
+            <Field label="Akaunti inayotoa fedha">
+              {data.cashAccounts.length > 0 ? (
+                <select
+                  name="cash_account_id"
+                  required
+                  value={choice.cashAccountId ?? ""}
+                  onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
+                >
+                  {data.cashAccounts.map((option) => (
+                    <option key={option.id} value={option.id}>
+                      {option.name} · {formatMoney(option.balance)}
+                    </option>
+                  ))}
+                </select>
+              ) : (
+                <input name="cash_account_id" type="text" readOnly value="Hakuna akaunti ya fedha" />
+              )}
+            </Field>
+            <Field label="Tarehe ya malipo">
+              <input
+                name="paid_on"
+                type="date"
+                required
+                value={choice.paidOn}
+                onChange={(event) => setChoice({ ...choice, paidOn: event.target.value })}
+              />
+            </Field>
+          </div>
+          <dl className="cycle-figures">
+            <div>
+              <dt>Jumla ya malipo</dt>
+              <dd>
+                <strong>{formatMoney(summary.payouts)}</strong>
+              </dd>
+            </div>
+            <div>
+              <dt>Wanachama wanaolipwa</dt>
+              <dd>{summary.members}</dd>
+            </div>
+            <div>
+              <dt>Salio la akaunti baadaye</dt>
+              <dd className={short ? "amount-out" : undefined}>{account ? formatMoney(account.balance - summary.payouts) : "—"}</dd>
+            </div>
+            <div>
+              <dt>Mikopo inayokatwa</dt>
+              <dd>{formatMoney(summary.loanDeductions)}</dd>
+            </div>
+            <div>
+              <dt>Faini zinazokatwa</dt>
+              <dd>{formatMoney(summary.fineDeductions)}</dd>
+            </div>
+          </dl>
+          <p className="cycle-note">
+            Kila mwanachama anapokea kiasi chake cha mwisho kutoka akaunti hii. Makato hayatoi fedha: yanalipa mikopo (riba kwanza,
+            kisha mtaji) na faini za mwanachama, na hizo zinaonekana zimelipwa.
+          </p>
+          {short && account ? (
+            <p className="cycle-warning" role="note">
+              <TriangleAlert size={17} aria-hidden="true" />
+              <span>{shortText(account.name, account.balance, summary.payouts)}</span>
+            </p>
+          ) : null}
+          {error ? (
+            <p className="form-error cycle-error" role="alert">
+              {error}
+            </p>
+          ) : null}
+        </div>
+        <footer className="dialog-footer">
+          <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
+            Ghairi
+          </button>
+          <button type="submit" className="button button-dark" disabled={saving}>
+            <SavingLabel saving={saving} label="Lipa mgao" />
+          </button>
+        </footer>
+      </form>
+    </DialogFrame>
+  );
+}

@@ -1,0 +1,42 @@
+// The share-out page's actions sent through the data client: a stored action reloads the books and
+// is told as a notice; a refusal or a failure is answered back for the button or dialog to show.
+import { desktopRouter } from "../../foundation/desktopRouter";
+import { getDataClient } from "../../foundation/dataClient";
+import { closeCycle, type ClosingChoice, type ClosingOutcome } from "../../model/cycleClosing";
+import type { LedgerClient } from "../../model/ledgerClient";
+import { approveShareOut, payShareOut, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
+import type { LedgerView } from "../../model/types";
+import type { Notify } from "../../shell/pageProps";
+
+async function told<Outcome extends { ok: boolean; message: string }>(outcome: Promise<Outcome>, notify: Notify): Promise<Outcome> {
+  const answer = await outcome;
+  if (answer.ok) {
+    desktopRouter.refresh();
+    notify(answer.message);
+  }
+  return answer;
+}
+
+/** Approval has no dialog: a refusal is told as a notice too. */
+export async function approveFromPage(data: LedgerView, notify: Notify, client: LedgerClient = getDataClient()): Promise<void> {
+  const outcome = await told(approveShareOut(data, client), notify);
+  if (!outcome.ok) notify(outcome.message);
+}
+
+export function payFromDialog(
+  data: LedgerView,
+  choice: PaymentChoice,
+  notify: Notify,
+  client: LedgerClient = getDataClient(),
+): Promise<ShareOutActionOutcome<PaymentField>> {
+  return told(payShareOut(data, client, choice), notify);
+}
+
+export function closeFromDialog(
+  data: LedgerView,
+  choice: ClosingChoice,
+  notify: Notify,
+  client: LedgerClient = getDataClient(),
+): Promise<ClosingOutcome> {
+  return told(closeCycle(data, client, choice), notify);
+}
