@@ -1,9 +1,12 @@
-// Speed of the host core on a large group: a workspace of 100,000 records, then the
-// snapshot (as a document and as the text the transports send), a filtered query, an
-// update by id, a share-out upsert and a 100-member meeting, each against the floor of
-// reading every payload byte with one SELECT.
+// Speed of the host core on a large group: a workspace of 100,000 records (or as many as
+// asked), then the snapshot (as a document and as the text the transports send) against the
+// floor of reading every payload byte with one SELECT, the changes since the last version
+// after one write against the full snapshot, a filtered query, an update by id, a share-out
+// upsert and a 100-member meeting.
 //
-// Usage: ferno_host_bench [repetitions]   (prints figures; not a test)
+// Usage: ferno_host_bench [repetitions] [records] [directory]
+// A directory given is kept: a later run with the same one reuses the workspace built there
+// instead of building it again. Prints figures; not a test.
 
 #include <stdlib.h>
 
@@ -24,12 +27,25 @@ namespace {
 using ferno::Json;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-constexpr std::size_t kTargetRecords = 100'000;
+constexpr std::size_t kDefaultRecords = 100'000;
 constexpr int kMembers = 60;
-constexpr int kMeetings = 300;
-constexpr int kLoans = 1'500;
-constexpr int kShareOutLines = 10'000;
 constexpr std::size_t kInsertChunk = 1'000;
+
+// How much of each kind a workspace of `records` holds: the mix of 100,000 records scaled.
+struct Sizes {
+  explicit Sizes(std::size_t records)
+      : records(records),
+        meetings(scaled(300, 10)),
+        loans(scaled(1'500, 50)),
+        share_out_lines(scaled(10'000, 600)) {}
+  int scaled(std::size_t at_100k, std::size_t least) const {
+    return static_cast<int>(std::max(least, at_100k * records / 100'000));
+  }
+  std::size_t records;
+  int meetings;
+  int loans;
+  int share_out_lines;
+};
 
 class Bench {
  public:
@@ -47,14 +63,18 @@ class Bench {
     return std::move(outcome.reply);
   }
 
-  std::string snapshot_text() {
-    ferno::CommandTextOutcome outcome = ferno::dispatch_text(app_, state_, "desktop_snapshot", "{}");
+  // A command's reply as the transports send it.
+  std::string call_text(std::string_view command, const Json& arguments) {
+    ferno::CommandTextOutcome outcome = ferno::dispatch_text(app_, state_, command, ferno::json_text(arguments));
     if (!outcome.ok) {
-      std::fprintf(stderr, "desktop_snapshot (text) failed: %s\n", outcome.error.c_str());
+      std::fprintf(stderr, "%.*s (text) failed: %s\n", static_cast<int>(command.size()), command.data(),
+                   outcome.error.c_str());
       std::exit(1);
     }
     return std::move(outcome.reply_json);
   }
+
+  std::string snapshot_text() { return call_text("desktop_snapshot", Json::object()); }
 
   Json mutate(const std::string& table, const std::string& action, const Json& payload, const Json& filters,
               const Json& on_conflict = nullptr) {
@@ -82,7 +102,9 @@ class Bench {
     return std::stoul(std::string(statement.text(0)));
   }
 
-  void build_workspace();
+  void build_workspace(const Sizes& sizes);
+  // Signs in to the workspace an earlier run built in the same directory; false when none.
+  bool open_existing();
 
   std::string workspace_id_;
   std::string organization_id_;
@@ -123,7 +145,19 @@ Json meeting_batch(const Bench& bench, int meeting, int members) {
           {"p_entries", entries}};
 }
 
-void Bench::build_workspace() {
+bool Bench::open_existing() {
+  const Json workspaces = call("desktop_bootstrap", Json::object()).at("workspaces");
+  if (workspaces.empty()) return false;
+  workspace_id_ = workspaces.at(0).at("id");
+  call("desktop_login", {{"workspaceId", workspace_id_}});
+  const Json records = call("desktop_snapshot", Json::object()).at("records");
+  organization_id_ = records.at("organizations").at(0).at("id");
+  cycle_id_ = records.at("cycles").at(0).at("id");
+  for (int m = 0; m < kMembers; ++m) members_.push_back(numbered("member", m));
+  return true;
+}
+
+void Bench::build_workspace(const Sizes& sizes) {
   const Json login =
       call("desktop_create_workspace",
            {{"organizationName", "Kikundi cha Majaribio"}, {"email", "bench@example.com"}, {"phone", "0700000000"}});
@@ -148,11 +182,11 @@ void Bench::build_workspace() {
   }
   insert_all("members", members);
 
-  for (int meeting = 0; meeting < kMeetings; ++meeting)
+  for (int meeting = 0; meeting < sizes.meetings; ++meeting)
     call("desktop_post_meeting_batch", {{"payload", meeting_batch(*this, meeting, kMembers)}});
 
   std::vector<Json> applications, loans, repayments;
-  for (int l = 0; l < kLoans; ++l) {
+  for (int l = 0; l < sizes.loans; ++l) {
     const std::string member = members_[static_cast<std::size_t>(l) % members_.size()];
     applications.push_back({{"id", numbered("application", l)},
                             {"organization_id", organization_id_},
@@ -208,7 +242,7 @@ void Bench::build_workspace() {
   insert_all("repayments", repayments);
 
   std::vector<Json> lines;
-  for (int i = 0; i < kShareOutLines; ++i) {
+  for (int i = 0; i < sizes.share_out_lines; ++i) {
     lines.push_back({{"organization_id", organization_id_},
                      {"share_out_cycle_id", numbered("shareout", i / kMembers)},
                      {"member_id", members_[static_cast<std::size_t>(i % kMembers)]},
@@ -226,7 +260,7 @@ void Bench::build_workspace() {
   insert_all("share_out_lines", lines);
 
   std::vector<Json> audit;
-  for (std::size_t i = record_count(); i < kTargetRecords; ++i) {
+  for (std::size_t i = record_count(); i < sizes.records; ++i) {
     audit.push_back({{"organization_id", organization_id_},
                      {"actor_id", login.at("userId")},
                      {"action", "member.created"},
@@ -242,11 +276,12 @@ struct Timing {
   double best_ms;
 };
 
-// Times `work`; what it returns is freed outside the timed span.
-template <class Work>
-Timing measure(int repetitions, const Work& work) {
+// Times `work` after an untimed `prepare`; what `work` returns is freed outside the timed span.
+template <class Prepare, class Work>
+Timing measure_after(int repetitions, const Prepare& prepare, const Work& work) {
   std::vector<double> samples;
   for (int i = 0; i < repetitions; ++i) {
+    prepare();
     const auto start = std::chrono::steady_clock::now();
     const auto result = work();
     samples.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
@@ -255,24 +290,41 @@ Timing measure(int repetitions, const Work& work) {
   return {samples[samples.size() / 2], samples.front()};
 }
 
-void print(const char* what, const Timing& timing) {
-  std::printf("%-58s %10.2f ms (best %.2f)\n", what, timing.median_ms, timing.best_ms);
+template <class Work>
+Timing measure(int repetitions, const Work& work) {
+  return measure_after(repetitions, [] {}, work);
 }
+
+void print(const std::string& what, const Timing& timing) {
+  std::printf("%-58s %10.2f ms (best %.2f)\n", what.c_str(), timing.median_ms, timing.best_ms);
+}
+
+void print_ratio(const char* what, double ratio) { std::printf("%-58s %10.2f x\n", what, ratio); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  std::string pattern = (std::filesystem::temp_directory_path() / "ferno-host-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return 1;
-  const std::filesystem::path user_dir = pattern;
+  const Sizes sizes(argc > 2 ? std::max(1000L, std::atol(argv[2])) : kDefaultRecords);
+  const bool keep = argc > 3;
+  std::filesystem::path user_dir;
+  if (keep) {
+    user_dir = std::filesystem::absolute(argv[3]);
+    std::filesystem::create_directories(user_dir);
+  } else {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ferno-host-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return 1;
+    user_dir = pattern;
+  }
   Bench bench(user_dir);
 
   const auto build_start = std::chrono::steady_clock::now();
-  bench.build_workspace();
+  const bool reused = keep && bench.open_existing();
+  if (!reused) bench.build_workspace(sizes);
   const double build_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - build_start).count();
-  std::printf("workspace: %zu records, %.1f MB file, built in %.1f s\n", bench.record_count(),
-              static_cast<double>(std::filesystem::file_size(bench.workspace_file())) / 1e6, build_seconds);
+  std::printf("workspace: %zu records, %.1f MB file, %s in %.1f s\n", bench.record_count(),
+              static_cast<double>(std::filesystem::file_size(bench.workspace_file())) / 1e6,
+              reused ? "reused" : "built", build_seconds);
 
   std::size_t payload_bytes = 0;
   const Timing floor = measure(repetitions, [&] {
@@ -289,10 +341,38 @@ int main(int argc, char** argv) {
   print("desktop_snapshot (reply built)", snapshot_time);
   const Json snapshot = bench.call("desktop_snapshot", Json::object());
   print("  reply written as JSON text", measure(repetitions, [&] { return ferno::json_text(snapshot); }));
-  std::printf("%-58s %10.2f x\n", "  snapshot / floor", snapshot_time.median_ms / floor.median_ms);
+  print_ratio("  snapshot / floor", snapshot_time.median_ms / floor.median_ms);
   const Timing snapshot_text_time = measure(repetitions, [&] { return bench.snapshot_text(); });
   print("desktop_snapshot (reply written from stored payload texts)", snapshot_text_time);
-  std::printf("%-58s %10.2f x\n", "  text snapshot / floor", snapshot_text_time.median_ms / floor.median_ms);
+  print_ratio("  text snapshot / floor", snapshot_text_time.median_ms / floor.median_ms);
+
+  // After one saved entry the interface asks for what changed since the version it holds,
+  // where it used to take the whole snapshot again.
+  Json held = bench.call("desktop_snapshot", Json::object()).at("version");
+  int entry = 0;
+  const auto write_one_entry = [&] {
+    bench.mutate("share_transactions", "insert",
+                 {{"organization_id", bench.organization_id_},
+                  {"cycle_id", bench.cycle_id_},
+                  {"member_id", bench.members_[static_cast<std::size_t>(entry) % bench.members_.size()]},
+                  {"kind", "savings"},
+                  {"amount", 5000},
+                  {"share_count", 0},
+                  {"share_price", 0},
+                  {"status", "posted"},
+                  {"reference", numbered("BENCH", entry++)},
+                  {"transaction_date", "2026-01-05"}},
+                 Json::array());
+  };
+  const Timing changes_time = measure_after(repetitions, write_one_entry, [&] {
+    std::string reply = bench.call_text("desktop_changes_since", {{"version", held}});
+    held = Json::parse(reply).at("version");
+    return reply;
+  });
+  print("desktop_changes_since after one write (text reply)", changes_time);
+  const Timing after_write_snapshot_time = measure_after(repetitions, write_one_entry, [&] { return bench.snapshot_text(); });
+  print("desktop_snapshot after one write (text reply)", after_write_snapshot_time);
+  print_ratio("  full snapshot / changes since", after_write_snapshot_time.median_ms / changes_time.median_ms);
 
   const Json member_filter = Json::array({{{"column", "member_id"}, {"operator", "eq"}, {"value", "member-7"}}});
   print("query share_transactions (eq member_id)",
@@ -301,7 +381,7 @@ int main(int argc, char** argv) {
         measure(repetitions, [&] { return bench.mutate("loans", "query", nullptr, member_filter); }));
 
   const Json loan_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "loan-42"}}});
-  print("update one loan by id (1,500-row table)", measure(repetitions, [&] {
+  print("update one loan by id (" + std::to_string(sizes.loans) + "-row table)", measure(repetitions, [&] {
           return bench.mutate("loans", "update", {{"status", "active"}}, loan_by_id);
         }));
   const Json member_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "member-7"}}});
@@ -325,20 +405,23 @@ int main(int argc, char** argv) {
   };
   const Json sixty = share_out_upsert(60);
   const Json six_hundred = share_out_upsert(600);
-  print("upsert 60 share-out lines into 10,000 rows", measure(repetitions, [&] {
+  const std::string lines = std::to_string(sizes.share_out_lines);
+  print("upsert 60 share-out lines into " + lines + " rows", measure(repetitions, [&] {
           return bench.mutate("share_out_lines", "upsert", sixty, Json::array(), "share_out_cycle_id,member_id");
         }));
-  print("upsert 600 share-out lines into 10,000 rows", measure(repetitions, [&] {
+  print("upsert 600 share-out lines into " + lines + " rows", measure(repetitions, [&] {
           return bench.mutate("share_out_lines", "upsert", six_hundred, Json::array(), "share_out_cycle_id,member_id");
         }));
 
   for (int m = kMembers; m < 100; ++m) bench.members_.push_back(numbered("member", m));
-  int next_meeting = kMeetings;
+  int next_meeting = sizes.meetings;
   print("post a 100-member meeting", measure(repetitions, [&] {
           return bench.call("desktop_post_meeting_batch", {{"payload", meeting_batch(bench, next_meeting++, 100)}});
         }));
 
-  std::error_code ignored;
-  std::filesystem::remove_all(user_dir, ignored);
+  if (!keep) {
+    std::error_code ignored;
+    std::filesystem::remove_all(user_dir, ignored);
+  }
   return 0;
 }

@@ -5,8 +5,8 @@
 // same for one savings entry saved through the form, from the save button to the refreshed figures.
 // Run by hand from the repository root after building the test server:
 //   cmake --build build -j 1 --target ferno-test-server
-//   node bench/list_pages_bench.mjs [build directory] [entries ...]
-// Defaults: build/ and the sizes 1000 and 50000. Not part of the test suite.
+//   node bench/list_pages_bench.mjs [build directory] [entries ...] [--runs=N]
+// Defaults: build/, the sizes 1000 and 50000, and 7 runs of each page (3 saves). Not part of the test suite.
 import { spawn } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
 import { createRequire } from "node:module";
@@ -19,11 +19,13 @@ const root = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 // Playwright is a development package of the interface; it is found from there.
 const { chromium } = createRequire(path.join(root, "ui", "package.json"))("@playwright/test");
 
-const [buildArg, ...sizeArgs] = process.argv.slice(2);
+const options = process.argv.slice(2).filter((arg) => arg.startsWith("--"));
+const [buildArg, ...sizeArgs] = process.argv.slice(2).filter((arg) => !arg.startsWith("--"));
 const server = path.resolve(buildArg ?? path.join(root, "build"), "host/app/ferno-test-server");
 const SIZES = sizeArgs.length > 0 ? sizeArgs.map(Number) : [1_000, 50_000];
-const RUNS = 7;
-const SAVES = 3;
+// Fewer runs measure a slow build (one that draws every row) in reasonable time.
+const RUNS = Number(options.find((arg) => arg.startsWith("--runs="))?.slice("--runs=".length) ?? 7);
+const SAVES = Math.min(3, RUNS);
 const ROWS_PER_INSERT = 2_500;
 const INSERTS_PER_CALL = 4;
 const MEMBERS = 30;

@@ -21,6 +21,13 @@ std::string registered_name(const Application& app, const std::string& workspace
   return valid_utf8(*name);
 }
 
+// The size of the database: more than all the texts stored in it.
+std::size_t database_bytes(Connection& workspace) {
+  Statement statement =
+      workspace.prepare("SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()");
+  return statement.step() ? std::stoull(std::string(statement.text(0))) : 0;
+}
+
 struct SnapshotHead {
   std::string workspace_id;
   std::string workspace_name;
@@ -41,6 +48,7 @@ SnapshotHead read_snapshot(const Application& app, const DesktopState& state, St
     const ReadTransaction read(workspace);
     head.user = active_session_user(workspace, session.user_id);
     head.version = read_change_log(workspace).version;
+    records.reserve(database_bytes(workspace));
     Statement statement = workspace.prepare("SELECT table_name, created_at, payload FROM records ORDER BY rowid");
     while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
   }
@@ -93,15 +101,18 @@ Json desktop_snapshot(const Application& app, const DesktopState& state) {
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state) {
   StoredRows stored;
   SnapshotHead head = read_snapshot(app, state, stored);
+  std::string start = "{";
+  append_member(start, "workspaceId", json_text(head.workspace_id));
+  start += ',';
+  append_member(start, "workspaceName", json_text(head.workspace_name));
+  start += ',';
+  append_member(start, "user", json_text(head.user));
+  start += ",\"records\":{";
+  // Room for everything at once: growing would copy the whole reply again.
   std::string out;
-  make_room(out, stored.payload_bytes() + stored.row_count() + 64 * stored.tables().size() + 1024);
-  out += '{';
-  append_member(out, "workspaceId", json_text(head.workspace_id));
-  out += ',';
-  append_member(out, "workspaceName", json_text(head.workspace_name));
-  out += ',';
-  append_member(out, "user", json_text(head.user));
-  out += ",\"records\":{";
+  make_room(out, start.size() + stored.payload_bytes() + stored.row_count() + 64 * stored.tables().size() + 256 +
+                     StrictJsonChecker::kPadding);
+  out += start;
   StrictJsonChecker strict;
   bool first_table = true;
   for (const auto& [name, rows] : stored.tables()) {

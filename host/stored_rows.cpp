@@ -10,12 +10,16 @@
 namespace ferno {
 
 void append_stored_payload(std::string& out, std::string_view text, StrictJsonChecker& strict) {
-  if (strict.accepts(text)) {
-    out += text;
-  } else {
-    append_json_text(out, parse_json(text));
-  }
+  // Copied first and checked where it lies: the room after it is the checker's padding.
+  const std::size_t start = out.size();
+  make_room(out, text.size() + StrictJsonChecker::kPadding);
+  out += text;
+  if (strict.accepts_padded(std::string_view(out).substr(start))) return;
+  out.resize(start);
+  append_json_text(out, parse_json(text));
 }
+
+void StoredRows::reserve(std::size_t bytes) { make_room(texts_, bytes); }
 
 void StoredRows::add(std::string_view table, std::string_view created_at, std::string_view payload) {
   if (last_rows_ == nullptr || table != last_table_) {

@@ -11,7 +11,8 @@ namespace ferno {
 
 class StrictJsonChecker;
 
-// Appends a stored payload text to a JSON reply. A text that is plain JSON is copied as it is;
+// Appends a stored payload text to a JSON reply, with room for at least
+// StrictJsonChecker::kPadding bytes after it. A text that is plain JSON is copied as it is;
 // any other (a byte order mark, a NUL after the value, ...) is read as the document reply
 // reads it and written anew, so the reply stays one valid JSON text and fails exactly where
 // the document reply fails.
@@ -27,6 +28,9 @@ class StoredRows {
     std::size_t payload_size;
   };
 
+  // Room for this many bytes of creation times and payloads, so that the buffer is not
+  // copied as it grows. Only what is filled is ever touched.
+  void reserve(std::size_t bytes);
   void add(std::string_view table, std::string_view created_at, std::string_view payload);
 
   // Puts each table's rows oldest first; rows created at the same instant keep the order

@@ -30,4 +30,10 @@ bool StrictJsonChecker::accepts(std::string_view text) {
   return parser_->parser.parse(text.data(), text.size(), /*realloc_if_needed=*/true).error() == simdjson::SUCCESS;
 }
 
+bool StrictJsonChecker::accepts_padded(std::string_view text) {
+  static_assert(kPadding >= simdjson::SIMDJSON_PADDING);
+  if (!parser_->ready) return false;
+  return parser_->parser.parse(text.data(), text.size(), /*realloc_if_needed=*/false).error() == simdjson::SUCCESS;
+}
+
 }  // namespace ferno

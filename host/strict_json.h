@@ -1,6 +1,7 @@
 #pragma once
 // A fast yes/no on JSON text, for copying stored texts into replies without rebuilding them.
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,11 @@ class StrictJsonChecker {
   StrictJsonChecker& operator=(const StrictJsonChecker&) = delete;
 
   bool accepts(std::string_view text);
+
+  // The same answer, read where the text lies: at least kPadding allocated bytes (of any
+  // content) must follow it. Saves copying each text into padded memory first.
+  static constexpr std::size_t kPadding = 64;
+  bool accepts_padded(std::string_view text);
 
  private:
   struct Parser;

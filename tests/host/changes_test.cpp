@@ -169,7 +169,7 @@ TEST_F(Changes, VersionsThatCannotBeAnsweredAskForAFullSnapshot) {
 
 TEST_F(Changes, AVersionOlderThanTheKeptDeletionsAsksForAFullSnapshot) {
   const int rows = kKeptDeletions + 2;
-  sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) "
+  sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(?1 AS INTEGER)) "
       "INSERT INTO records (table_name, id, payload, created_at, updated_at) "
       "SELECT 'fines', 'f' || i, '{}', 'x', 'x' FROM n",
       {std::to_string(rows)});
@@ -210,10 +210,11 @@ TEST_F(Changes, ARestoredFileHasAnEpochOfItsOwn) {
 TEST_F(Changes, AFileMadeBeforeTheLogGetsItOnOpenAndWorks) {
   mutate(request("members", "insert", {{"id", "m1"}, {"full_name", "Asha"}}));
   const Json records_before = ok("desktop_snapshot").at("records");
-  sql("DROP TRIGGER records_change_insert; DROP TRIGGER records_change_update; DROP TRIGGER records_change_rekey; "
-      "DROP TRIGGER records_change_delete; DROP TABLE record_changes; DROP TABLE change_log");
   {
     Connection connection = open_workspace_db(workspace_id_);
+    connection.execute(
+        "DROP TRIGGER records_change_insert; DROP TRIGGER records_change_update; DROP TRIGGER records_change_rekey; "
+        "DROP TRIGGER records_change_delete; DROP TABLE record_changes; DROP TABLE change_log");
     EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%change%'"), 0);
   }
 

@@ -49,6 +49,11 @@ TEST(StrictJson, AcceptsOnlyStandardJsonThatParseJsonReadsToo) {
   for (const StrictCase& c : cases) {
     EXPECT_EQ(strict.accepts(c.text), c.strict) << c.text;
     EXPECT_EQ(parse_json_accepts(c.text), c.lenient) << c.text;
+    // Read in place, with bytes after it that would change the answer if they were read as text.
+    for (const char after : {']', '1', '"', '\0'}) {
+      const std::string padded = c.text + std::string(StrictJsonChecker::kPadding, after);
+      EXPECT_EQ(strict.accepts_padded(std::string_view(padded).substr(0, c.text.size())), c.strict) << c.text;
+    }
   }
 }
 

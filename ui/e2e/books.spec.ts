@@ -143,9 +143,9 @@ test("a loan goes out only once confirmed, with its day, its account and the war
 
   await confirm.getByLabel("Tarehe ya kutolewa").fill(view.cycle!.startsOn);
   await confirm.getByLabel("Akaunti inayotoa fedha").selectOption("bank-1");
-  await expect(confirm.locator(".loan-confirm-figures")).toContainText("MtajiTZS 120,000");
-  await expect(confirm.locator(".loan-confirm-figures")).toContainText("Riba (10% ya mkopo wote)TZS 12,000");
-  await expect(confirm.locator(".loan-confirm-figures")).toContainText("Jumla ya kurejeshaTZS 132,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("MtajiTZS 120,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("Riba (10% ya mkopo wote)TZS 12,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("Jumla ya kurejeshaTZS 132,000");
   await expect(confirm).toContainText("Mtaji wa TZS 120,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 100,000).");
   await expect(confirm).toContainText("Mtaji unazidi kikomo cha sera: mara 3 ya hisa na akiba za Chiku Salim (TZS 10,000) ni TZS 30,000.");
   await page.screenshot({ path: `${SHOTS}/loan-confirmation.png` });

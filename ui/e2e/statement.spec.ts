@@ -121,9 +121,9 @@ test.describe("with the known group", () => {
     const download = await downloading;
     expect(download.suggestedFilename()).toMatch(/^taarifa-za-wanachama-\d{4}-\d{2}-\d{2}\.csv$/);
     const csv = (await readFile(await download.path())).toString("utf8").split("\n");
-    expect(csv[0]).toBe('\uFEFF"Namba","Mwanachama","Tarehe","Maelezo","Kumbukumbu","Kiasi","Hisa na akiba","Salio la mkopo","Faini zinazodaiwa","Hali"');
-    expect(csv).toContain(`"M-001","Asha Juma","2026-02-02","Marejesho ya mkopo MKP-1","MRJ-2","50000","25000","50000","0","${statusLabel("reversed")}"`);
-    expect(csv).toContain('"M-001","Asha Juma","","Jumla mwishoni","","","25000","50000","5000",""');
+    expect(csv[0]).toBe('\uFEFF"Namba","Mwanachama","Mzunguko","Tarehe","Maelezo","Kumbukumbu","Kiasi","Hisa na akiba","Salio la mkopo","Faini zinazodaiwa","Hali"');
+    expect(csv).toContain(`"M-001","Asha Juma","Mzunguko wa sasa","2026-02-02","Marejesho ya mkopo MKP-1","MRJ-2","50000","25000","50000","0","${statusLabel("reversed")}"`);
+    expect(csv).toContain('"M-001","Asha Juma","Mzunguko wa sasa","","Jumla mwishoni","","","25000","50000","5000",""');
   });
 
   test("the command palette opens a member's statement", async ({ page }) => {
@@ -155,6 +155,66 @@ test.describe("with the known group", () => {
     await expect(health("Mahudhurio")).toHaveText("80%");
     await expect(health("Akiba kwa mwanachama")).toHaveText("TZS 11,667");
     await expect(health("Walioondoka")).toHaveText("0");
+  });
+
+  test("once the cycle is closed, the statement opens the next cycle on the debts carried and reads every cycle", async ({ page, consoleErrors }) => {
+    test.slow(); // a second cycle written through the host, then two pages and the statement
+    // The seeded cycle closes; the next starts the day after it ends, and Asha repays 10,000 of MKP-1 in it.
+    await page.evaluate(async () => {
+      const invoke = window.__FERNO_INVOKE__!;
+      type Row = Record<string, unknown>;
+      const { records } = (await invoke("desktop_snapshot")) as { records: Record<string, Row[]> };
+      const old = records.cycles[0];
+      const org = String(records.organizations[0].id);
+      const mutate = (table: string, action: string, payload: unknown, filters: unknown[] = []) =>
+        invoke("desktop_mutate", { request: { table, action, payload, filters, select: false, single: false } });
+      const day = new Date(`${String(old.ends_on)}T00:00:00Z`);
+      day.setUTCDate(day.getUTCDate() + 1);
+      const startsOn = day.toISOString().slice(0, 10);
+      await mutate("cycles", "insert", [
+        { id: "c-next", organization_id: org, name: "Mzunguko unaofuata", starts_on: startsOn, share_price: 10000, status: "active", previous_cycle_id: old.id },
+      ]);
+      await mutate("cycles", "update", { status: "closed", closed_at: new Date().toISOString() }, [{ column: "id", operator: "eq", value: old.id }]);
+      await mutate("repayments", "insert", [
+        {
+          organization_id: org,
+          cycle_id: "c-next",
+          cash_account_id: String(records.cash_accounts[0].id),
+          id: "r-next",
+          reference: "MRJ-9",
+          member_id: "m1",
+          loan_id: "l1",
+          amount: 10000,
+          principal_amount: 10000,
+          interest_amount: 0,
+          payment_date: startsOn,
+          status: "posted",
+        },
+      ]);
+      window.dispatchEvent(new Event("ferno:desktop-refresh"));
+    });
+    await showPage(page, "Wanachama");
+    const expected = await memberFigures(page, "Asha Juma");
+    expect(expected).toEqual({ shares: "TZS 0", loan: "TZS 40,000" });
+    const view = await openStatementOf(page, "Asha Juma");
+    const document = view.locator(".statement-document");
+    // Her shares went back at the old cycle's share-out; her loan and her fine are still owed.
+    await expect(document.locator(".statement-opening td")).toHaveText(["Salio kutoka mizunguko iliyopita", "TZS 0", "TZS 50,000", "TZS 5,000"]);
+    await expect(document.locator(".statement-closing td")).toHaveText(["Jumla mwishoni", expected.shares, expected.loan, "TZS 5,000"]);
+    await view.getByRole("combobox").selectOption({ label: "Mizunguko yote" });
+    await expect(document.locator(".statement-cycle-head")).toHaveText([/^Mzunguko wa sasa · /, /^Mzunguko unaofuata · Tangu /]);
+    await expect(document.locator("tbody tr").filter({ hasText: "MRJ-1" })).toHaveCount(1);
+    await expect(document.locator(".statement-closing td")).toHaveText(["Jumla mwishoni", expected.shares, expected.loan, "TZS 5,000"]);
+    await page.setViewportSize(SIZES[0]);
+    await page.screenshot({ path: `${SHOTS}/statement-every-cycle-${SIZES[0].width}x${SIZES[0].height}.png` });
+    await page.keyboard.press("Escape");
+    // The closed cycle's loan is listed for its repayments, but offers no change the host would refuse.
+    await showPage(page, "Mikopo");
+    await page.getByRole("row", { name: /MKP-1/ }).click();
+    const loan = page.getByRole("dialog", { name: "MKP-1" });
+    await expect(loan.getByRole("button", { name: "Funga" }).last()).toBeVisible();
+    await expect(loan.getByRole("button", { name: "Batilisha" })).toHaveCount(0);
+    expect(consoleErrors).toEqual([]);
   });
 
   for (const size of SIZES) {

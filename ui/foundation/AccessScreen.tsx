@@ -62,6 +62,7 @@ export function AccessScreen() {
           organizationName={access.view.organization.name}
           accountData={access.view}
           currentData={access.currentView ?? access.view}
+          historyView={access.historyView ?? undefined}
           onCycleSelect={access.chooseCycle}
           organizations={(access.startup?.workspaces ?? []).map(({ id, name }) => ({ id, name }))}
           activeOrganizationId={access.activeWorkspace}

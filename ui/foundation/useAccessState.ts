@@ -1,6 +1,7 @@
 // The access screen's state: which groups exist, which one is open, and the hand-over to the shell.
 import { useCallback, useEffect, useMemo, useState, type FormEvent } from "react";
-import type { LedgerSnapshot } from "../model/types";
+import { buildHistoryView } from "../model/ledgerView";
+import type { LedgerSnapshot, LedgerView } from "../model/types";
 import { buildCycleViews } from "../shell/cycleChoice";
 import { errorMessage } from "./bridge";
 import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
@@ -21,6 +22,11 @@ export function useAccessState() {
   // group is left, another is opened or a backup is restored.
   const [chosenCycle, setChosenCycle] = useState("");
   const views = useMemo(() => (snapshot ? buildCycleViews(snapshot, chosenCycle) : null), [snapshot, chosenCycle]);
+  // Every cycle at once is read only by the member statements: built when one is first shown, once per snapshot.
+  const historyView = useMemo(() => {
+    let built: LedgerView | null = null;
+    return snapshot ? () => (built ??= buildHistoryView(snapshot)) : null;
+  }, [snapshot]);
   const [selectedWorkspace, setSelectedWorkspace] = useState("");
   const [activeWorkspace, setActiveWorkspace] = useState("");
   const [busy, setBusy] = useState(false);
@@ -155,6 +161,8 @@ export function useAccessState() {
     view: views?.view ?? null,
     /** The current cycle's view, where every new entry goes. */
     currentView: views?.current ?? null,
+    /** Every cycle's rows in one view, built on first call. */
+    historyView,
     chooseCycle: setChosenCycle,
     selectedWorkspace,
     activeWorkspace,

@@ -1,8 +1,9 @@
-// The dashboard's series over one cycle: money collected per meeting day, loans over time, the cash
-// position and attendance. Every point is read from the ledger view's rows and derived figures.
+// The dashboard's series over the cycle a view shows: money collected per meeting day, loans over
+// time, the cash position and attendance. Every point is read from the ledger view's rows and derived
+// figures; a view holds one cycle's rows, so every series is that cycle's.
 import { compareText, isReversed } from "./reading";
-import { entersLoanBalance, inCycle, OwedTracker, type CycleChoice } from "./runningFigures";
-import type { LedgerView } from "./types";
+import { entersLoanBalance, OwedTracker } from "./runningFigures";
+import type { LedgerView, LoanRow } from "./types";
 
 export interface CollectionPoint {
   date: string;
@@ -58,15 +59,15 @@ function byDate<T>(blank: (date: string) => T) {
   };
 }
 
-function collections(view: LedgerView, cycle: CycleChoice): CollectionPoint[] {
+function collections(view: LedgerView): CollectionPoint[] {
   const days = byDate((date): CollectionPoint => ({ date, meetings: "", shares: 0, savings: 0, runningTotal: 0 }));
   for (const meeting of view.meetings) {
-    if (!inCycle(meeting, cycle) || !meeting.date) continue;
+    if (!meeting.date) continue;
     const day = days.at(meeting.date);
     day.meetings = day.meetings ? `${day.meetings}, ${meeting.reference}` : meeting.reference;
   }
   for (const share of view.shares) {
-    if (!inCycle(share, cycle) || isReversed(share) || !share.date) continue;
+    if (isReversed(share) || !share.date) continue;
     const day = days.at(share.date);
     if (share.kind === "savings") day.savings += share.amount;
     else day.shares += share.amount;
@@ -77,19 +78,38 @@ function collections(view: LedgerView, cycle: CycleChoice): CollectionPoint[] {
   return points;
 }
 
-function loans(view: LedgerView, cycle: CycleChoice): LoanPoint[] {
+/** A loan of an earlier cycle that the view lists because it is still owed, or was paid in the cycle. */
+function carriedIn(view: LedgerView): (loan: LoanRow) => boolean {
+  const viewedId = view.cycle?.id ?? "";
+  const known = new Set(view.cycles.map((cycle) => cycle.id));
+  return (loan) => loan.cycleId !== viewedId && known.has(loan.cycleId);
+}
+
+/**
+ * Loans given and repaid per day, and what is owed at the end of each day. What an earlier cycle
+ * left owed is owed from the start: its charge less what was repaid outside this cycle's rows.
+ */
+function loans(view: LedgerView): LoanPoint[] {
   const days = byDate((date): LoanPoint => ({ date, given: 0, repaid: 0, outstanding: 0 }));
   const owed = new OwedTracker();
+  const isCarried = carriedIn(view);
+  const repaidHere = new Map<string, number>();
   const changes: { date: string; apply: () => void }[] = [];
-  for (const loan of view.loans) {
-    if (!inCycle(loan, cycle) || !entersLoanBalance(loan) || !loan.disbursedOn) continue;
-    days.at(loan.disbursedOn).given += loan.principal;
-    changes.push({ date: loan.disbursedOn, apply: () => owed.charge(loan.id, loan.totalDue) });
-  }
   for (const repayment of view.repayments) {
-    if (!inCycle(repayment, cycle) || isReversed(repayment) || !repayment.date) continue;
+    if (isReversed(repayment) || !repayment.date) continue;
+    repaidHere.set(repayment.loanId, (repaidHere.get(repayment.loanId) ?? 0) + repayment.amount);
     days.at(repayment.date).repaid += repayment.amount;
     changes.push({ date: repayment.date, apply: () => owed.pay(repayment.loanId, repayment.amount) });
+  }
+  for (const loan of view.loans) {
+    if (!entersLoanBalance(loan)) continue;
+    if (isCarried(loan)) {
+      owed.charge(loan.id, loan.totalDue);
+      owed.pay(loan.id, loan.amountRepaid - (repaidHere.get(loan.id) ?? 0));
+    } else if (loan.disbursedOn) {
+      days.at(loan.disbursedOn).given += loan.principal;
+      changes.push({ date: loan.disbursedOn, apply: () => owed.charge(loan.id, loan.totalDue) });
+    }
   }
   changes.sort((a, b) => compareText(a.date, b.date));
   let next = 0;
@@ -101,28 +121,29 @@ function loans(view: LedgerView, cycle: CycleChoice): LoanPoint[] {
   return points;
 }
 
-function cash(view: LedgerView, cycle: CycleChoice): CashPoint[] {
+function cash(view: LedgerView): CashPoint[] {
   const days = byDate((date): CashPoint => ({ date, balance: 0 }));
   // The cash book lists the newest entry first: read it backwards so each day keeps its last balance.
   for (let index = view.cashbookEntries.length - 1; index >= 0; index -= 1) {
     const entry = view.cashbookEntries[index];
-    if (inCycle(entry, cycle) && entry.date) days.at(entry.date).balance = entry.runningBalance;
+    if (entry.date) days.at(entry.date).balance = entry.runningBalance;
   }
   return days.ascending();
 }
 
-function attendance(view: LedgerView, cycle: CycleChoice): AttendancePoint[] {
+function attendance(view: LedgerView): AttendancePoint[] {
   return view.meetings
-    .filter((meeting) => inCycle(meeting, cycle) && meeting.present + meeting.late + meeting.absent > 0)
+    .filter((meeting) => meeting.present + meeting.late + meeting.absent > 0)
     .map(({ date, reference, present, late, absent }) => ({ date, reference, present, late, absent }))
     .sort((a, b) => compareText(a.date, b.date));
 }
 
-export function cycleSeries(view: LedgerView, cycle: CycleChoice): CycleSeries {
+/** The series of the cycle the view shows. */
+export function cycleSeries(view: LedgerView): CycleSeries {
   return {
-    collections: collections(view, cycle),
-    loans: loans(view, cycle),
-    cash: cash(view, cycle),
-    attendance: attendance(view, cycle),
+    collections: collections(view),
+    loans: loans(view),
+    cash: cash(view),
+    attendance: attendance(view),
   };
 }

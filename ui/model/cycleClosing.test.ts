@@ -63,6 +63,12 @@ describe("dates of the next cycle", () => {
     expect(yearEndFrom(startsOn)).toBe(endsOn);
   });
 
+  it("are offered from a cycle's first day when it starts after today", () => {
+    const view = viewOf(cycleEndRows());
+    const later = { ...view.cycle!, startsOn: "2026-09-01" };
+    expect(defaultClosingChoice(later, view, NOW)).toMatchObject({ closedOn: "2026-09-01", newEndsOn: "2027-09-01" });
+  });
+
   it("are offered from today: the next cycle starts tomorrow for a year, under the closing cycle's rules", () => {
     const view = viewOf(cycleEndRows());
     expect(defaultClosingChoice(view.cycle!, view, NOW)).toEqual({

@@ -7,13 +7,13 @@
 // share-out.
 import { formatDate, formatMoney, todayIso } from "./format";
 import { jamiiEndSplit, type JamiiEndSplit } from "./jamii";
-import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { awaitsDisbursement } from "./loans";
 import { sumShillings } from "./money";
 import { compareText } from "./reading";
 import { referenceMaker, type ReferenceMaker } from "./references";
 import { memberDebts } from "./shareOut";
-import { CLOSED_CYCLE_TEXT, cycleTakesEntries, shareOutState } from "./shareOutPayment";
+import { CLOSED_CYCLE_TEXT, cycleTakesEntries, shareOutState, storeAction, type ShareOutActionOutcome } from "./shareOutPayment";
 import type { CycleInfo, LedgerView } from "./types";
 import { insertRows, newRowId, updateRows, updateRowsById, type MutationRequest, type WritePlan } from "./writePlan";
 
@@ -130,9 +130,13 @@ export function suggestedCycleName(startsOn: string, endsOn: string): string {
   return first === last ? `Mzunguko ${first}` : `Mzunguko ${first}/${last}`;
 }
 
-/** Closing today, the next cycle for a year from tomorrow under the closing cycle's rules. */
+/**
+ * Closing today (a cycle that starts later closes on its first day), the next cycle for a year from
+ * the day after, under the closing cycle's rules.
+ */
 export function defaultClosingChoice(cycle: CycleInfo, view: Pick<LedgerView, "cashAccounts">, now: Date = new Date()): ClosingChoice {
-  const closedOn = todayIso(now);
+  const today = todayIso(now);
+  const closedOn = cycle.startsOn > today ? cycle.startsOn : today;
   const startsOn = addDays(closedOn, 1);
   const endsOn = yearEndFrom(startsOn);
   return {
@@ -388,25 +392,17 @@ export function buildClosingPlan(
   return { plan, successText, newCycleId: context.newCycleId };
 }
 
-export interface ClosingOutcome {
-  ok: boolean;
-  message: string;
-  field?: ClosingField;
-}
+export type ClosingOutcome = ShareOutActionOutcome<ClosingField>;
 
 /** Closes the viewed cycle and opens the next; all of it is stored or none. */
-export async function closeCycle(
+export function closeCycle(
   view: LedgerView,
   client: LedgerClient,
   choice: ClosingChoice,
   now: Date = new Date(),
   makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
 ): Promise<ClosingOutcome> {
-  const built = buildClosingPlan(view, choice, now, makeReference);
-  if ("refusal" in built) return built.field ? { ok: false, message: built.refusal, field: built.field } : { ok: false, message: built.refusal };
-  const { error } = await client.transact(built.plan);
-  if (error) return { ok: false, message: failureText(CLOSE_FAILED, error) };
-  return { ok: true, message: built.successText };
+  return storeAction(buildClosingPlan(view, choice, now, makeReference), client, CLOSE_FAILED);
 }
 
 /** What the Jamii treatment will do, in one sentence for the dialog. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { buildLedgerView } from "./ledgerView";
+import { buildHistoryView, buildLedgerView } from "./ledgerView";
 import { members, snapshotWith, TODAY } from "./testing/snapshots";
 import type { LedgerView } from "./types";
 
@@ -231,6 +231,28 @@ describe("what each cycle's view holds", () => {
     expect(view.fines.map((fine) => [fine.id, fine.status])).toEqual([["f1", "paid"]]);
     expect(view.loanOptions).toEqual([]);
     expect(view.totals).toMatchObject({ outstandingLoans: 0, finesDue: 0 });
+  });
+});
+
+describe("the whole history", () => {
+  const history = buildHistoryView(snapshotWith(records()), TODAY);
+
+  it("holds every cycle's rows, takes no entries and names the current cycle", () => {
+    expect([history.cycle?.id, history.currentCycle?.id, history.readOnly]).toEqual([NEW, NEW, true]);
+    expect([ids(history.shares), ids(history.loans), ids(history.repayments), ids(history.meetings)]).toEqual([
+      ["s1", "s2", "s3"],
+      ["l1", "l2"],
+      ["r1", "r2", "r3"],
+      ["mt1", "mt2"],
+    ]);
+  });
+
+  it("opens on the first cycle's opening and ends on the current cycle's box", () => {
+    const current = viewOf();
+    expect(history.opening).toEqual({ cash: 50000, jamii: 0, accounts: { "cash-1": 0, "bank-1": 0 } });
+    expect(history.totals.cashPosition).toBe(current.totals.cashPosition);
+    expect(history.cashAccounts.map((account) => account.balance)).toEqual(current.cashAccounts.map((account) => account.balance));
+    expect(history.totals.outstandingLoans).toBe(current.totals.outstandingLoans);
   });
 });
 

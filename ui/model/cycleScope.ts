@@ -30,15 +30,21 @@ const CYCLE_KEYED: readonly TableName[] = [
   "cash_transfers",
 ];
 
+/** Asks for the whole history at once: every cycle's rows in one view, which takes no entries. */
+export const EVERY_CYCLE = null;
+
 export interface CycleScope {
   /** Every cycle, oldest start first; cycles starting on one day keep the order they were made in. */
   ordered: readonly Payload[];
   current: Payload | undefined;
+  /** The current cycle when the whole history is viewed. */
   viewed: Payload | undefined;
   currentId: string;
   viewedId: string;
   /** The viewed cycle takes new entries: it also carries the debts of the other cycles. */
   viewsCurrent: boolean;
+  /** Every cycle's rows are viewed together, from the first cycle's opening. */
+  viewsAll: boolean;
   /** The cycle a row of a `cycle_id` table belongs to: the one it names, else the current one. */
   cycleOf(row: Payload): string;
 }
@@ -69,12 +75,13 @@ export function currentCycleOf(ordered: readonly Payload[]): Payload | undefined
   return current;
 }
 
-/** A missing or unknown `viewedCycleId` views the current cycle. */
-export function cycleScope(cycles: readonly Payload[], viewedCycleId?: string): CycleScope {
+/** A missing or unknown `viewedCycleId` views the current cycle; `EVERY_CYCLE` views them all. */
+export function cycleScope(cycles: readonly Payload[], viewedCycleId?: string | typeof EVERY_CYCLE): CycleScope {
   const ordered = cyclesInOrder(cycles);
   const current = currentCycleOf(ordered);
   const currentId = readText(current?.id);
   const known = new Set(ordered.map((cycle) => readText(cycle.id)));
+  const viewsAll = viewedCycleId === EVERY_CYCLE;
   const viewed = (viewedCycleId && ordered.find((cycle) => readText(cycle.id) === viewedCycleId)) || current;
   return {
     ordered,
@@ -82,7 +89,8 @@ export function cycleScope(cycles: readonly Payload[], viewedCycleId?: string): 
     viewed,
     currentId,
     viewedId: readText(viewed?.id),
-    viewsCurrent: viewed === current,
+    viewsCurrent: !viewsAll && viewed === current,
+    viewsAll,
     cycleOf(row) {
       const id = readText(row.cycle_id);
       return known.has(id) ? id : currentId;
@@ -151,6 +159,7 @@ export interface ViewedTables {
  * row is listed, never counted again as money moved in the viewed cycle.
  */
 export function viewedTables(tables: LedgerTables, scope: CycleScope, carry: CarryRules): ViewedTables {
+  if (scope.viewsAll) return { own: tables, listed: tables };
   const { viewedId, cycleOf, viewsCurrent } = scope;
   const own = { ...tables } as Record<TableName, readonly Payload[]>;
   for (const table of CYCLE_KEYED) own[table] = rowsOfCycle(tables[table], viewedId, cycleOf);
@@ -199,10 +208,11 @@ function storedAccounts(cycle: Payload): Record<string, number> | null {
 }
 
 /**
- * The viewed cycle's opening as the closing stored it on the cycle. What was not stored comes from
- * the cycle before: its opening plus its movements, down to the first cycle, which opens on the
- * group's opening cash (held in no account). Only active accounts get an opening figure of their own.
- * `movements` is called only when something must be computed.
+ * The viewed cycle's opening as the closing stored it on the cycle (the whole history opens with the
+ * first cycle). What was not stored comes from the cycle before: its opening plus its movements, down
+ * to the first cycle, which opens on the group's opening cash (held in no account). Only active
+ * accounts get an opening figure of their own. `movements` is called only when something must be
+ * computed.
  */
 export function cycleOpening(
   scope: CycleScope,
@@ -211,7 +221,8 @@ export function cycleOpening(
   movements: CashMovements,
 ): CycleOpening {
   const blankAccounts = () => Object.fromEntries(activeAccountIds.map((id) => [id, 0]));
-  const end = scope.viewed ? scope.ordered.indexOf(scope.viewed) : -1;
+  const viewedAt = scope.viewed ? scope.ordered.indexOf(scope.viewed) : -1;
+  const end = scope.viewsAll && viewedAt >= 0 ? 0 : viewedAt;
   let opening: CycleOpening = { cash: organizationOpeningCash, jamii: 0, accounts: blankAccounts() };
   if (end < 0) return opening;
   const stored = (cycle: Payload) => ({

@@ -3,7 +3,7 @@
 // transactions and the audit list are sorted.
 import { cashAccountSettings } from "./cashAccounts";
 import { buildCashbook, cashTransactions, forEachCashMovement, reconciliationRow } from "./cashbook";
-import { cycleOpening, cycleScope, viewedTables, type CarryRules } from "./cycleScope";
+import { cycleOpening, cycleScope, EVERY_CYCLE, viewedTables, type CarryRules } from "./cycleScope";
 import { finePayments, fineRow, isFineOwed } from "./fines";
 import { todayIso } from "./format";
 import {
@@ -195,6 +195,19 @@ function carryRules(tables: LedgerTables, debts: Debts): CarryRules {
  * are overdue); `today` may be given to pin it.
  */
 export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayIso(), viewedCycleId?: string): LedgerView {
+  return buildView(snapshot, today, viewedCycleId);
+}
+
+/**
+ * The whole history in one view: every cycle's rows, totals over all of them, the cash book from the
+ * first cycle's opening. It takes no entries (`readOnly`); `cycle` is the current cycle. Built only
+ * for what reads across cycles, such as a member's statement.
+ */
+export function buildHistoryView(snapshot: LedgerSnapshot, today: string = todayIso()): LedgerView {
+  return buildView(snapshot, today, EVERY_CYCLE);
+}
+
+function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: string | typeof EVERY_CYCLE | undefined): LedgerView {
   const allTables = readTables(snapshot);
   const organization = organizationInfo(allTables.organizations[0], readText(snapshot.workspaceName));
   const scope = cycleScope(allTables.cycles, viewedCycleId);

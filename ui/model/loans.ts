@@ -37,6 +37,12 @@ export function mayBeDisbursed(status: string): boolean {
   return AWAITING_DISBURSEMENT.has(status);
 }
 
+/** The amount fields a repayment row stores: the amount and its split. */
+export function repaymentAmounts(amount: number, interestOutstanding: number, principalOutstanding: number) {
+  const split = splitRepayment(amount, interestOutstanding, principalOutstanding);
+  return { amount, principal_amount: split.principal, interest_amount: split.interest, overpayment_amount: split.overpayment };
+}
+
 /** Whether a loan already points to the application. */
 export function isPaidOut(application: LoanApplicationRow, loans: readonly LoanRow[]): boolean {
   return loans.some((loan) => loan.applicationId === application.id);

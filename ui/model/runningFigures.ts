@@ -4,11 +4,8 @@ import { isLoanOwed } from "./loans";
 import { isReversed } from "./reading";
 import type { LoanRow } from "./types";
 
-/** A cycle id, or null for every cycle. */
-export type CycleChoice = string | null;
-
-export function inCycle(row: { cycleId: string }, cycle: CycleChoice): boolean {
-  return cycle === null || row.cycleId === cycle;
+export function inCycle(row: { cycleId: string }, cycleId: string): boolean {
+  return row.cycleId === cycleId;
 }
 
 /**

@@ -82,6 +82,11 @@ export function canRunShareOut(view: Pick<LedgerView, "user">): boolean {
   return RUNNING_ROLES.has(view.user?.role ?? "");
 }
 
+/** The members have their money: a new run would overwrite the figures they were paid by. */
+export function isShareOutPaid(view: Pick<LedgerView, "shareOuts">, cycleId: string): boolean {
+  return view.shareOuts.some((shareOut) => shareOut.cycleId === cycleId && shareOut.status === "paid");
+}
+
 /** What one member brings to the share-out before the surplus is shared, in whole shillings. */
 export interface ShareOutMember {
   memberId: string;
@@ -381,10 +386,7 @@ export function buildShareOutPlan(
   // Without a cycle there is nothing to share out (the form keeps its button disabled then too).
   if (!view.cycle) return { refusal: SHARE_OUT_NO_SHARES };
   const cycleId = view.cycle.id;
-  // The members have their money: a new run would overwrite the figures they were paid by.
-  if (view.shareOuts.some((shareOut) => shareOut.cycleId === cycleId && shareOut.status === "paid")) {
-    return { refusal: SHARE_OUT_ALREADY_PAID };
-  }
+  if (isShareOutPaid(view, cycleId)) return { refusal: SHARE_OUT_ALREADY_PAID };
   const figures = computeShareOut(view, cycleId);
   if (figures.lines.length === 0) return { refusal: SHARE_OUT_NO_SHARES };
 

@@ -6,10 +6,10 @@
 import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
-import { splitRepayment } from "./loans";
+import { repaymentAmounts } from "./loans";
 import { sumShillings } from "./money";
 import { referenceMaker, type ReferenceMaker } from "./references";
-import { computeShareOut, memberDebts, type MemberDebts } from "./shareOut";
+import { computeShareOut, isShareOutPaid, memberDebts, SHARE_OUT_ALREADY_PAID, type MemberDebts } from "./shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow } from "./types";
 import { insertRows, updateRows, type MutationRequest, type WritePlan } from "./writePlan";
 
@@ -37,6 +37,15 @@ const PAYING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer"]);
 /** Whether the viewed cycle takes new rows: it is the current cycle and it is not closed. */
 export function cycleTakesEntries(view: Pick<LedgerView, "cycle" | "readOnly">): boolean {
   return !view.readOnly && view.cycle?.status !== "closed";
+}
+
+/**
+ * Why the share-out check cannot be run on the viewed cycle, or "" when it can: a closed cycle takes
+ * no rows, and a paid share-out keeps the figures its members were paid by.
+ */
+export function shareOutCheckRefusal(view: Pick<LedgerView, "cycle" | "readOnly" | "shareOuts">): string {
+  if (!cycleTakesEntries(view)) return CLOSED_CYCLE_TEXT;
+  return view.cycle && isShareOutPaid(view, view.cycle.id) ? SHARE_OUT_ALREADY_PAID : "";
 }
 
 export function canApproveShareOut(view: Pick<LedgerView, "user">): boolean {
@@ -281,17 +290,13 @@ function deductionRows(context: PaymentContext, settlements: readonly MemberSett
   for (const member of settlements) {
     for (const { debt: loan, amount } of member.loans) {
       const principalOutstanding = options.get(loan.id)?.principalOutstanding ?? loan.balance - loan.interestOutstanding;
-      const split = splitRepayment(amount, loan.interestOutstanding, principalOutstanding);
       repayments.push({
         ...paymentRow(context, "MRJ"),
         loan_id: loan.id,
         member_id: member.memberId,
         cash_account_id: null,
         payment_date: context.choice.paidOn,
-        amount,
-        principal_amount: split.principal,
-        interest_amount: split.interest,
-        overpayment_amount: split.overpayment,
+        ...repaymentAmounts(amount, loan.interestOutstanding, principalOutstanding),
         status: "posted",
         posted_at: context.now,
         provider_reference: null,
@@ -366,14 +371,15 @@ export function buildPaymentPlan(
   return { plan, successText };
 }
 
-/** What the page or the dialog does after an action: tell the text, and reload when rows were stored. */
+/** The answer of an action: stored (`ok`) with the text to tell, or not, with why and the field it is about. */
 export interface ShareOutActionOutcome<Field extends string = never> {
   ok: boolean;
   message: string;
   field?: Field;
 }
 
-async function send<Field extends string>(
+/** Stores a built action in one transaction; a refusal or the host's failure comes back as the outcome's text. */
+export async function storeAction<Field extends string>(
   built: ShareOutAction<Field>,
   client: LedgerClient,
   failedPrefix: string,
@@ -385,7 +391,7 @@ async function send<Field extends string>(
 }
 
 export function approveShareOut(view: LedgerView, client: LedgerClient, now: Date = new Date()): Promise<ShareOutActionOutcome> {
-  return send(buildApprovalPlan(view, now), client, APPROVE_FAILED);
+  return storeAction(buildApprovalPlan(view, now), client, APPROVE_FAILED);
 }
 
 export function payShareOut(
@@ -395,5 +401,5 @@ export function payShareOut(
   now: Date = new Date(),
   makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
 ): Promise<ShareOutActionOutcome<PaymentField>> {
-  return send(buildPaymentPlan(view, choice, now, makeReference), client, PAY_FAILED);
+  return storeAction(buildPaymentPlan(view, choice, now, makeReference), client, PAY_FAILED);
 }

@@ -1,12 +1,22 @@
-// A member's statement: every money row of the member in date order, with what the member has put in
-// and still owes after each one. Figures come from the ledger view's rows and derived amounts, so the
-// closing figures are the member's figures on every other page.
+// A member's statement: every money row of the member, cycle by cycle in date order, with what the
+// member has put in and still owes after each one. It reads the whole history (`buildHistoryView`):
+// a cycle's opening is what the cycles before it leave. Shares and savings are counted per cycle,
+// since the share-out pays them back, while loans and fines stay owed until paid, whichever cycle
+// takes the payment. So the closing figures of the current cycle are the member's figures on every
+// other page.
 import { finePaymentTarget, isFineOwed } from "./fines";
 import { formatMoney, statusLabel } from "./format";
 import { compareText, isReversed } from "./reading";
-import { entersLoanBalance, inCycle, OwedTracker, type CycleChoice } from "./runningFigures";
+import { entersLoanBalance, OwedTracker } from "./runningFigures";
 import { shareKindText } from "./shareRecords";
-import type { CashTransactionRow, FineRow, LedgerView, MemberRow } from "./types";
+import type { CashTransactionRow, CycleInfo, FineRow, LedgerView, MemberRow } from "./types";
+
+/** A cycle id, or null for every cycle. */
+export type CycleChoice = string | null;
+
+/** The line of what a cycle starts with from the cycles before it, and the statement's last line. */
+export const CARRIED_TEXT = "Salio kutoka mizunguko iliyopita";
+export const CLOSING_TEXT = "Jumla mwishoni";
 
 export type StatementKind =
   | "shares"
@@ -54,12 +64,23 @@ export interface StatementSums {
   shareOutPaid: number;
 }
 
+/** The member's lines of one cycle. */
+export interface StatementSection {
+  /** Null only when the group has no cycle. */
+  cycle: CycleInfo | null;
+  /** What the cycles before leave owed when this one starts; null when nothing is carried. */
+  opening: StatementFigures | null;
+  lines: StatementLine[];
+}
+
 export interface MemberStatement {
   member: MemberRow;
   cycle: CycleChoice;
-  /** What the member's rows of other cycles leave before the first line; null when nothing is carried. */
-  opening: StatementFigures | null;
-  lines: StatementLine[];
+  /**
+   * One section for the chosen cycle; over every cycle, one per cycle in which the member has a line
+   * or owes something, oldest first.
+   */
+  sections: StatementSection[];
   closing: StatementFigures;
   sums: StatementSums;
 }
@@ -73,12 +94,19 @@ class MemberBooks {
   figures(): StatementFigures {
     return { sharesAndSavings: this.sharesAndSavings, loanBalance: this.loans.total, finesOwed: this.fines.total };
   }
+
+  /** What a new cycle starts from: its own shares and savings, and the debts still owed. */
+  carried(): StatementFigures | null {
+    this.sharesAndSavings = 0;
+    return this.loans.total > 0 || this.fines.total > 0 ? this.figures() : null;
+  }
 }
 
 /** One row of the member before the running figures are known. */
 interface Entry {
   line: Omit<StatementLine, keyof StatementFigures>;
-  cycleId: string;
+  /** The position of the row's cycle among the cycles, oldest first. */
+  cycleIndex: number;
   rank: number;
   apply: (books: MemberBooks) => void;
 }
@@ -176,14 +204,34 @@ function entersFineBalance(fine: FineRow): boolean {
   return isFineOwed(fine) || fine.balance === 0;
 }
 
+/** The cycles oldest first, and where a row's cycle stands among them. */
+interface CycleOrder {
+  cycles: readonly CycleInfo[];
+  indexOf(cycleId: string): number;
+}
+
+/** A row naming no known cycle belongs to the current one, as in the ledger view. */
+function cycleOrder(view: Pick<LedgerView, "cycles" | "currentCycle">): CycleOrder {
+  const cycles = [...view.cycles].reverse();
+  const positions = new Map(cycles.map((cycle, index) => [cycle.id, index]));
+  const current = positions.get(view.currentCycle?.id ?? "") ?? Math.max(0, cycles.length - 1);
+  return { cycles, indexOf: (cycleId) => positions.get(cycleId) ?? current };
+}
+
+/** What a Jamii payout was: a loan, help for a reason, or the fund's money shared out at a closing. */
+function jamiiPayoutText(payout: LedgerView["jamiiPayouts"][number]): string {
+  if (payout.type === "interest_free_loan") return `Mkopo wa Jamii bila riba: ${payout.reasonName}`;
+  return !payout.reasonId && payout.notes ? payout.notes : `Msaada wa Jamii: ${payout.reasonName}`;
+}
+
 /** Every money row of the view, indexed by member once, so that statements of all members cost one pass. */
-function memberEntries(view: LedgerView): (memberId: string) => Entry[] {
+function memberEntries(view: LedgerView, order: CycleOrder): (memberId: string) => Entry[] {
   const entries = new Grouped<Entry>();
   const add = (kind: StatementKind, source: Source, counting: Counting, apply: (books: MemberBooks) => void = NO_EFFECT) => {
     const { memberId, cycleId, key, date, description, reference, amount } = source;
     entries.add(memberId, {
       line: { key, date, description, reference, amount, kind, ...counting },
-      cycleId,
+      cycleIndex: order.indexOf(cycleId),
       rank: KINDS[kind].rank,
       apply: counting.counted ? apply : NO_EFFECT,
     });
@@ -219,8 +267,7 @@ function memberEntries(view: LedgerView): (memberId: string) => Entry[] {
     add("jamii_contribution", { ...contribution, key: `jamii-contribution-${contribution.id}`, description: "Mchango wa Jamii" }, unlessReversed(contribution.status));
   }
   for (const payout of view.jamiiPayouts) {
-    const what = payout.type === "interest_free_loan" ? "Mkopo wa Jamii bila riba" : "Msaada wa Jamii";
-    add("jamii_payout", { ...payout, key: `jamii-payout-${payout.id}`, description: `${what}: ${payout.reasonName}` }, unlessReversed(payout.status));
+    add("jamii_payout", { ...payout, key: `jamii-payout-${payout.id}`, description: jamiiPayoutText(payout) }, unlessReversed(payout.status));
   }
   for (const repayment of view.jamiiRepayments) {
     const source = { ...repayment, key: `jamii-repayment-${repayment.id}`, description: `Marejesho ya Jamii ${repayment.payoutReference}` };
@@ -234,42 +281,55 @@ function memberEntries(view: LedgerView): (memberId: string) => Entry[] {
     const source = { ...shareOut, memberId: line.memberId, key: `share-out-${line.id}`, date: shareOut.createdAt.slice(0, 10), description, amount: line.finalPayout };
     add("share_out", source, unlessReversed(shareOut.status));
   }
-  return (memberId) => [...entries.of(memberId)].sort(byDateThenKind);
+  return (memberId) => [...entries.of(memberId)].sort(byCycleDateKind);
 }
 
 // Sorting is stable: rows of one kind on one day keep the order they were stored in.
-function byDateThenKind(a: Entry, b: Entry): number {
-  return compareText(a.line.date, b.line.date) || a.rank - b.rank;
+function byCycleDateKind(a: Entry, b: Entry): number {
+  return a.cycleIndex - b.cycleIndex || compareText(a.line.date, b.line.date) || a.rank - b.rank;
 }
 
-function statementOf(member: MemberRow, rows: Entry[], cycle: CycleChoice): MemberStatement {
+/**
+ * Reads the member's rows cycle by cycle up to the chosen cycle (every cycle: to the last), keeping
+ * the sections shown. `rows` are in cycle, date and kind order.
+ */
+function statementOf(member: MemberRow, rows: readonly Entry[], cycle: CycleChoice, order: CycleOrder): MemberStatement {
+  const chosen = cycle === null ? null : order.indexOf(cycle);
+  const sectionCycles: (CycleInfo | null)[] = order.cycles.length > 0 ? [...order.cycles] : [null];
+  const last = chosen ?? sectionCycles.length - 1;
   const books = new MemberBooks();
-  let carried = false;
-  for (const row of rows) {
-    if (inCycle(row, cycle)) continue;
-    row.apply(books);
-    carried ||= row.line.counted;
-  }
-  const opening = carried ? books.figures() : null;
+  const sections: StatementSection[] = [];
   const sums = { ...NO_SUMS };
-  const lines: StatementLine[] = [];
-  for (const row of rows) {
-    if (!inCycle(row, cycle)) continue;
-    row.apply(books);
-    if (row.line.counted) sums[KINDS[row.line.kind].sum] += row.line.amount;
-    lines.push({ ...row.line, ...books.figures() });
+  let next = 0;
+  for (let index = 0; index <= last; index += 1) {
+    const shown = chosen === null || chosen === index;
+    const section: StatementSection = { cycle: sectionCycles[index], opening: books.carried(), lines: [] };
+    for (; next < rows.length && rows[next].cycleIndex === index; next += 1) {
+      const row = rows[next];
+      row.apply(books);
+      if (!shown) continue;
+      if (row.line.counted) sums[KINDS[row.line.kind].sum] += row.line.amount;
+      section.lines.push({ ...row.line, ...books.figures() });
+    }
+    if (shown && (chosen !== null || section.opening || section.lines.length > 0)) sections.push(section);
   }
-  return { member, cycle, opening, lines, closing: books.figures(), sums };
+  return { member, cycle: chosen === null ? null : (sectionCycles[chosen]?.id ?? cycle), sections, closing: books.figures(), sums };
 }
 
-/** The statement of one member over a cycle (null: every cycle); null when there is no such member. */
-export function memberStatement(view: LedgerView, memberId: string, cycle: CycleChoice): MemberStatement | null {
-  const member = view.members.find((row) => row.id === memberId);
-  return member ? statementOf(member, memberEntries(view)(member.id), cycle) : null;
+/**
+ * The statement of one member over a cycle (null: every cycle; an unknown id: the current cycle);
+ * null when there is no such member. `history` is the whole history's view.
+ */
+export function memberStatement(history: LedgerView, memberId: string, cycle: CycleChoice): MemberStatement | null {
+  const member = history.members.find((row) => row.id === memberId);
+  if (!member) return null;
+  const order = cycleOrder(history);
+  return statementOf(member, memberEntries(history, order)(member.id), cycle, order);
 }
 
 /** The statements of every member, in the register's order. */
-export function allMemberStatements(view: LedgerView, cycle: CycleChoice): MemberStatement[] {
-  const entriesOf = memberEntries(view);
-  return view.members.map((member) => statementOf(member, entriesOf(member.id), cycle));
+export function allMemberStatements(history: LedgerView, cycle: CycleChoice): MemberStatement[] {
+  const order = cycleOrder(history);
+  const entriesOf = memberEntries(history, order);
+  return history.members.map((member) => statementOf(member, entriesOf(member.id), cycle, order));
 }

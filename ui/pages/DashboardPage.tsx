@@ -202,7 +202,7 @@ export function DashboardPage({ data, changeView }: OverviewPageProps) {
       </MetricGrid>
       <FundsPanel data={data} />
       <HealthPanel data={data} cycleId={currentCycle} />
-      <CycleCharts data={data} cycle={currentCycle} />
+      <CycleCharts data={data} />
       <div className="page-columns">
         <GroupPanel data={data} />
         <StartChecklist data={data} openMembers={() => changeView("wanachama")} />

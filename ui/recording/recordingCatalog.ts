@@ -1,5 +1,6 @@
 // The texts of each recording type and the rules of the dialog frame that do not depend on
 // what has been typed.
+import { shareOutCheckRefusal } from "../model/shareOutPayment";
 import type { LedgerView } from "../model/types";
 import type { RecordingType } from "./recordingTypes";
 
@@ -97,6 +98,14 @@ export function showsCycleBlock(type: RecordingType, view: LedgerView): boolean 
   return type !== "member" && type !== "import" && view.cycle === null;
 }
 
+/**
+ * Why a recording cannot be made in the view whatever is typed, or "": the share-out check of a cycle
+ * whose share-out is paid (or that is closed). The page header leaves such a recording out.
+ */
+export function recordingRefusal(type: RecordingType, view: LedgerView): string {
+  return type === "shareout" ? shareOutCheckRefusal(view) : "";
+}
+
 /** What the open form reports about itself for the save button. */
 export interface FormReadiness {
   /** The fine, loan or Jamii loan that the form needs has been chosen. */
@@ -119,7 +128,7 @@ export function formBlocksSave(type: RecordingType, view: LedgerView, form: Form
     case "reconciliation":
       return view.cashAccounts.length === 0 || !form.choiceMade;
     case "shareout":
-      return view.shareOutVerification.eligibleMembers === 0;
+      return view.shareOutVerification.eligibleMembers === 0 || recordingRefusal(type, view) !== "";
     case "transfer":
       return view.cashAccounts.length < 2;
     case "fine_payment":

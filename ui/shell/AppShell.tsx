@@ -33,6 +33,11 @@ export interface AppShellProps {
   currentData?: LedgerView;
   /** Shows another cycle's figures; the current cycle's id (or "") brings the pages back to it. */
   onCycleSelect?: (cycleId: string) => void;
+  /**
+   * Every cycle's rows in one view, for the member statements; asked for only when one is shown.
+   * Without it the current cycle's view stands in, which is the whole history of a group of one cycle.
+   */
+  historyView?: () => LedgerView;
   organizations: OrganizationEntry[];
   activeOrganizationId: string;
   onOrganizationSelect: (id: string) => void;
@@ -44,6 +49,7 @@ export function AppShell({
   accountData,
   currentData = accountData,
   onCycleSelect = () => undefined,
+  historyView = () => currentData,
   organizations,
   activeOrganizationId,
   onOrganizationSelect,
@@ -155,7 +161,7 @@ export function AppShell({
         />
       ) : null}
       {shell.statement ? (
-        <StatementView data={pageData} memberId={shell.statement.memberId} onClose={shell.closeStatement} />
+        <StatementView data={pageData} history={historyView()} memberId={shell.statement.memberId} onClose={shell.closeStatement} />
       ) : null}
       {backup.dialog}
       {shell.toast ? <Toast text={shell.toast} onDismiss={shell.dismissToast} /> : null}

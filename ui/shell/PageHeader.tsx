@@ -1,8 +1,10 @@
 // Breadcrumbs, title, subtitle, the cycle selector and the page's recording buttons; on an earlier
-// cycle the banner that says it is read-only, and no recording buttons.
+// cycle the banner that says it is read-only, and no recording buttons. A recording the cycle no
+// longer takes (the share-out check once paid) is left out; its page says why.
 import { Lock, Plus } from "lucide-react";
 import { useRef } from "react";
 import type { LedgerView } from "../model/types";
+import { recordingRefusal } from "../recording/recordingCatalog";
 import type { RecordingType } from "../recording/recordingTypes";
 import { BACK_TO_CURRENT, readOnlyNotice, showsCycleSelector } from "./cycleChoice";
 import { CycleSelector } from "./CycleSelector";
@@ -33,7 +35,9 @@ function ReadOnlyBanner({ text, onBack }: { text: string; onBack: () => void }) 
 
 export function PageHeader({ activeView, organizationName, role, view, onAction, onCycleSelect }: PageHeaderProps) {
   const page = PAGES[activeView];
-  const { secondary, primary } = pageActions(activeView, role, view.readOnly);
+  const actions = pageActions(activeView, role, view.readOnly);
+  const secondary = actions.secondary.filter((action) => !recordingRefusal(action.type, view));
+  const primary = actions.primary && !recordingRefusal(actions.primary.type, view) ? actions.primary : undefined;
   const selector = showsCycleSelector(activeView, view);
   const notice = readOnlyNotice(view);
   const currentId = view.currentCycle?.id ?? "";

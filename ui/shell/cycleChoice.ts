@@ -62,7 +62,7 @@ export interface CycleChoice {
   viewed: boolean;
 }
 
-function cycleDates(cycle: CycleInfo): string {
+export function cycleDates(cycle: CycleInfo): string {
   if (!cycle.endsOn) return `Tangu ${formatDate(cycle.startsOn)}`;
   return `${formatDate(cycle.startsOn)} – ${formatDate(cycle.endsOn)}`;
 }

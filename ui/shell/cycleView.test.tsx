@@ -141,7 +141,7 @@ describe("an earlier cycle, read-only", () => {
     expect(screen.getByRole("button", { name: "Toza faini" })).toBeTruthy();
   });
 
-  it("opens its records without corrections, while the same debt in the current cycle offers them", () => {
+  it("opens its records without corrections, and the same debt carried into the current cycle stays closed to them", () => {
     render(<Harness start={OLD_CYCLE} />);
     goTo("Faini");
     fireEvent.click(screen.getByRole("row", { name: /FNI-OLD/ }));
@@ -149,11 +149,10 @@ describe("an earlier cycle, read-only", () => {
     expect(within(dialog).getAllByRole("button").map((button) => button.textContent)).toEqual(["", "Funga"]);
     fireEvent.click(within(dialog).getByText("Funga"));
     fireEvent.click(within(banner()!).getByRole("button", { name: "Rudi kwenye mzunguko unaoendelea" }));
-    // The unpaid fine is still owed, so the current cycle carries it with its actions.
+    // The unpaid fine is still owed, so the current cycle lists it; its cycle is closed, so it is only paid.
     fireEvent.click(screen.getByRole("row", { name: /FNI-OLD/ }));
     dialog = screen.getByRole("dialog", { name: "FNI-OLD" });
-    expect(within(dialog).getByRole("button", { name: "Samehe faini" })).toBeTruthy();
-    expect(within(dialog).getByRole("button", { name: "Batilisha" })).toBeTruthy();
+    expect(within(dialog).getAllByRole("button").map((button) => button.textContent)).toEqual(["", "Funga"]);
   });
 
   it("leaves the member page on the current cycle and shows the earlier cycle's meetings read-only", () => {
@@ -205,10 +204,14 @@ describe("an earlier cycle, read-only", () => {
     ["Batilisha", (view: LedgerView) => reverseActions(view, { table: "fines", id: "f-old", status: "unpaid" }, vi.fn())],
     ["Samehe faini", (view: LedgerView) => waiveActions(view, view.fines[0], vi.fn())],
     ["Kataa ombi", (view: LedgerView) => rejectActions(view, view.loanApplications[0], vi.fn())],
-  ])("builds no %s for a read-only view, wherever it is asked", (label, actionsOf) => {
-    const { view, current } = buildCycleViews(snapshot, OLD_CYCLE, TODAY);
+  ])("builds no %s for a read-only view, wherever it is asked, nor on a closed cycle's row", (label, actionsOf) => {
+    // While the earlier cycle is not closed, the current cycle's view may still change its rows.
+    const records = snapshot.records ?? {};
+    const reopened = { ...snapshot, records: { ...records, cycles: (records.cycles as Record<string, unknown>[]).map((cycle) => ({ ...cycle, status: "active" })) } };
+    const { view, current } = buildCycleViews(reopened, OLD_CYCLE, TODAY);
     expect(actionsOf(current).map((action) => action.label)).toEqual([label]);
     expect(actionsOf(view)).toEqual([]);
+    expect(actionsOf(buildCycleViews(snapshot, "", TODAY).current)).toEqual([]);
   });
 
   it("refuses to open a recording form on a read-only view", () => {

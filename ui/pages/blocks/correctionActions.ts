@@ -17,6 +17,7 @@ import { failureText, type LedgerClient } from "../../model/ledgerClient";
 import { isReversed } from "../../model/reading";
 import type { FineRow, LedgerView, LoanApplicationRow } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
+import { rowTakesChanges } from "./readOnlyView";
 import type { RecordAction } from "./recordTypes";
 
 const CORRECTION_FAILED = "Mabadiliko hayajahifadhiwa";
@@ -35,11 +36,34 @@ export async function runCorrection(
   return true;
 }
 
-// An earlier cycle shown read-only offers none of these: its entries are neither reversed, rejected nor waived.
+// None of these is offered on a row that no longer takes changes (`rowTakesChanges`): an earlier cycle
+// shown read-only, or a closed cycle's debt that the current cycle lists.
+
+type ListedRow = { id: string; cycleId: string };
+
+/** The view's list that holds the entries of each table a reversal may target. */
+const LISTED: Readonly<Record<ReversalTarget["table"], (view: LedgerView) => readonly ListedRow[]>> = {
+  share_transactions: (view) => view.shares,
+  loans: (view) => view.loans,
+  repayments: (view) => view.repayments,
+  fines: (view) => view.fines,
+  income_transactions: (view) => view.cashTransactions.filter((row) => row.kind === "income"),
+  expenses: (view) => view.cashTransactions.filter((row) => row.kind === "expense"),
+  jamii_contributions: (view) => view.jamiiContributions,
+  jamii_payouts: (view) => view.jamiiPayouts,
+  jamii_repayments: (view) => view.jamiiRepayments,
+  // A count names no cycle: it belongs to the cycle shown.
+  reconciliations: () => [],
+};
+
+/** The cycle the entry is stored in, as the view lists it; the viewed cycle when it is not listed. */
+function cycleOfTarget(view: LedgerView, target: ReversalTarget): string {
+  return LISTED[target.table](view).find((row) => row.id === target.id)?.cycleId ?? view.cycle?.id ?? "";
+}
 
 /** "Batilisha" for a leader, on an entry not yet reversed; blocked while entries that hang on it are live. */
 export function reverseActions(view: LedgerView, target: ReversalTarget, notify: Notify): RecordAction[] {
-  if (view.readOnly || !canCorrect(view) || isReversed(target)) return [];
+  if (!rowTakesChanges(view, cycleOfTarget(view, target)) || !canCorrect(view) || isReversed(target)) return [];
   return [
     {
       label: "Batilisha",
@@ -56,7 +80,7 @@ export function reverseActions(view: LedgerView, target: ReversalTarget, notify:
 
 /** "Kataa ombi" on an application that can still be decided. */
 export function rejectActions(view: LedgerView, application: LoanApplicationRow, notify: Notify): RecordAction[] {
-  if (view.readOnly || !canRejectApplication(application, view)) return [];
+  if (!rowTakesChanges(view, application.cycleId) || !canRejectApplication(application, view)) return [];
   return [
     {
       label: "Kataa ombi",
@@ -72,7 +96,7 @@ export function rejectActions(view: LedgerView, application: LoanApplicationRow,
 
 /** "Samehe faini" on a fine with a balance: the whole balance or a part of it. */
 export function waiveActions(view: LedgerView, fine: FineRow, notify: Notify): RecordAction[] {
-  if (view.readOnly || !canWaiveFine(fine, view)) return [];
+  if (!rowTakesChanges(view, fine.cycleId) || !canWaiveFine(fine, view)) return [];
   return [
     {
       label: "Samehe faini",

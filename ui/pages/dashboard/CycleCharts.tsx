@@ -2,7 +2,6 @@
 import { ChartColumn } from "lucide-react";
 import { cycleSeries } from "../../model/chartSeries";
 import { formatCount, formatDate, formatMoney } from "../../model/format";
-import type { CycleChoice } from "../../model/runningFigures";
 import type { LedgerView } from "../../model/types";
 import { EmptyState } from "../blocks";
 import { DashboardSection } from "./DashboardSection";
@@ -28,8 +27,9 @@ function heading(date: string, detail = ""): string {
   return detail ? `${formatDate(date)} · ${detail}` : formatDate(date);
 }
 
-export function CycleCharts({ data, cycle }: { data: LedgerView; cycle: CycleChoice }) {
-  const series = cycleSeries(data, cycle);
+/** The charts of the cycle the view shows: an earlier cycle chosen on the dashboard shows its own. */
+export function CycleCharts({ data }: { data: LedgerView }) {
+  const series = cycleSeries(data);
   const nothing = Object.values(series).every((points) => points.length === 0);
   return (
     <DashboardSection

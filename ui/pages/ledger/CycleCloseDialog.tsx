@@ -2,11 +2,10 @@
 // and money rules (carried over, editable), and the money it starts with. Nothing is written until
 // the chairperson confirms.
 import { CircleCheck, TriangleAlert } from "lucide-react";
-import { useEffect, useId, useRef, useState, type FormEvent, type ReactNode } from "react";
+import { useId, useState, type ReactNode } from "react";
 import { AmountInput } from "../../foundation/AmountInput";
 import { Field } from "../../foundation/Field";
 import { FieldMessage, useFieldMessage } from "../../foundation/FieldMessage";
-import { showFieldRefusal } from "../../foundation/fieldCheck";
 import {
   addDays,
   closingFigures,
@@ -24,7 +23,8 @@ import { formatCount, formatDate, formatMoney } from "../../model/format";
 import { shareOutState } from "../../model/shareOutPayment";
 import type { CycleInfo, LedgerView } from "../../model/types";
 import { JAMII_END_CHOICES } from "../../settings/jamiiRows";
-import { DialogFrame, SavingLabel } from "../blocks/DialogFrame";
+import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
+import { DialogFrame } from "../blocks/DialogFrame";
 import "./shareOutCycle.css";
 
 interface CycleCloseDialogProps {
@@ -102,17 +102,7 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
   const [choice, setChoice] = useState(() => defaultClosingChoice(cycle, data));
   // The next cycle's name and end follow the closing day until the chairperson types her own.
   const [typed, setTyped] = useState({ name: false, end: false });
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState("");
-  // A refusal about one field is shown beside it once the fields are enabled again.
-  const [refused, setRefused] = useState<ClosingOutcome | null>(null);
-  const formRef = useRef<HTMLFormElement>(null);
-  useEffect(() => {
-    if (!refused || saving) return;
-    const shown = refused.field && formRef.current ? showFieldRefusal(formRef.current, refused.field, refused.message) : false;
-    if (!shown) setError(refused.message);
-    setRefused(null);
-  }, [refused, saving]);
+  const { formRef, saving, error, submit } = useConfirmAction(close, onClose);
   const figures = closingFigures(data, choice);
   const paid = shareOutState(data, cycle.id).stage === "paid";
   const startsOn = choice.closedOn.length === 10 ? addDays(choice.closedOn, 1) : "";
@@ -128,17 +118,6 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
   };
   const setRule = (rule: keyof CycleRules, value: number | string) => setChoice({ ...choice, rules: { ...choice.rules, [rule]: value } });
 
-  const submit = async (event: FormEvent<HTMLFormElement>) => {
-    event.preventDefault();
-    if (saving) return;
-    setSaving(true);
-    setError("");
-    const outcome = await close(choice);
-    if (outcome.ok) return onClose();
-    setSaving(false);
-    setRefused(outcome);
-  };
-
   return (
     <DialogFrame
       title="Funga mzunguko"
@@ -146,7 +125,7 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
       className="cycle-close-dialog"
       onClose={saving ? () => undefined : onClose}
     >
-      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={submit}>
+      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={(event) => submit(event, choice)}>
         <div className="dialog-body">
           <fieldset className="cycle-close-fields" disabled={saving}>
             <Section title="Mzunguko unaofungwa">
@@ -181,11 +160,7 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
                       value={choice.jamiiAccountId ?? ""}
                       onChange={(event) => setChoice({ ...choice, jamiiAccountId: event.target.value || null })}
                     >
-                      {data.cashAccounts.map((account) => (
-                        <option key={account.id} value={account.id}>
-                          {account.name} · {formatMoney(account.balance)}
-                        </option>
-                      ))}
+                      <AccountOptions accounts={data.cashAccounts} />
                     </select>
                   </Field>
                 </div>
@@ -239,7 +214,7 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
             </Section>
 
             <Section title="Mzunguko mpya unaanza na">
-              <dl className="cycle-figures">
+              <dl className="dialog-figures">
                 <div>
                   <dt>Fedha zote sandukuni</dt>
                   <dd>
@@ -286,14 +261,7 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
             </p>
           ) : null}
         </div>
-        <footer className="dialog-footer">
-          <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
-            Ghairi
-          </button>
-          <button type="submit" className="button button-dark" disabled={saving}>
-            <SavingLabel saving={saving} label="Funga mzunguko" />
-          </button>
-        </footer>
+        <ConfirmFooter saving={saving} label="Funga mzunguko" onCancel={onClose} />
       </form>
     </DialogFrame>
   );

@@ -12,6 +12,7 @@ import {
   type DisbursementOutcome,
 } from "../../model/loanDisbursement";
 import type { LedgerView, LoanApplicationRow } from "../../model/types";
+import { AccountOptions } from "../blocks/ConfirmParts";
 import { trapTab, useDialogFocus } from "../blocks/RecordDetailDialog";
 import "./loanConfirm.css";
 
@@ -101,11 +102,7 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
                     aria-describedby={accountMessage ? `${accountId}-message` : undefined}
                     onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
                   >
-                    {data.cashAccounts.map((account) => (
-                      <option key={account.id} value={account.id}>
-                        {account.name} · {formatMoney(account.balance)}
-                      </option>
-                    ))}
+                    <AccountOptions accounts={data.cashAccounts} />
                   </select>
                 ) : (
                   <input id={accountId} type="text" readOnly value="Hakuna akaunti ya fedha" />
@@ -113,7 +110,7 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
                 {accountMessage ? <FieldMessage id={`${accountId}-message`} text={accountMessage} /> : null}
               </div>
             </div>
-            <dl className="loan-confirm-figures">
+            <dl className="dialog-figures">
               <div>
                 <dt>Mtaji</dt>
                 <dd>{formatMoney(terms.principal)}</dd>

@@ -1,5 +1,5 @@
 import { Banknote, CircleCheck, Coins, PieChart, RefreshCcw, TriangleAlert, Users } from "lucide-react";
-import { useState } from "react";
+import { useId, useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney } from "../../model/format";
 import { computeShareOut, type ShareOutFigures } from "../../model/shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow, ShareOutVerification } from "../../model/types";
@@ -165,7 +165,7 @@ function ActionButton({
   busy?: boolean;
   onPress: () => void;
 }) {
-  const blockedId = `shareout-blocked-${label.replaceAll(" ", "-").toLowerCase()}`;
+  const blockedId = useId();
   return (
     <div className="shareout-action">
       <button
@@ -280,7 +280,7 @@ export function ShareOutPage({ data, notify }: { data: LedgerView; notify: Notif
           <header className="section-header">
             <div>
               <h2 className="section-title">Jumla ya mgao</h2>
-              <p className="section-subtitle">Hesabu ya sasa ya mzunguko, kabla ya kuendesha hakikisho.</p>
+              <p className="section-subtitle">Hesabu ya sasa kutoka rekodi za mzunguko huu.</p>
             </div>
           </header>
           <ShareOutTotals figures={figures} sharePrice={cycle?.sharePrice ?? 0} />

@@ -1,13 +1,13 @@
 // Paying the approved share-out: the account the money leaves, the day, and what will happen, before
 // anything is written. Deductions move no cash; they settle the members' loans and fines.
 import { TriangleAlert } from "lucide-react";
-import { useRef, useState, type FormEvent } from "react";
+import { useState } from "react";
 import { Field } from "../../foundation/Field";
-import { showFieldRefusal } from "../../foundation/fieldCheck";
 import { formatMoney } from "../../model/format";
 import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
-import { DialogFrame, SavingLabel } from "../blocks/DialogFrame";
+import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
+import { DialogFrame } from "../blocks/DialogFrame";
 import "./shareOutCycle.css";
 
 interface ShareOutPayDialogProps {
@@ -23,24 +23,10 @@ function shortText(accountName: string, balance: number, payouts: number): strin
 
 export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps) {
   const [choice, setChoice] = useState(() => defaultPaymentChoice(data));
-  const [saving, setSaving] = useState(false);
-  const [error, setError] = useState("");
-  const formRef = useRef<HTMLFormElement>(null);
+  const { formRef, saving, error, submit } = useConfirmAction(pay, onClose);
   const summary = paymentSummary(data);
   const account = data.cashAccounts.find((candidate) => candidate.id === choice.cashAccountId) ?? null;
   const short = account !== null && account.balance < summary.payouts;
-
-  const submit = async (event: FormEvent<HTMLFormElement>) => {
-    event.preventDefault();
-    if (saving) return;
-    setSaving(true);
-    setError("");
-    const outcome = await pay(choice);
-    if (outcome.ok) return onClose();
-    setSaving(false);
-    const shown = outcome.field && formRef.current ? showFieldRefusal(formRef.current, outcome.field, outcome.message) : false;
-    if (!shown) setError(outcome.message);
-  };
 
   return (
     <DialogFrame
@@ -49,7 +35,7 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
       className="shareout-pay-dialog"
       onClose={saving ? () => undefined : onClose}
     >
-      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={submit}>
+      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={(event) => submit(event, choice)}>
         <div className="dialog-body">
           <div className="form-grid">
             <Field label="Akaunti inayotoa fedha">
@@ -60,11 +46,7 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
                   value={choice.cashAccountId ?? ""}
                   onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
                 >
-                  {data.cashAccounts.map((option) => (
-                    <option key={option.id} value={option.id}>
-                      {option.name} · {formatMoney(option.balance)}
-                    </option>
-                  ))}
+                  <AccountOptions accounts={data.cashAccounts} />
                 </select>
               ) : (
                 <input name="cash_account_id" type="text" readOnly value="Hakuna akaunti ya fedha" />
@@ -80,7 +62,7 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
               />
             </Field>
           </div>
-          <dl className="cycle-figures">
+          <dl className="dialog-figures">
             <div>
               <dt>Jumla ya malipo</dt>
               <dd>
@@ -109,7 +91,7 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
             kisha mtaji) na faini za mwanachama, na hizo zinaonekana zimelipwa.
           </p>
           {short && account ? (
-            <p className="cycle-warning" role="note">
+            <p className="shareout-verdict shareout-verdict-owed" role="note">
               <TriangleAlert size={17} aria-hidden="true" />
               <span>{shortText(account.name, account.balance, summary.payouts)}</span>
             </p>
@@ -120,14 +102,7 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
             </p>
           ) : null}
         </div>
-        <footer className="dialog-footer">
-          <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
-            Ghairi
-          </button>
-          <button type="submit" className="button button-dark" disabled={saving}>
-            <SavingLabel saving={saving} label="Lipa mgao" />
-          </button>
-        </footer>
+        <ConfirmFooter saving={saving} label="Lipa mgao" onCancel={onClose} />
       </form>
     </DialogFrame>
   );

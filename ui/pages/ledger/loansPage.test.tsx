@@ -81,7 +81,7 @@ describe("paying a loan out", () => {
     expect((screen.getByLabelText("Tarehe ya kutolewa") as HTMLInputElement).value).toBe(todayIso());
     expect((screen.getByLabelText("Akaunti inayotoa fedha") as HTMLSelectElement).value).toBe("cash-1");
     fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: "2026-01-31" } });
-    expect(Array.from(dialog.querySelectorAll(".loan-confirm-figures div"), (item) => item.textContent)).toEqual([
+    expect(Array.from(dialog.querySelectorAll(".dialog-figures div"), (item) => item.textContent)).toEqual([
       "MtajiTZS 200,000",
       "Riba (10% ya mkopo wote)TZS 20,000",
       "Jumla ya kurejeshaTZS 220,000",

@@ -120,7 +120,7 @@ describe("acting from the page", () => {
     render(<ShareOutPage data={viewOf(rowsAt.approved())} notify={notify} />);
     fireEvent.click(button("Lipa mgao")!);
     const dialog = screen.getByRole("dialog", { name: "Lipa mgao" });
-    const figures = Array.from(dialog.querySelectorAll(".cycle-figures > div"), (item) => [
+    const figures = Array.from(dialog.querySelectorAll(".dialog-figures > div"), (item) => [
       item.querySelector("dt")?.textContent,
       item.querySelector("dd")?.textContent,
     ]);

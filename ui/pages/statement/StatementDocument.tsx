@@ -1,6 +1,14 @@
 // One member's statement as a document: the same markup is shown on screen and printed on A4.
 import { formatDate, formatMoney } from "../../model/format";
-import type { MemberStatement, StatementFigures, StatementSums } from "../../model/statement";
+import {
+  CARRIED_TEXT,
+  CLOSING_TEXT,
+  type MemberStatement,
+  type StatementFigures,
+  type StatementSection,
+  type StatementSums,
+} from "../../model/statement";
+import { cycleDates } from "../../shell/cycleChoice";
 import { EmptyState, LabelledValues } from "../blocks";
 import "../pages.css";
 
@@ -49,8 +57,43 @@ function summaryGroups(sums: StatementSums, closing: StatementFigures): [string,
   ];
 }
 
+/** A section's rows; over every cycle each section is headed by its cycle. */
+function SectionRows({ section, headed }: { section: StatementSection; headed: boolean }) {
+  const { cycle, opening, lines } = section;
+  return (
+    <>
+      {headed && cycle && (
+        <tr className="statement-cycle-head">
+          <th colSpan={COLUMNS.length} scope="colgroup">
+            {cycle.name} <span>· {cycleDates(cycle)}</span>
+          </th>
+        </tr>
+      )}
+      {opening && (
+        <tr className="statement-opening">
+          <td colSpan={4}>{CARRIED_TEXT}</td>
+          <FigureCells figures={opening} />
+        </tr>
+      )}
+      {lines.map((line) => (
+        <tr key={line.key} className={line.counted ? undefined : "statement-void"}>
+          <td className="statement-date">{formatDate(line.date)}</td>
+          <td>
+            <span className="statement-text">{line.description}</span>
+            {line.note && <span className="statement-note">{line.note} · haihesabiwi</span>}
+          </td>
+          <td className="statement-text">{line.reference || "—"}</td>
+          <td className="numeric statement-text">{formatMoney(line.amount)}</td>
+          <FigureCells figures={line} />
+        </tr>
+      ))}
+    </>
+  );
+}
+
 export function StatementDocument({ statement, heading }: { statement: MemberStatement; heading: DocumentHeading }) {
-  const { member, opening, lines, closing, sums } = statement;
+  const { member, sections, closing, sums } = statement;
+  const empty = sections.every((section) => !section.opening && section.lines.length === 0);
   const details: [string, string][] = [
     ["Namba ya mwanachama", member.number || "—"],
     ["Namba ya simu", member.phone],
@@ -70,7 +113,7 @@ export function StatementDocument({ statement, heading }: { statement: MemberSta
         <p className="statement-printed">Imechapishwa {heading.printedOn}</p>
       </header>
       <LabelledValues values={details} className="statement-details" />
-      {lines.length === 0 && !opening ? (
+      {empty ? (
         <EmptyState title="Hakuna muamala" description="Mwanachama huyu hana muamala wowote kwenye mzunguko uliochaguliwa." />
       ) : (
         <table className="table statement-table">
@@ -88,27 +131,14 @@ export function StatementDocument({ statement, heading }: { statement: MemberSta
               ))}
             </tr>
           </thead>
+          {sections.map((section, index) => (
+            <tbody key={section.cycle?.id ?? index}>
+              <SectionRows section={section} headed={statement.cycle === null} />
+            </tbody>
+          ))}
           <tbody>
-            {opening && (
-              <tr className="statement-opening">
-                <td colSpan={4}>Salio kutoka mizunguko mingine</td>
-                <FigureCells figures={opening} />
-              </tr>
-            )}
-            {lines.map((line) => (
-              <tr key={line.key} className={line.counted ? undefined : "statement-void"}>
-                <td className="statement-date">{formatDate(line.date)}</td>
-                <td>
-                  <span className="statement-text">{line.description}</span>
-                  {line.note && <span className="statement-note">{line.note} · haihesabiwi</span>}
-                </td>
-                <td className="statement-text">{line.reference || "—"}</td>
-                <td className="numeric statement-text">{formatMoney(line.amount)}</td>
-                <FigureCells figures={line} />
-              </tr>
-            ))}
             <tr className="statement-closing">
-              <td colSpan={4}>Jumla mwishoni</td>
+              <td colSpan={4}>{CLOSING_TEXT}</td>
               <FigureCells figures={closing} />
             </tr>
           </tbody>

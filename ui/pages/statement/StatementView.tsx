@@ -1,11 +1,10 @@
 // Member statements over the whole window, ready to print or save: one member, or every member with
-// one member per printed page.
+// one member per printed page, over one cycle or over every cycle.
 import { Download, Printer, UserRound, X } from "lucide-react";
 import { useId, useMemo, useState } from "react";
 import { createPortal } from "react-dom";
 import { formatDate, todayIso } from "../../model/format";
-import type { CycleChoice } from "../../model/runningFigures";
-import { allMemberStatements, memberStatement, type MemberStatement } from "../../model/statement";
+import { allMemberStatements, memberStatement, type CycleChoice, type MemberStatement } from "../../model/statement";
 import type { LedgerView } from "../../model/types";
 import { EmptyState } from "../blocks";
 import { trapTab, useDialogFocus } from "../blocks/DialogFrame";
@@ -17,7 +16,10 @@ import { statementCsvRows, statementFileName } from "./statementCsv";
 import "./statement.css";
 
 export interface StatementViewProps {
+  /** The view of the page the statement was opened from: its cycle is the one shown first. */
   data: LedgerView;
+  /** The whole history's view (`buildHistoryView`), which the statements read. */
+  history: LedgerView;
   /** The member whose statement is shown; null shows every member's. */
   memberId: string | null;
   onClose: () => void;
@@ -25,21 +27,24 @@ export interface StatementViewProps {
 
 const EVERY_CYCLE = "";
 
-function statementsFor(data: LedgerView, memberId: string | null, cycle: CycleChoice): MemberStatement[] {
-  if (memberId === null) return allMemberStatements(data, cycle);
-  const one = memberStatement(data, memberId, cycle);
+const EVERY_CYCLE_TEXT = "Mizunguko yote";
+
+function statementsFor(history: LedgerView, memberId: string | null, cycle: CycleChoice): MemberStatement[] {
+  if (memberId === null) return allMemberStatements(history, cycle);
+  const one = memberStatement(history, memberId, cycle);
   return one ? [one] : [];
 }
 
-export function StatementView({ data, memberId, onClose }: StatementViewProps) {
+export function StatementView({ data, history, memberId, onClose }: StatementViewProps) {
   const titleId = useId();
   const closeRef = useDialogFocus(onClose);
   const [cycle, setCycle] = useState<CycleChoice>(data.cycle ? data.cycle.id : null);
-  const statements = useMemo(() => statementsFor(data, memberId, cycle), [data, memberId, cycle]);
+  const statements = useMemo(() => statementsFor(history, memberId, cycle), [history, memberId, cycle]);
   const today = todayIso();
+  const chosenCycle = cycle === null ? null : history.cycles.find((row) => row.id === cycle);
   const heading: DocumentHeading = {
     groupName: data.organization.name,
-    cycleText: cycle !== null && data.cycle ? data.cycle.name : "Mizunguko yote",
+    cycleText: chosenCycle ? chosenCycle.name : EVERY_CYCLE_TEXT,
     printedOn: formatDate(today),
   };
   const title = memberId === null ? "Taarifa za wanachama wote" : "Taarifa ya mwanachama";
@@ -61,8 +66,12 @@ export function StatementView({ data, memberId, onClose }: StatementViewProps) {
             value={cycle ?? EVERY_CYCLE}
             onChange={(event) => setCycle(event.target.value === EVERY_CYCLE ? null : event.target.value)}
           >
-            {data.cycle && <option value={data.cycle.id}>{data.cycle.name}</option>}
-            <option value={EVERY_CYCLE}>Mizunguko yote</option>
+            {history.cycles.map((row) => (
+              <option key={row.id} value={row.id}>
+                {row.name}
+              </option>
+            ))}
+            <option value={EVERY_CYCLE}>{EVERY_CYCLE_TEXT}</option>
           </select>
         </label>
         <button type="button" className="button button-light" onClick={saveCsv} disabled={statements.length === 0}>

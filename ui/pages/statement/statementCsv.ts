@@ -1,10 +1,11 @@
-// Member statements as spreadsheet rows: one row per line, with the running figures.
-import type { MemberStatement, StatementFigures } from "../../model/statement";
+// Member statements as spreadsheet rows: one row per line, with its cycle and the running figures.
+import { CARRIED_TEXT, CLOSING_TEXT, type MemberStatement, type StatementFigures } from "../../model/statement";
 import type { CsvCell } from "../reports/csv";
 
 const HEADINGS = [
   "Namba",
   "Mwanachama",
+  "Mzunguko",
   "Tarehe",
   "Maelezo",
   "Kumbukumbu",
@@ -21,17 +22,21 @@ function figures(of: StatementFigures): CsvCell[] {
   return [of.sharesAndSavings, of.loanBalance, of.finesOwed];
 }
 
-/** The heading row, then each statement's opening, lines and closing figures. */
+/** The heading row, then for each statement the opening and lines of every cycle, and the closing figures. */
 export function statementCsvRows(statements: readonly MemberStatement[]): CsvCell[][] {
   const rows: CsvCell[][] = [HEADINGS];
-  for (const { member, opening, lines, closing } of statements) {
+  for (const { member, sections, closing } of statements) {
     const who = [member.number, member.name];
-    if (opening) rows.push([...who, "", "Salio kutoka mizunguko mingine", "", "", ...figures(opening), ""]);
-    for (const line of lines) {
-      const state = line.counted ? COUNTED : line.note;
-      rows.push([...who, line.date, line.description, line.reference, line.amount, ...figures(line), state]);
+    for (const { cycle, opening, lines } of sections) {
+      const cycleName = cycle?.name ?? "";
+      if (opening) rows.push([...who, cycleName, "", CARRIED_TEXT, "", "", ...figures(opening), ""]);
+      for (const line of lines) {
+        const state = line.counted ? COUNTED : line.note;
+        rows.push([...who, cycleName, line.date, line.description, line.reference, line.amount, ...figures(line), state]);
+      }
     }
-    rows.push([...who, "", "Jumla mwishoni", "", "", ...figures(closing), ""]);
+    const lastCycle = sections.at(-1)?.cycle?.name ?? "";
+    rows.push([...who, lastCycle, "", CLOSING_TEXT, "", "", ...figures(closing), ""]);
   }
   return rows;
 }

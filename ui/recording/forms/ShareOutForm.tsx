@@ -2,6 +2,7 @@
 import { Banknote, ChartPie, CircleCheck, HandCoins, Receipt, Scale, TriangleAlert, Users } from "lucide-react";
 import { computeShareOut } from "../../model/shareOut";
 import type { LedgerView } from "../../model/types";
+import { recordingRefusal } from "../recordingCatalog";
 import { shareOutChecklist, type ChecklistIcon } from "./shareOutChecklist";
 import { ShareOutTotals } from "./ShareOutTotals";
 
@@ -14,7 +15,22 @@ const ICONS: Record<ChecklistIcon, typeof Users> = {
   cash: Banknote,
 };
 
+/** Said in place of the checklist when the check cannot run; the save button is disabled then. */
+function CheckRefused({ refusal }: { refusal: string }) {
+  return (
+    <div className="recording-warning" role="alert">
+      <TriangleAlert aria-hidden="true" size={20} />
+      <div>
+        <h3>Hakikisho haliwezi kuendeshwa</h3>
+        <p>{refusal}</p>
+      </div>
+    </div>
+  );
+}
+
 export function ShareOutForm({ data }: { data: LedgerView }) {
+  const refusal = recordingRefusal("shareout", data);
+  if (refusal) return <CheckRefused refusal={refusal} />;
   // With no cycle the form shows the cycle block instead, so the figures are never read then.
   const figures = computeShareOut(data, data.cycle?.id ?? "");
   const items = shareOutChecklist(data.shareOutVerification, figures);

@@ -1,6 +1,6 @@
 // A loan repayment, split interest first, then principal, the rest overpayment.
 import { formatMoney } from "../../model/format";
-import { awaitsDisbursement, splitRepayment } from "../../model/loans";
+import { awaitsDisbursement, repaymentAmounts } from "../../model/loans";
 import type { LedgerView, LoanOption } from "../../model/types";
 import {
   cashAccountId,
@@ -47,7 +47,6 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
   if (!paysWithin(amount, loan.balance)) return { refusal: repaymentAmountRefusal(loan.balance), field: "amount" };
   const dateRefused = eventDateRefusal(values, "payment_date", view, context);
   if (dateRefused) return dateRefused;
-  const split = splitRepayment(amount, loan.interestOutstanding, loan.principalOutstanding);
   return {
     table: "repayments",
     successText: REPAYMENT_SAVED_TEXT,
@@ -57,10 +56,7 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
       member_id: loan.memberId,
       cash_account_id: cashAccountId(values),
       payment_date: eventDate(values, "payment_date", context),
-      amount,
-      principal_amount: split.principal,
-      interest_amount: split.interest,
-      overpayment_amount: split.overpayment,
+      ...repaymentAmounts(amount, loan.interestOutstanding, loan.principalOutstanding),
       status: "posted",
       posted_at: context.now,
       provider_reference: optionalText(values, "provider_reference"),
