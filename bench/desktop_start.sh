@@ -11,7 +11,8 @@
 #
 # Nothing inside the program is instrumented; every moment is observed from outside:
 #   mapped       the X server maps the window titled "FERNO - Jaleko Management System";
-#   first paint  the window's centre band first shows anything besides the white background;
+#   window drawn the window's centre first shows anything at all (GTK's own fill counts);
+#   first paint  the page first draws there: a pixel that is neither white nor GTK's light fill;
 #   command      the registry file is created (the first command has started) and its
 #                write-ahead log is removed again (the command closed its connection, which
 #                it does right before replying);
@@ -77,7 +78,7 @@ def watch_maps():
     event = (ctypes.c_long * 24)()
     while True:
         xlib.XNextEvent(display, event)
-        if event[0] & 0xFFFFFFFF != MAP_NOTIFY:
+        if (event[0] & 0xFFFFFFFF) != MAP_NOTIFY:
             continue
         seen = time.monotonic()
         name = ctypes.c_char_p()
@@ -99,16 +100,22 @@ def grab(left, top, width, height):
         libc.free(ctypes.cast(image.contents.data, ctypes.c_void_p))
         xlib.XFree(image)
 
+def page_pixel(word):
+    """Drawn by the page: neither the empty screen (black), nor white, nor the light grey that
+    GTK fills a new window with; the page's text, spinner, mark and columns all qualify."""
+    return (word & 0xFFFFFF) != 0 and min(word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF) < 0xD0
+
 def sample():
-    """(anything painted in the centre of the window, the access page's navy column on screen)"""
+    """(the window drawn at all, the page painted in its centre, the access page on screen)"""
     left, top, width, height = CENTRE
     words, stride = grab(left, top, width, height)
-    painted = any(words[row * stride + column] & 0xFFFFFF not in (0xFFFFFF, 0)
-                  for row in range(0, height, 3) for column in range(0, width, 3))
+    pixels = [words[row * stride + column] for row in range(0, height, 3) for column in range(0, width, 3)]
+    drawn = any((word & 0xFFFFFF) != 0 for word in pixels)
+    painted = any(page_pixel(word) for word in pixels)
     # The brand column's left edge, half-way down: blue well above red and green, and dark.
     pixel = grab(40, WINDOW[3] // 2, 1, 1)[0][0]
     r, g, b = (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF
-    return painted, b > r + 40 and r + g + b < 360
+    return drawn, painted, b > r + 40 and r + g + b < 360
 
 # --- The data directory: registry created, its write-ahead log removed (inotify) -----------
 
@@ -140,6 +147,28 @@ class DataWatch:
     def close(self):
         os.close(self.fd)
 
+# --- Processor time of the program and every process it started -----------------------------
+
+TICK_MS = 1000 / os.sysconf("SC_CLK_TCK")
+
+def processor_ms(pid):
+    """User and system time so far of `pid` and its descendants (WebKit's processes), in ms."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+                parents[int(entry)] = (int(fields[1]), int(fields[11]) + int(fields[12]))
+            except OSError:
+                pass
+    total, pending = 0, [pid]
+    while pending:
+        current = pending.pop()
+        total += parents.get(current, (0, 0))[1]
+        pending.extend(child for child, (parent, _) in parents.items() if parent == current)
+    return total * TICK_MS
+
 # --- One run --------------------------------------------------------------------------------
 
 def one_run(program):
@@ -153,14 +182,18 @@ def one_run(program):
     started = time.monotonic()
     process = subprocess.Popen([program], env=dict(os.environ, XDG_DATA_HOME=data),
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    painted = shown = None
+    drawn = painted = shown = processor = None
     try:
-        while shown is None or watch.answered is None:
+        while None in (drawn, painted, shown, watch.opened, watch.answered):
             now = time.monotonic()
             if now - started > TIMEOUT or process.poll() is not None:
                 sys.exit(f"{program} did not show its access page")
             watch.poll()
-            any_paint, access_page = sample()
+            if processor is None and watch.answered is not None:
+                processor = processor_ms(process.pid)
+            any_drawing, any_paint, access_page = sample()
+            if drawn is None and any_drawing:
+                drawn = now
             if painted is None and any_paint:
                 painted = now
             if shown is None and access_page:
@@ -170,9 +203,10 @@ def one_run(program):
         if mapped is None:
             sys.exit("the window was never seen being mapped")
         return {name: (moment - started) * 1000 for name, moment in
-                (("mapped", mapped), ("first paint", painted), ("command started", watch.opened),
+                (("mapped", mapped), ("window drawn", drawn), ("first paint", painted), ("command started", watch.opened),
                  ("command answered", watch.answered), ("access page", shown))} | {
-                "mapped to answered": (watch.answered - mapped) * 1000}
+                "mapped to answered": (watch.answered - mapped) * 1000,
+                "processor time to answer": processor}
     finally:
         process.terminate()
         process.wait()
@@ -204,7 +238,9 @@ for name in names:
     if len(PROGRAMS) > 1:
         line += f"{median(1, name):>10.0f}{median(0, name) / median(1, name):>8.2f}"
     print(line)
-print("(\"mapped to answered\" is measured from the window being mapped instead of the process start)")
+print("(\"mapped to answered\" is counted from the window being mapped instead of the process start;")
+print(" \"processor time to answer\" is the user and system time of the program and WebKit's processes")
+print(" until the first command was answered, which a busy machine inflates far less than waiting)")
 for index, program in enumerate(PROGRAMS):
     spread = ", ".join(f"{run['command answered']:.0f}" for run in results[index])
     print(f"  command answered, every run, {'build' if index == 0 else 'baseline'}: {spread}")

@@ -2,7 +2,8 @@
 // Chromium, one group with 1,000 and one with 50,000 share and savings entries (the cash book and the
 // members' totals carry them too). For every list page it prints the time from pressing its
 // navigation item to the painted page, at both sizes, and their ratio (goal: at most 1.5); then the
-// same for one savings entry saved through the form, from the save button to the refreshed figures.
+// same for a search typed into the shares list (the first search of the list, which reads every row)
+// and for one savings entry saved through the form, from the save button to the refreshed figures.
 // Run by hand from the repository root after building the test server:
 //   cmake --build build -j 1 --target ferno-test-server
 //   node bench/list_pages_bench.mjs [build directory] [entries ...] [--runs=N]
@@ -126,6 +127,21 @@ async function openInPage({ label, title }) {
   return performance.now() - start;
 }
 
+/** Runs in the page: types a search into the open list and waits for its painted result; milliseconds, or null without a search box. */
+async function searchInPage(text) {
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
+  const input = document.querySelector(".record-search input");
+  if (!input) return null;
+  const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
+  const start = performance.now();
+  setValue.call(input, text);
+  input.dispatchEvent(new Event("input", { bubbles: true }));
+  while (!document.querySelector(".record-search-count")) await frame();
+  await frame();
+  await frame();
+  return performance.now() - start;
+}
+
 /** Runs in the page: presses the form's save button and waits for the shares total to change; milliseconds. */
 async function saveInPage() {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
@@ -174,6 +190,14 @@ async function measure(browser, entries) {
       pages.set(label, summary(times));
     }
 
+    const searches = [];
+    for (let run = 0; run < RUNS; run += 1) {
+      await page.evaluate(openInPage, { label: "Muhtasari", title: "Muhtasari" });
+      await page.evaluate(openInPage, { label: "Hisa na akiba", title: "Hisa na akiba" });
+      const time = await page.evaluate(searchInPage, "mwanachama 7");
+      if (time !== null) searches.push(time);
+    }
+
     const saves = [];
     await page.evaluate(openInPage, { label: "Hisa na akiba", title: "Hisa na akiba" });
     for (let run = 0; run < SAVES; run += 1) {
@@ -185,7 +209,7 @@ async function measure(browser, entries) {
       saves.push(await page.evaluate(saveInPage));
       await form.waitFor({ state: "detached" });
     }
-    return { entries, seedSeconds, openGroup, pages, save: summary(saves) };
+    return { entries, seedSeconds, openGroup, pages, search: searches.length > 0 ? summary(searches) : null, save: summary(saves) };
   } finally {
     await page.close();
     await stopServer(child);
@@ -214,6 +238,7 @@ try {
   console.log(`\nfastest / median, press to painted page   ${heads}  ratio ${large.entries}:${small.entries}`);
   const line = (name, figures) => console.log(`${name.padEnd(40)}${figures.map(pair).join("")}${ratio(figures[0], figures.at(-1))}`);
   for (const [label] of PAGES) line(`open "${label}" (${RUNS} runs)`, results.map((result) => result.pages.get(label)));
+  if (results.every((result) => result.search)) line(`search "Hisa na akiba" (${RUNS} runs)`, results.map((result) => result.search));
   line(`save one entry (${SAVES} runs)`, results.map((result) => result.save));
 } finally {
   await browser.close();

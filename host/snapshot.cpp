@@ -40,7 +40,8 @@ struct SnapshotHead {
 // having SQLite sort them by creation time would move every payload through its sorter.
 // One read transaction holds the rows and the version together, so the interface's next
 // `desktop_changes_since` starts exactly where these rows end.
-SnapshotHead read_snapshot(const Application& app, const DesktopState& state, StoredRows& records) {
+SnapshotHead read_snapshot(const Application& app, const DesktopState& state, StoredRows& records,
+                           bool check_payloads) {
   const LocalSession session = require_session(state);
   SnapshotHead head{valid_utf8(session.workspace_id), {}, {}, {}};
   {
@@ -49,6 +50,7 @@ SnapshotHead read_snapshot(const Application& app, const DesktopState& state, St
     head.user = active_session_user(workspace, session.user_id);
     head.version = read_change_log(workspace).version;
     records.reserve(database_bytes(workspace));
+    if (check_payloads) records.check_payloads();
     Statement statement = workspace.prepare("SELECT table_name, created_at, payload FROM records ORDER BY rowid");
     while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
   }
@@ -85,7 +87,7 @@ Json active_session_user(Connection& workspace, const std::string& user_id) {
 
 Json desktop_snapshot(const Application& app, const DesktopState& state) {
   StoredRows stored;
-  SnapshotHead head = read_snapshot(app, state, stored);
+  SnapshotHead head = read_snapshot(app, state, stored, false);
   Json records = Json::object();
   for (const auto& [name, rows] : stored.tables()) {
     Json& payloads = records[name] = Json::array();
@@ -100,7 +102,7 @@ Json desktop_snapshot(const Application& app, const DesktopState& state) {
 
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state) {
   StoredRows stored;
-  SnapshotHead head = read_snapshot(app, state, stored);
+  SnapshotHead head = read_snapshot(app, state, stored, true);
   std::string start = "{";
   append_member(start, "workspaceId", json_text(head.workspace_id));
   start += ',';
@@ -124,7 +126,7 @@ std::string desktop_snapshot_text(const Application& app, const DesktopState& st
     for (const StoredRows::Row& row : rows) {
       if (!first_row) out += ',';
       first_row = false;
-      append_stored_payload(out, stored.payload(row), strict);
+      append_stored_payload(out, stored.payload(row), strict, stored.plain(row));
     }
     out += ']';
   }

@@ -1,4 +1,8 @@
 import "./foundation/base.css";
-import { startApp } from "./foundation/startApp";
+import { sendAhead } from "./foundation/bridge";
+import { BOOTSTRAP_COMMAND } from "./foundation/hostCommands";
 
-startApp();
+// The host lists the groups while the screens' code loads and first renders: this small entry
+// sends the first command, and the rest of the interface is a chunk of its own.
+sendAhead(BOOTSTRAP_COMMAND);
+void import("./foundation/startApp").then(({ startApp }) => startApp());

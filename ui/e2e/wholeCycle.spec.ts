@@ -67,7 +67,7 @@ interface Books {
   box: number;
   loanFund: number;
   jamii: number;
-  /** The cash box account; in the first cycle the group's opening cash belongs to no account. */
+  /** The cash box account: it holds the group's opening cash, and every entry here names it, so it holds the whole box. */
   taslimu: number;
   shares: number;
   loans: number;
@@ -188,6 +188,8 @@ test("a small cycle from its first meeting to the share-out, its closing and the
   await expect(pageHeading(page)).toHaveText("Muhtasari");
 
   await test.step("the group's settings: opening cash, the cycle's dates and its Jamii", async () => {
+    // The group had 20,000 in its box before keeping its books here. At the share-out this reserve
+    // covers what Daudi's debt leaves unrecovered, so the payouts never exceed the loan fund.
     await openSettingsSection(page, "Taarifa za kikundi");
     await page.getByLabel("Salio la mwanzo (TZS)").fill("20000");
     await page.getByRole("button", { name: "Hifadhi taarifa" }).click();
@@ -206,8 +208,8 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await page.getByRole("button", { name: "Hifadhi Jamii" }).click();
     await expectNotice(page, "Mipangilio ya mfuko wa Jamii imehifadhiwa.");
 
-    // Only the opening cash so far, held in no account.
-    await expectBooks(page, { box: 20000, loanFund: 20000, jamii: 0, taslimu: 0, shares: 0, loans: 0 });
+    // Only the opening cash so far, held in the cash box.
+    await expectBooks(page, { box: 20000, loanFund: 20000, jamii: 0, taslimu: 20000, shares: 0, loans: 0 });
   });
 
   await test.step("four members", async () => {
@@ -220,22 +222,21 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     // Shares 8 × 10,000 = 80,000, Asha's savings 10,000, Jamii 4 × 2,000 = 8,000: 98,000 collected.
     await recordMeeting(page, STARTS, 98000, { savings: { [ASHA]: 10000 } });
     // Box = opening 20,000 + 98,000 = 118,000, of it Jamii 8,000; the cash box took the 98,000.
-    await expectBooks(page, { box: 118000, loanFund: 110000, jamii: 8000, taslimu: 98000, shares: 90000, loans: 0 });
+    await expectBooks(page, { box: 118000, loanFund: 110000, jamii: 8000, taslimu: 118000, shares: 90000, loans: 0 });
 
     await lend(page, CHIKU, 50000, STARTS);
     // 50,000 out of the box; Chiku owes 50,000 + 10 % = 55,000.
-    await expectBooks(page, { box: 68000, loanFund: 60000, jamii: 8000, taslimu: 48000, shares: 90000, loans: 55000 });
+    await expectBooks(page, { box: 68000, loanFund: 60000, jamii: 8000, taslimu: 68000, shares: 90000, loans: 55000 });
   });
 
-  let fineReference = "";
   await test.step("the second meeting, Baraka late and fined; he pays part of the fine; Daudi's loan", async () => {
     // Shares 80,000 and Jamii 8,000: 88,000 collected.
     await recordMeeting(page, MEETING_2, 88000, { late: [BARAKA] });
     const fines = await stored(page, "fines");
     expect(fines.map((fine) => [fine.fine_type, fine.amount])).toEqual([["Kuchelewa mkutano", 5000]]);
-    fineReference = String(fines[0].reference);
+    const fineReference = String(fines[0].reference);
     // Box 68,000 + 88,000 = 156,000; Jamii 8,000 + 8,000 = 16,000.
-    await expectBooks(page, { box: 156000, loanFund: 140000, jamii: 16000, taslimu: 136000, shares: 170000, loans: 55000 });
+    await expectBooks(page, { box: 156000, loanFund: 140000, jamii: 16000, taslimu: 156000, shares: 170000, loans: 55000 });
 
     await openPage(page, "Faini");
     const payment = await openDialog(page, "Rekodi malipo", "Rekodi malipo ya faini");
@@ -246,23 +247,23 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await saveDialog(payment, "Hifadhi malipo", `Malipo ya TZS 2,000 kwa faini ${fineReference} yamehifadhiwa.`);
     await expect(page.getByRole("table", { name: "Faini za wanachama" }).locator("tbody tr").first()).toContainText("TZS 3,000");
     // The 2,000 paid is income of the loan fund: box 158,000.
-    await expectBooks(page, { box: 158000, loanFund: 142000, jamii: 16000, taslimu: 138000, shares: 170000, loans: 55000 });
+    await expectBooks(page, { box: 158000, loanFund: 142000, jamii: 16000, taslimu: 158000, shares: 170000, loans: 55000 });
 
     await lend(page, DAUDI, 40000, MEETING_2);
     // Box 158,000 − 40,000 = 118,000; loans 55,000 + 44,000 = 99,000.
-    await expectBooks(page, { box: 118000, loanFund: 102000, jamii: 16000, taslimu: 98000, shares: 170000, loans: 99000 });
+    await expectBooks(page, { box: 118000, loanFund: 102000, jamii: 16000, taslimu: 118000, shares: 170000, loans: 99000 });
   });
 
   await test.step("the third meeting, Chiku's repayment and an expense", async () => {
     await recordMeeting(page, MEETING_3, 88000);
     // Box 118,000 + 88,000 = 206,000; shares and savings 3 × 80,000 + 10,000 = 250,000.
-    await expectBooks(page, { box: 206000, loanFund: 182000, jamii: 24000, taslimu: 186000, shares: 250000, loans: 99000 });
+    await expectBooks(page, { box: 206000, loanFund: 182000, jamii: 24000, taslimu: 206000, shares: 250000, loans: 99000 });
 
     // 25,000: her 5,000 of interest first, then 20,000 of principal; she still owes 30,000.
     await repay(page, CHIKU, 55000, 25000, MEETING_3);
     const [repayment] = await stored(page, "repayments");
     expect([repayment.interest_amount, repayment.principal_amount]).toEqual([5000, 20000]);
-    await expectBooks(page, { box: 231000, loanFund: 207000, jamii: 24000, taslimu: 211000, shares: 250000, loans: 74000 });
+    await expectBooks(page, { box: 231000, loanFund: 207000, jamii: 24000, taslimu: 231000, shares: 250000, loans: 74000 });
 
     await openPage(page, "Kitabu cha fedha");
     const expense = await openDialog(page, "Rekodi muamala", "Rekodi muamala wa fedha");
@@ -272,10 +273,11 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await field(expense, "Tarehe").fill(MEETING_3);
     await field(expense, "Maelezo").fill("Daftari na kalamu");
     await saveDialog(expense, "Hifadhi muamala", "Matumizi yamewekwa na kitabu cha fedha kimesasishwa.");
-    await expectBooks(page, { box: 229000, loanFund: 205000, jamii: 24000, taslimu: 209000, shares: 250000, loans: 74000 });
+    await expectBooks(page, { box: 229000, loanFund: 205000, jamii: 24000, taslimu: 229000, shares: 250000, loans: 74000 });
   });
 
   await test.step("the share-out: ready, checked and approved", async () => {
+    // The figures above left the share-out page open.
     // Profit = fine payment 2,000 + interest received 5,000 − expense 2,000, plus what the share-out
     // itself recovers: Daudi's unpaid interest 4,000 and Baraka's unpaid fine 3,000 = 12,000, over
     // 24 shares = 500 a share. Gross = capital + 500 × shares; debts come off, never more than the gross:
@@ -321,8 +323,8 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     const figures = pay.locator(".dialog-figures");
     await expect(figures).toContainText(`Jumla ya malipo${tzs(197500)}`);
     await expect(figures).toContainText("Wanachama wanaolipwa3");
-    // The cash box held 209,000 (the opening 20,000 is in no account): 11,500 is left in it.
-    await expect(figures).toContainText(`Salio la akaunti baadaye${tzs(11500)}`);
+    // The cash box held 229,000 (the opening 20,000 included): 229,000 − 197,500 = 31,500 is left in it.
+    await expect(figures).toContainText(`Salio la akaunti baadaye${tzs(31500)}`);
     await expect(figures).toContainText(`Mikopo inayokatwa${tzs(61500)}`);
     await expect(figures).toContainText(`Faini zinazokatwa${tzs(3000)}`);
     await shot(page, "4-pay-dialog", false);
@@ -336,7 +338,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
 
     // Chiku's loan and Baraka's fine are settled by what their lines deducted; Daudi still owes
     // 44,000 − 31,500 = 12,500. Box 229,000 − 197,500 = 31,500: the Jamii 24,000 and 7,500 of the loan fund.
-    await expectBooks(page, { box: 31500, loanFund: 7500, jamii: 24000, taslimu: 11500, shares: 250000, loans: 12500 });
+    await expectBooks(page, { box: 31500, loanFund: 7500, jamii: 24000, taslimu: 31500, shares: 250000, loans: 12500 });
     await openPage(page, "Kitabu cha fedha");
     await expect(page.getByRole("table", { name: "Miamala ya kitabu cha fedha" }).locator("tbody tr").filter({ hasText: "Malipo ya mgao" })).toHaveCount(3);
     await openPage(page, "Mikopo");
@@ -361,7 +363,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await field(close, "Jina la mzunguko mpya").fill(SECOND);
     const opening = close.locator(".dialog-figures");
     await expect(opening).toContainText(`Fedha zote sandukuni${tzs(31500)}`);
-    await expect(opening).toContainText(`Taslimu${tzs(11500)}`);
+    await expect(opening).toContainText(`Taslimu${tzs(31500)}`);
     await expect(opening).toContainText(`Salio la Jamii${tzs(24000)}`);
     await expect(opening).toContainText(`Mikopo inayodaiwa1 · ${tzs(12500)}`);
     await expect(opening).toContainText(`Faini zinazodaiwa0 · ${tzs(0)}`);
@@ -382,16 +384,16 @@ test("a small cycle from its first meeting to the share-out, its closing and the
       starts_on: TOMORROW,
       opening_cash: 31500,
       opening_jamii_balance: 24000,
-      opening_account_balances: { [String(taslimu.id)]: 11500 },
+      opening_account_balances: { [String(taslimu.id)]: 31500 },
     });
     // No shares yet in the new cycle; Daudi's 12,500 came along.
-    await expectBooks(page, { box: 31500, loanFund: 7500, jamii: 24000, taslimu: 11500, shares: 0, loans: 12500 });
+    await expectBooks(page, { box: 31500, loanFund: 7500, jamii: 24000, taslimu: 31500, shares: 0, loans: 12500 });
   });
 
   await test.step("the next cycle's first meeting, and Daudi repays part of the loan he carried over", async () => {
     await recordMeeting(page, TOMORROW, 88000);
     // Box 31,500 + 88,000 = 119,500; the Jamii 24,000 carried + 8,000.
-    await expectBooks(page, { box: 119500, loanFund: 87500, jamii: 32000, taslimu: 99500, shares: 80000, loans: 12500 });
+    await expectBooks(page, { box: 119500, loanFund: 87500, jamii: 32000, taslimu: 119500, shares: 80000, loans: 12500 });
 
     // His loan of the closed cycle is among this cycle's loans and repayment choices; its interest
     // was paid by the deduction, so 5,000 is all principal.
@@ -402,7 +404,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await repay(page, DAUDI, 12500, 5000, TOMORROW);
     const repayment = (await stored(page, "repayments")).at(-1)!;
     expect([repayment.cycle_id, repayment.interest_amount, repayment.principal_amount]).toEqual([nextCycleId, 0, 5000]);
-    await expectBooks(page, { box: 124500, loanFund: 92500, jamii: 32000, taslimu: 104500, shares: 80000, loans: 7500 });
+    await expectBooks(page, { box: 124500, loanFund: 92500, jamii: 32000, taslimu: 124500, shares: 80000, loans: 7500 });
   });
 
   await test.step("the closed cycle shown read-only through the selector", async () => {
@@ -428,7 +430,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await expect(metric(page, "Mikopo inayodaiwa")).toHaveText(tzs(7500));
     await openPage(page, "Kitabu cha fedha");
     await expect(fundFigure(page, "Jumla sandukuni")).toHaveText(tzs(31500));
-    await expect(accountBalance(page, "Taslimu")).toHaveText(tzs(11500));
+    await expect(accountBalance(page, "Taslimu")).toHaveText(tzs(31500));
     await expect(page.getByRole("button", { name: "Rekodi muamala" })).toHaveCount(0);
     await openPage(page, "Mikutano");
     await expect(page.getByRole("button", { name: "Fungua mkutano" })).toHaveCount(0);

@@ -1,4 +1,5 @@
 // Typed wrappers for the host commands the access screen and the backup actions call.
+import type { ChangesReply, DataVersion, SnapshotRecords } from "../model/snapshotChanges";
 import type { DesktopUser } from "../model/types";
 import { invokeCommand } from "./bridge";
 
@@ -19,29 +20,13 @@ export interface LoginResult {
   displayName: string;
 }
 
-/** Where a group file's records stand: `seq` counts writes within one `epoch` (one per file). */
-export interface DataVersion {
-  epoch: string;
-  seq: number;
-}
-
 export interface Snapshot {
   workspaceId: string;
   workspaceName: string;
   user: DesktopUser;
-  records: Record<string, unknown[]>;
+  records: SnapshotRecords;
   version: DataVersion;
 }
-
-/** A record written after a version: stored with its latest payload, or gone. */
-export type RecordChange =
-  | { table: string; id: string; payload: unknown }
-  | { table: string; id: string; deleted: true };
-
-/** The records written since a version; `full` when only a whole snapshot can bring the interface up to date. */
-export type ChangesReply =
-  | { version: DataVersion; full: false; changes: RecordChange[] }
-  | { version: DataVersion; full: true };
 
 export interface CreateWorkspaceValues {
   organizationName: string;
@@ -89,8 +74,11 @@ export interface SafetyCopyList {
 /** Raised after a restore: the access screen reloads the group list and the restored group. */
 export const DESKTOP_RESTORED_EVENT = "ferno:desktop-restored";
 
+/** The first command of every start; the page sends it ahead while the screens load. */
+export const BOOTSTRAP_COMMAND = "desktop_bootstrap";
+
 export const hostCommands = {
-  bootstrap: () => invokeCommand<BootstrapState>("desktop_bootstrap"),
+  bootstrap: () => invokeCommand<BootstrapState>(BOOTSTRAP_COMMAND),
   createWorkspace: (values: CreateWorkspaceValues) =>
     invokeCommand<LoginResult>("desktop_create_workspace", values),
   login: (values: LoginValues) => invokeCommand<LoginResult>("desktop_login", values),

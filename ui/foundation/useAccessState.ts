@@ -1,11 +1,14 @@
 // The access screen's state: which groups exist, which one is open, and the hand-over to the shell.
-import { useCallback, useEffect, useMemo, useState, type FormEvent } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } from "react";
+import { todayIso } from "../model/format";
 import { buildHistoryView } from "../model/ledgerView";
+import { applyRecordChanges, type DataVersion } from "../model/snapshotChanges";
 import type { LedgerSnapshot, LedgerView } from "../model/types";
+import { createViewMemo } from "../model/viewMemo";
 import { buildCycleViews } from "../shell/cycleChoice";
 import { errorMessage } from "./bridge";
 import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
-import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState } from "./hostCommands";
+import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState, type Snapshot } from "./hostCommands";
 
 export type AccessMode = "loading" | "create" | "login" | "workspace";
 
@@ -18,15 +21,23 @@ export function useAccessState() {
   const [mode, setMode] = useState<AccessMode>("loading");
   const [startup, setStartup] = useState<BootstrapState | null>(null);
   const [snapshot, setSnapshot] = useState<LedgerSnapshot | null>(null);
+  // The snapshot shown and the version its records stand at, for the refresh after a write; kept
+  // apart from the state because a refresh runs across renders.
+  const held = useRef<{ snapshot: Snapshot; version: DataVersion | undefined } | null>(null);
+  // Counts the whole reads begun: one that a later one overtook is dropped.
+  const wholeReads = useRef(0);
+  const refreshing = useRef<{ running: Promise<void>; again: boolean } | null>(null);
   // "" follows the current cycle; an earlier cycle's id keeps it shown across refreshes, until the
   // group is left, another is opened or a backup is restored.
   const [chosenCycle, setChosenCycle] = useState("");
-  const views = useMemo(() => (snapshot ? buildCycleViews(snapshot, chosenCycle) : null), [snapshot, chosenCycle]);
+  // What the views' last builds made, so a refresh rebuilds only the parts its changed tables feed.
+  const [memo] = useState(createViewMemo);
+  const views = useMemo(() => (snapshot ? buildCycleViews(snapshot, chosenCycle, todayIso(), memo) : null), [snapshot, chosenCycle, memo]);
   // Every cycle at once is read only by the member statements: built when one is first shown, once per snapshot.
   const historyView = useMemo(() => {
     let built: LedgerView | null = null;
-    return snapshot ? () => (built ??= buildHistoryView(snapshot)) : null;
-  }, [snapshot]);
+    return snapshot ? () => (built ??= buildHistoryView(snapshot, todayIso(), memo)) : null;
+  }, [snapshot, memo]);
   const [selectedWorkspace, setSelectedWorkspace] = useState("");
   const [activeWorkspace, setActiveWorkspace] = useState("");
   const [busy, setBusy] = useState(false);
@@ -44,7 +55,10 @@ export function useAccessState() {
 
   /** Reads the open group; only a refresh keeps the cycle chosen, any other opening starts on the current one. */
   const loadWorkspace = useCallback(async (keepCycle = false) => {
+    const read = (wholeReads.current += 1);
     const loaded = await hostCommands.snapshot();
+    if (read !== wholeReads.current) return;
+    held.current = { snapshot: loaded, version: loaded.version };
     window.__FERNO_DESKTOP_USER__ = loaded.user;
     setSnapshot(loaded);
     if (!keepCycle) setChosenCycle("");
@@ -53,7 +67,48 @@ export function useAccessState() {
     setMode("workspace");
   }, []);
 
+  /**
+   * After a write: applies the records written since the held version. The whole group is read
+   * instead when none is held, when the host says the held version is too old or from another file,
+   * and when the changes cannot be applied for sure.
+   */
+  const catchUp = useCallback(async () => {
+    const before = held.current;
+    if (!before?.version) return loadWorkspace(true);
+    const reply = await hostCommands.changesSince(before.version);
+    // A whole read (another group, a restore) came in meanwhile: these changes are not its own.
+    if (held.current !== before) return;
+    const records = reply.full ? null : applyRecordChanges(before.snapshot.records, reply.changes);
+    if (!records) return loadWorkspace(true);
+    const next = records === before.snapshot.records ? before.snapshot : { ...before.snapshot, records };
+    held.current = { snapshot: next, version: reply.version };
+    setSnapshot(next);
+  }, [loadWorkspace]);
+
+  /** Refreshes asked for while one runs make one more run after it, which reads what they wrote. */
+  const refresh = useCallback(() => {
+    if (refreshing.current) {
+      refreshing.current.again = true;
+      return refreshing.current.running;
+    }
+    const run = { running: Promise.resolve(), again: true };
+    run.running = (async () => {
+      try {
+        while (run.again) {
+          run.again = false;
+          await catchUp();
+        }
+      } finally {
+        refreshing.current = null;
+      }
+    })();
+    refreshing.current = run;
+    return run.running;
+  }, [catchUp]);
+
   const leaveWorkspace = useCallback(() => {
+    held.current = null;
+    wholeReads.current += 1;
     window.__FERNO_DESKTOP_USER__ = null;
     setSnapshot(null);
     setChosenCycle("");
@@ -62,7 +117,7 @@ export function useAccessState() {
   useEffect(() => {
     // A cancellable timer keeps development's double mount from loading the state twice.
     const timer = window.setTimeout(() => loadStartup().catch(showFailure), 0);
-    const onRefresh = () => loadWorkspace(true).catch(showFailure);
+    const onRefresh = () => refresh().catch(showFailure);
     const onSignedOut = () => {
       leaveWorkspace();
       loadStartup().catch(showFailure);
@@ -85,7 +140,7 @@ export function useAccessState() {
       window.removeEventListener(DESKTOP_SIGNED_OUT_EVENT, onSignedOut);
       window.removeEventListener(DESKTOP_RESTORED_EVENT, onRestored);
     };
-  }, [loadStartup, loadWorkspace, leaveWorkspace, showFailure]);
+  }, [loadStartup, loadWorkspace, leaveWorkspace, refresh, showFailure]);
 
   async function submitting(work: () => Promise<void>) {
     setBusy(true);

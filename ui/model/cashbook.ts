@@ -171,6 +171,11 @@ const CASHBOOK_SOURCES: readonly CashbookSource[] = [
   },
 ];
 
+/** The lists the cash book reads its movements from, in its order of tables. */
+export function cashSourceTables(tables: LedgerTables): readonly (readonly Payload[])[] {
+  return CASHBOOK_SOURCES.map((source) => tables[source.table]);
+}
+
 /** Whether a row of the source moved money: not reversed, and not settled without cash. */
 function movedCash(source: CashbookSource, row: Payload): boolean {
   return !isReversed(row) && !source.movedNoCash?.(row);
@@ -281,8 +286,8 @@ function chronologicalOrder({ dates, createdAt }: CollectedEntries): number[] {
 /**
  * Social-fund rows enter the box as the social fund's movements: they change the cash position and
  * their account's balance but not the loan fund. The book starts from the cycle's opening: the box,
- * the Jamii money in it and each active account's share (the first cycle's opening cash is held in no
- * account). Entries without an account, or naming an inactive one, count in no account's balance.
+ * the Jamii money in it and each active account's share (the first cycle's opening cash is held in the
+ * cash box). Entries without an account, or naming an inactive one, count in no account's balance.
  * Balances are summed in date order from the flat lists; the entries themselves are then visited in
  * the order they were made, which keeps a large book's memory reads sequential.
  */

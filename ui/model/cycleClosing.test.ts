@@ -148,8 +148,10 @@ describe("the next cycle", () => {
       policy_snapshot: {},
       status: "active",
       previous_cycle_id: CYCLE_ID,
+      // Taslimu: the opening cash 100,000 + its 280,000 of movements; Benki: 20,000 less the 5,000 of
+      // Jamii shares. 380,000 + 15,000 = 395,000, the whole box.
       opening_cash: 395000,
-      opening_account_balances: { "cash-1": 280000, "bank-1": 15000 },
+      opening_account_balances: { "cash-1": 380000, "bank-1": 15000 },
       opening_jamii_balance: 0,
     });
   });
@@ -158,9 +160,12 @@ describe("the next cycle", () => {
     const { rows: after, newCycleId } = closed(cycleEndRows());
     expect(cycleRow(after, newCycleId)).toMatchObject({
       opening_cash: 400000,
-      opening_account_balances: { "cash-1": 280000, "bank-1": 20000 },
+      opening_account_balances: { "cash-1": 100000 + 280000, "bank-1": 20000 },
       opening_jamii_balance: 5000,
     });
+    // Every row of the cycle names an account, so the accounts' openings make up the whole box.
+    const accounts = Object.values(cycleRow(after, newCycleId).opening_account_balances as Record<string, number>);
+    expect(accounts.reduce((sum, amount) => sum + amount, 0)).toBe(cycleRow(after, newCycleId).opening_cash);
   });
 
   it("takes the edited name, end date and money rules", () => {
@@ -225,7 +230,8 @@ describe("the next cycle", () => {
     // What the share-out left in the box opens the next cycle.
     expect(cycleRow(after, newCycleId)).toMatchObject({
       opening_cash: 400000 - 347889,
-      opening_account_balances: { "cash-1": 280000 - 347889, "bank-1": 20000 },
+      // The payouts left Taslimu: 380,000 − 347,889 = 32,111, with Benki's 20,000 the 52,111 of the box.
+      opening_account_balances: { "cash-1": 380000 - 347889, "bank-1": 20000 },
       opening_jamii_balance: 5000,
     });
     const next = { ...after, share_transactions: [...after.share_transactions, { id: "s-next", cycle_id: newCycleId, member_id: "m3", kind: "shares", share_count: 10, amount: 100000, status: "posted" }] };

@@ -5,6 +5,7 @@
 // waiting carried along, and the audit rows. Loans and fines still owed stay owed: they remain on
 // their own cycle and the next cycle lists them, takes their repayments and deducts them at its
 // share-out.
+import { CLOSED_CYCLE } from "./cycleScope";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { jamiiEndSplit, type JamiiEndSplit } from "./jamii";
 import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
@@ -359,7 +360,7 @@ export function buildClosingPlan(
   plan.push(
     updateRows(
       "cycles",
-      { status: "closed", ends_on: choice.closedOn, closed_at: context.now, closed_by: userId },
+      { status: CLOSED_CYCLE, ends_on: choice.closedOn, closed_at: context.now, closed_by: userId },
       { id: cycle.id, organization_id: view.organization.id },
     ),
     insertRows("cycles", newCycleRow(context)),
@@ -370,7 +371,7 @@ export function buildClosingPlan(
   }
   plan.push(
     auditRow(context, "cycle.closed", cycle.id, successText, {
-      status: "closed",
+      status: CLOSED_CYCLE,
       ends_on: choice.closedOn,
       share_out_paid: shareOutState(view, cycle.id).stage === "paid",
       jamii_end_treatment: cycle.jamiiEndTreatment,

@@ -11,8 +11,10 @@ const now = { ...cash, cycle_id: NEW };
 const posted = { status: "posted" };
 
 // Stored on the new cycle by the closing: the box, the Jamii money and the accounts left when cycle 1
-// ended (worked out by hand from the rows of cycle 1 below).
-const STORED_OPENING = { opening_cash: 114000, opening_jamii_balance: 6000, opening_account_balances: { "cash-1": 34000, "bank-1": 30000 } };
+// ended (worked out by hand from the rows of cycle 1 below). Taslimu, the cash box, opened on the
+// group's 50,000 and moved 100,000 + 60,000 + 5,000 + 5,000 − 40,000 − 20,000 + 10,000 − 2,000
+// − 4,000 − 50,000 − 30,000 = 34,000: 84,000; Benki got the 30,000 transfer. 84,000 + 30,000 = 114,000.
+const STORED_OPENING = { opening_cash: 114000, opening_jamii_balance: 6000, opening_account_balances: { "cash-1": 84000, "bank-1": 30000 } };
 
 /**
  * Cycle 1, closed and shared out: Baraka's loan L1 (44000 due) and fine F1 are still owed, Asha's loan
@@ -158,7 +160,7 @@ describe("what each cycle's view holds", () => {
   });
 
   it("starts the current cycle's cash book at its stored opening", () => {
-    expect(current.opening).toEqual({ cash: 114000, jamii: 6000, accounts: { "cash-1": 34000, "bank-1": 30000 } });
+    expect(current.opening).toEqual({ cash: 114000, jamii: 6000, accounts: { "cash-1": 84000, "bank-1": 30000 } });
     expect(current.cashbookEntries.map((entry) => [entry.id, entry.runningBalance])).toEqual([
       ["expense-e2", 149000],
       ["income-i2", 149500],
@@ -166,21 +168,23 @@ describe("what each cycle's view holds", () => {
       ["share-s3", 144000],
     ]);
     expect(current.totals).toMatchObject({ cashPosition: 149000, loanFund: 143000 });
+    // 84,000 + 30,000 + 4,000 + 1,500: the 500 expense e2 names no account, so the accounts hold 500
+    // more than the box.
     expect(current.cashAccounts.map((account) => [account.id, account.balance])).toEqual([
-      ["cash-1", 69500],
+      ["cash-1", 119500],
       ["bank-1", 30000],
     ]);
   });
 
   it("closes the past cycle's book on what was left in the box: payouts out, deductions nowhere", () => {
-    expect(past.opening).toEqual({ cash: 50000, jamii: 0, accounts: { "cash-1": 0, "bank-1": 0 } });
+    expect(past.opening).toEqual({ cash: 50000, jamii: 0, accounts: { "cash-1": 50000, "bank-1": 0 } });
     const entryIds = past.cashbookEntries.map((entry) => entry.id);
     expect(entryIds).toContain("share-out-payout-po1");
     expect(entryIds).not.toContain("repayment-r2");
     expect(entryIds).not.toContain("income-i1");
     expect(past.cashbookEntries[0]).toMatchObject({ id: "share-out-payout-po1", description: "Malipo ya mgao", direction: "out", amount: 50000, memberName: "Asha", runningBalance: 114000 });
     expect(past.totals).toMatchObject({ cashPosition: 114000, loanFund: 108000 });
-    expect(past.cashAccounts.map((account) => account.balance)).toEqual([34000, 30000]);
+    expect(past.cashAccounts.map((account) => account.balance)).toEqual([84000, 30000]);
   });
 
   it("computes an opening that was not stored from the cycles before, to the same figures", () => {
@@ -249,7 +253,7 @@ describe("the whole history", () => {
 
   it("opens on the first cycle's opening and ends on the current cycle's box", () => {
     const current = viewOf();
-    expect(history.opening).toEqual({ cash: 50000, jamii: 0, accounts: { "cash-1": 0, "bank-1": 0 } });
+    expect(history.opening).toEqual({ cash: 50000, jamii: 0, accounts: { "cash-1": 50000, "bank-1": 0 } });
     expect(history.totals.cashPosition).toBe(current.totals.cashPosition);
     expect(history.cashAccounts.map((account) => account.balance)).toEqual(current.cashAccounts.map((account) => account.balance));
     expect(history.totals.outstandingLoans).toBe(current.totals.outstandingLoans);
@@ -286,6 +290,13 @@ describe("the cash book's new movements", () => {
 
   // [case, rows added, change of box/funds/totals, change of each account, cash book entries added]
   it.each<[string, Record<string, unknown[]>, Partial<ReturnType<typeof box>>, number[], string[]]>([
+    [
+      "the first cycle's opening cash is the loan fund's, held in the cash box",
+      { organizations: [{ id: "org-1", name: "Upendo", opening_cash: 50000 }] },
+      { cashPosition: 50000, loanFund: 50000 },
+      [50000, 0],
+      [],
+    ],
     [
       "a transfer moves money between accounts and changes nothing else",
       { cash_transfers: [{ ...posted, id: "t1", from_account_id: "cash-1", to_account_id: "bank-1", amount: 25000, transfer_date: "2026-03-01", notes: "Kuweka benki" }] },
@@ -326,6 +337,8 @@ describe("the cash book's new movements", () => {
     const expected = Object.fromEntries(Object.entries(box(before)).map(([key, value]) => [key, value + (change[key as keyof typeof change] ?? 0)]));
     expect(box(after)).toEqual(expected);
     expect(accounts(after)).toEqual(accounts(before).map((balance, index) => balance + accountChange[index]));
+    // Every cash row here names an account, so the active accounts make up the whole box.
+    expect(accounts(after).reduce((sum, balance) => sum + balance, 0)).toBe(after.totals.cashPosition);
     const newEntries = after.cashbookEntries.filter((entry) => !before.cashbookEntries.some((earlier) => earlier.id === entry.id));
     expect(newEntries.map((entry) => entry.description)).toEqual(descriptions);
     expect(after.cashbookEntries[0]?.runningBalance ?? 0).toBe(after.totals.cashPosition);

@@ -5,6 +5,7 @@ import { finePaymentTarget } from "./fines";
 import { isReversed, readNumber, readPayload, readText, type Payload } from "./reading";
 import type { LedgerTables, TableName } from "./tables";
 import type { CycleOpening } from "./types";
+import { NOTHING_KEPT, type ViewParts } from "./viewMemo";
 
 export const CLOSED_CYCLE = "closed";
 
@@ -156,30 +157,39 @@ export interface ViewedTables {
  * The tables as the viewed cycle sees them, each in snapshot order. Debts of other cycles join the
  * view of the cycle that took a payment on them, so every payment shown has its debt beside it; the
  * current cycle also takes every debt still owed and every loan application still waiting. A carried
- * row is listed, never counted again as money moved in the viewed cycle.
+ * row is listed, never counted again as money moved in the viewed cycle. Each list is taken from
+ * `parts` while what it is made from stays the same.
  */
-export function viewedTables(tables: LedgerTables, scope: CycleScope, carry: CarryRules): ViewedTables {
+export function viewedTables(tables: LedgerTables, scope: CycleScope, carry: CarryRules, parts: ViewParts = NOTHING_KEPT): ViewedTables {
   if (scope.viewsAll) return { own: tables, listed: tables };
   const { viewedId, cycleOf, viewsCurrent } = scope;
   const own = { ...tables } as Record<TableName, readonly Payload[]>;
-  for (const table of CYCLE_KEYED) own[table] = rowsOfCycle(tables[table], viewedId, cycleOf);
+  for (const table of CYCLE_KEYED) {
+    own[table] = parts.part(`own ${table}`, [tables[table], scope], () => rowsOfCycle(tables[table], viewedId, cycleOf));
+  }
 
-  const meetingCycles = new Map<string, string>();
-  for (const meeting of tables.meetings) meetingCycles.set(readText(meeting.id), cycleOf(meeting));
-  own.meeting_attendance = tables.meeting_attendance.filter(
-    (row) => (meetingCycles.get(readText(row.meeting_id)) ?? scope.currentId) === viewedId,
+  own.meeting_attendance = parts.part("own meeting_attendance", [tables.meetings, tables.meeting_attendance, scope], () => {
+    const meetingCycles = new Map<string, string>();
+    for (const meeting of tables.meetings) meetingCycles.set(readText(meeting.id), cycleOf(meeting));
+    return tables.meeting_attendance.filter((row) => (meetingCycles.get(readText(row.meeting_id)) ?? scope.currentId) === viewedId);
+  });
+  own.share_out_lines = parts.part("own share_out_lines", [tables.share_out_cycles, tables.share_out_lines, scope], () => {
+    const shareOutCycles = new Map<string, string>();
+    for (const shareOut of tables.share_out_cycles) shareOutCycles.set(readText(shareOut.id), cycleOf(shareOut));
+    return tables.share_out_lines.filter(
+      (row) => (shareOutCycles.get(readText(row.share_out_cycle_id)) ?? scope.currentId) === viewedId,
+    );
+  });
+  own.reconciliations = parts.part("own reconciliations", [tables.reconciliations, scope], () =>
+    tables.reconciliations.filter((row) => reconciliationCycle(scope, row) === viewedId),
   );
-  const shareOutCycles = new Map<string, string>();
-  for (const shareOut of tables.share_out_cycles) shareOutCycles.set(readText(shareOut.id), cycleOf(shareOut));
-  own.share_out_lines = tables.share_out_lines.filter(
-    (row) => (shareOutCycles.get(readText(row.share_out_cycle_id)) ?? scope.currentId) === viewedId,
-  );
-  own.reconciliations = tables.reconciliations.filter((row) => reconciliationCycle(scope, row) === viewedId);
 
-  const paid = paidInView(own);
+  const paid = parts.part("paid in view", [own.repayments, own.jamii_repayments, own.income_transactions], () => paidInView(own));
   const listed = { ...own };
   const carried = (table: TableName, isCarried: (row: Payload) => boolean) => {
-    listed[table] = tables[table].filter((row) => cycleOf(row) === viewedId || isCarried(row));
+    listed[table] = parts.part(`listed ${table}`, [tables[table], scope, paid, carry], () =>
+      tables[table].filter((row) => cycleOf(row) === viewedId || isCarried(row)),
+    );
   };
   carried("loans", (loan) => paid.loans.has(readText(loan.id)) || (viewsCurrent && carry.loanOwed(loan)));
   carried("fines", (fine) => {
@@ -210,17 +220,19 @@ function storedAccounts(cycle: Payload): Record<string, number> | null {
 /**
  * The viewed cycle's opening as the closing stored it on the cycle (the whole history opens with the
  * first cycle). What was not stored comes from the cycle before: its opening plus its movements, down
- * to the first cycle, which opens on the group's opening cash (held in no account). Only active
- * accounts get an opening figure of their own. `movements` is called only when something must be
- * computed.
+ * to the first cycle, which opens on the group's opening cash, kept in the cash box (`cashBoxId`) so
+ * that the accounts add up to the box. Only active accounts get an opening figure of their own.
+ * `movements` is called only when something must be computed.
  */
 export function cycleOpening(
   scope: CycleScope,
   organizationOpeningCash: number,
   activeAccountIds: readonly string[],
+  cashBoxId: string,
   movements: CashMovements,
 ): CycleOpening {
-  const blankAccounts = () => Object.fromEntries(activeAccountIds.map((id) => [id, 0]));
+  const blankAccounts = () =>
+    Object.fromEntries(activeAccountIds.map((id) => [id, id === cashBoxId ? organizationOpeningCash : 0]));
   const viewedAt = scope.viewed ? scope.ordered.indexOf(scope.viewed) : -1;
   const end = scope.viewsAll && viewedAt >= 0 ? 0 : viewedAt;
   let opening: CycleOpening = { cash: organizationOpeningCash, jamii: 0, accounts: blankAccounts() };

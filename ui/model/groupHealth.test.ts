@@ -70,18 +70,24 @@ const cases: { name: string; records: Record<string, unknown[]>; expected: Parti
     expected: { returnOnSavings: -0.05 },
   },
   {
-    name: "portfolio at risk: only loans more than 30 days late, over the outstanding balance",
+    name: "portfolio at risk: only loans more than 30 days late, over the outstanding balance, loans carried from a closed cycle included",
     records: {
+      cycles: [
+        { id: OTHER_CYCLE, name: "Mzunguko uliopita", starts_on: "2025-01-01", status: "closed" },
+        { id: CYCLE_ID, name: "Mzunguko wa sasa", starts_on: "2026-01-01", share_price: 10000 },
+      ],
       loans: [
         loan("late31", 40000, "2026-07-02"),
         loan("late30", 50000, "2026-07-03"),
         loan("nodate", 10000, ""),
         loan("gone", 90000, "2026-01-01", { status: "reversed" }),
-        loan("old", 70000, "2025-01-01", { cycle_id: OTHER_CYCLE }),
+        loan("old", 70000, "2025-06-01", { cycle_id: OTHER_CYCLE }),
+        loan("oldpaid", 20000, "2025-06-01", { cycle_id: OTHER_CYCLE }),
       ],
+      repayments: [{ ...row, id: "r-old", loan_id: "oldpaid", amount: 20000, payment_date: "2025-05-01", cycle_id: OTHER_CYCLE }],
     },
-    // (40000 + 10000) / (40000 + 50000 + 10000)
-    expected: { portfolioAtRisk: 0.5 },
+    // (40000 + 10000 + 70000 carried) / (40000 + 50000 + 10000 + 70000 carried); the repaid old loan is not carried
+    expected: { portfolioAtRisk: 120000 / 170000 },
   },
   {
     name: "loan fund use and average savings per active member",

@@ -46,15 +46,15 @@ function attendanceRate(view: LedgerView, cycleId: string): number | null {
 }
 
 /**
- * Outstanding loans of the cycle and the part of them at risk. A loan without a due date counts as
- * overdue in the model, and so as at risk here.
+ * Outstanding loans the view lists (the cycle's own and those it carries from earlier cycles) and the
+ * part of them at risk. A loan without a due date counts as overdue in the model, and so as at risk here.
  */
-function loanPortfolio(view: LedgerView, cycleId: string, today: string): { outstanding: number; atRisk: number } {
+function loanPortfolio(view: LedgerView, today: string): { outstanding: number; atRisk: number } {
   const riskBefore = daysBefore(today, AT_RISK_AFTER_DAYS);
   let outstanding = 0;
   let atRisk = 0;
   for (const loan of view.loans) {
-    if (!inCycle(loan, cycleId) || !isLoanOwed(loan.storedStatus, loan.balance)) continue;
+    if (!isLoanOwed(loan.storedStatus, loan.balance)) continue;
     outstanding += loan.balance;
     if (loan.dueOn < riskBefore) atRisk += loan.balance;
   }
@@ -64,7 +64,7 @@ function loanPortfolio(view: LedgerView, cycleId: string, today: string): { outs
 /** Capital and surplus are the share-out's own, so the dashboard and the share-out page agree. */
 export function groupHealth(view: LedgerView, cycleId: string, today: string): GroupHealth {
   const { capital, surplus } = computeShareOut(view, cycleId);
-  const { outstanding, atRisk } = loanPortfolio(view, cycleId, today);
+  const { outstanding, atRisk } = loanPortfolio(view, today);
   const active = view.totals.activeMembers;
   return {
     attendanceRate: attendanceRate(view, cycleId),

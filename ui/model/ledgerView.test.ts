@@ -296,7 +296,9 @@ describe("cash book", () => {
     expect(view.totals.cashPosition).toBe(137000);
     expect(view.cashbookEntries[0].runningBalance).toBe(view.totals.cashPosition);
     expect(view.cashbookEntries.map((entry) => entry.cashAccountName)).toEqual(["Taslimu", "Bila akaunti", "Taslimu", "Taslimu", "Bila akaunti", "Bila akaunti"]);
-    expect(view.cashAccounts).toEqual([{ id: "cash-1", name: "Taslimu", type: "", balance: 17000 }]);
+    // The box's 100,000 opening + 50,000 − 30,000 − 3,000; the rest of the 137,000 is on Benki, switched
+    // off, or on no account.
+    expect(view.cashAccounts).toEqual([{ id: "cash-1", name: "Taslimu", type: "", balance: 117000 }]);
   });
 
   it("enters the social fund's money as Jamii movements, naming the member", () => {
@@ -349,7 +351,8 @@ describe("cash book", () => {
       loanFund: 100000,
       jamii: 5000,
       box: 105000,
-      account: 5000,
+      // The cash box holds the opening 100,000 with its 30,000 − 10,000 − 20,000 + 5,000.
+      account: 105000,
     },
     {
       name: "a loan and an expense leave the loan fund; reversed Jamii rows count nowhere",

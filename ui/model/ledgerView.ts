@@ -1,8 +1,8 @@
-// The single derived model of a workspace, seen from one saving cycle. Rebuilt in full from every
-// snapshot: each table is read once and joined through maps keyed by id; only the cash book, the cash
-// transactions and the audit list are sorted.
-import { cashAccountSettings } from "./cashAccounts";
-import { buildCashbook, cashTransactions, forEachCashMovement, reconciliationRow } from "./cashbook";
+// The single derived model of a workspace, seen from one saving cycle. Built from every snapshot: each
+// table is read once and joined through maps keyed by id; only the cash book, the cash transactions
+// and the audit list are sorted. A refresh rebuilds only the parts made from the tables it changed.
+import { cashAccountSettings, defaultAccountId } from "./cashAccounts";
+import { buildCashbook, cashSourceTables, cashTransactions, forEachCashMovement, reconciliationRow } from "./cashbook";
 import { cycleOpening, cycleScope, EVERY_CYCLE, viewedTables, type CarryRules } from "./cycleScope";
 import { finePayments, fineRow, isFineOwed } from "./fines";
 import { todayIso } from "./format";
@@ -40,8 +40,9 @@ import {
 } from "./settingsRows";
 import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
 import { shareOutVerification } from "./shareOutVerification";
-import { indexBy, readTables, type LedgerTables } from "./tables";
+import { indexBy, readTable, readTables, type LedgerTables } from "./tables";
 import type { AuditEventRow, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
+import { NOTHING_KEPT, type ViewMemo, type ViewParts } from "./viewMemo";
 
 const AUDIT_EVENTS_SHOWN = 8;
 
@@ -192,10 +193,11 @@ function carryRules(tables: LedgerTables, debts: Debts): CarryRules {
  * Derives every list, balance and total the screens show, for one cycle: `viewedCycleId`, or the
  * current cycle when that is missing or names no cycle. Balances of loans, fines and Jamii loans
  * count the payments of every cycle. Pure apart from the clock (today's UTC date decides which loans
- * are overdue); `today` may be given to pin it.
+ * are overdue); `today` may be given to pin it. With a `memo`, the parts of the last build of the
+ * same view that were made from the same tables are taken again rather than made anew.
  */
-export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayIso(), viewedCycleId?: string): LedgerView {
-  return buildView(snapshot, today, viewedCycleId);
+export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayIso(), viewedCycleId?: string, memo?: ViewMemo): LedgerView {
+  return buildView(snapshot, today, viewedCycleId, memo?.partsOf(`cycle ${viewedCycleId ?? ""}`) ?? NOTHING_KEPT);
 }
 
 /**
@@ -203,52 +205,90 @@ export function buildLedgerView(snapshot: LedgerSnapshot, today: string = todayI
  * first cycle's opening. It takes no entries (`readOnly`); `cycle` is the current cycle. Built only
  * for what reads across cycles, such as a member's statement.
  */
-export function buildHistoryView(snapshot: LedgerSnapshot, today: string = todayIso()): LedgerView {
-  return buildView(snapshot, today, EVERY_CYCLE);
+export function buildHistoryView(snapshot: LedgerSnapshot, today: string = todayIso(), memo?: ViewMemo): LedgerView {
+  return buildView(snapshot, today, EVERY_CYCLE, memo?.partsOf("every cycle") ?? NOTHING_KEPT);
 }
 
-function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: string | typeof EVERY_CYCLE | undefined): LedgerView {
-  const allTables = readTables(snapshot);
-  const organization = organizationInfo(allTables.organizations[0], readText(snapshot.workspaceName));
-  const scope = cycleScope(allTables.cycles, viewedCycleId);
-  const cycles = scope.ordered.map(cycleInfo).reverse();
+// Every part names what it is made from, so that it is made again exactly when one of those changed:
+// a part reading a table or part not among its inputs would be left stale by a refresh.
+function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: string | typeof EVERY_CYCLE | undefined, parts: ViewParts): LedgerView {
+  const { part, rows } = parts;
+  const allTables = readTables(snapshot, (value, name) => part(`table ${name}`, [value], () => readTable(value)));
+  const firstOrganization = allTables.organizations[0];
+  const workspaceName = readText(snapshot.workspaceName);
+  const organization = part("organization", [firstOrganization, workspaceName], () => organizationInfo(firstOrganization, workspaceName));
+  const scope = part("scope", [allTables.cycles, viewedCycleId], () => cycleScope(allTables.cycles, viewedCycleId));
+  const cycles = part("cycles", [scope], () => scope.ordered.map(cycleInfo).reverse());
   const cycleById = (id: string) => cycles.find((candidate) => candidate.id === id) ?? null;
   const cycle = scope.viewed ? cycleById(scope.viewedId) : null;
-  const accounts = activeCashAccounts(allTables.cash_accounts);
-  const lookups = buildLookups(allTables, accounts);
-
-  // Balances come from every cycle's payments; what is listed and totalled is the viewed cycle's.
-  const repaymentSums = repaymentSumsByLoan(allTables.repayments);
-  const payments = finePayments(allTables.income_transactions);
-  const jamiiRepaid = jamiiRepaidByPayout(allTables.jamii_repayments);
-  const loanFiguresOf = oncePerRow((loan) => loanFigures(loan, repaymentSums));
-  const fineRowOf = oncePerRow((fine) => fineRow(fine, payments, lookups));
-  const { own, listed: tables } = viewedTables(allTables, scope, carryRules(allTables, { loanFiguresOf, fineRowOf, jamiiRepaid }));
-  const opening = cycleOpening(scope, organization.openingCash, accounts.map((account) => readText(account.id)), (visit) =>
-    forEachCashMovement(allTables, scope.cycleOf, visit),
+  const accounts = part("accounts", [allTables.cash_accounts], () => activeCashAccounts(allTables.cash_accounts));
+  const lookups = part(
+    "lookups",
+    [allTables.members, allTables.meetings, allTables.jamii_payout_reasons, allTables.loans, accounts],
+    () => buildLookups(allTables, accounts),
   );
 
-  const shareTotals = shareTotalsByMember(tables.share_transactions);
-  const loans = tables.loans.map(loanFiguresOf);
-  const outstanding = loans.filter((loan) => loan.outstanding);
-  const outstandingLoans = outstandingByMember(outstanding);
-  const fines = tables.fines.map(fineRowOf);
-  const attendance = attendanceByMeeting(tables.meeting_attendance);
-  const cashbook = buildCashbook(own, opening, lookups);
-  const payoutsById = indexBy(allTables.jamii_payouts, "id");
-  const members = tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans));
+  // Balances come from every cycle's payments; what is listed and totalled is the viewed cycle's.
+  const repaymentSums = part("repayment sums", [allTables.repayments], () => repaymentSumsByLoan(allTables.repayments));
+  const payments = part("fine payments", [allTables.income_transactions], () => finePayments(allTables.income_transactions));
+  const jamiiRepaid = part("jamii repaid", [allTables.jamii_repayments], () => jamiiRepaidByPayout(allTables.jamii_repayments));
+  const loanFiguresOf = part("loan figures", [repaymentSums], () => oncePerRow((loan) => loanFigures(loan, repaymentSums)));
+  const fineRowOf = part("fine rows", [payments, lookups], () => oncePerRow((fine) => fineRow(fine, payments, lookups)));
+  const carry = part("carry rules", [allTables.loans, loanFiguresOf, fineRowOf, jamiiRepaid], () =>
+    carryRules(allTables, { loanFiguresOf, fineRowOf, jamiiRepaid }),
+  );
+  const { own, listed: tables } = viewedTables(allTables, scope, carry, parts);
+  const accountKinds = part("account kinds", [accounts], () =>
+    accounts.map((account) => ({ id: readText(account.id), type: readText(account.account_type) })),
+  );
+  const opening = part("opening", [scope, organization.openingCash, accountKinds, ...cashSourceTables(allTables)], () =>
+    cycleOpening(
+      scope,
+      organization.openingCash,
+      accountKinds.map((account) => account.id),
+      defaultAccountId(accountKinds),
+      (visit) => forEachCashMovement(allTables, scope.cycleOf, visit),
+    ),
+  );
+
+  const shareTotals = part("share totals", [tables.share_transactions], () => shareTotalsByMember(tables.share_transactions));
+  const loans = part("loans", [tables.loans, loanFiguresOf], () => tables.loans.map(loanFiguresOf));
+  const outstanding = part("outstanding", [loans], () => loans.filter((loan) => loan.outstanding));
+  const outstandingLoans = part("outstanding by member", [outstanding], () => outstandingByMember(outstanding));
+  const fines = part("fines", [tables.fines, fineRowOf], () => tables.fines.map(fineRowOf));
+  const attendance = part("attendance", [tables.meeting_attendance], () => attendanceByMeeting(tables.meeting_attendance));
+  const cashbook = part("cash book", [...cashSourceTables(own), own.cash_accounts, opening, lookups], () => buildCashbook(own, opening, lookups));
+  const payoutsById = part("payouts by id", [allTables.jamii_payouts], () => indexBy(allTables.jamii_payouts, "id"));
+  const members = part("members", [tables.members, shareTotals, outstandingLoans], () =>
+    tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans)),
+  );
   const cycleId = cycle?.id ?? "";
   // The lists the share-out reads, built once for the view and for the readiness figures.
   const shareOutInputs = {
-    shares: tables.share_transactions.map((row) => shareRow(row, lookups)),
-    loans: loans.map((loan) => loanRow(loan, lookups, today)),
+    shares: rows("shares", tables.share_transactions, [lookups], (row) => shareRow(row, lookups)),
+    loans: part("loan rows", [loans, lookups, today], () => loans.map((loan) => loanRow(loan, lookups, today))),
     fines,
-    repayments: tables.repayments.map((row) => repaymentRow(row, lookups)),
-    cashTransactions: cashTransactions(tables),
-    memberOptions: tables.members.map(memberOption),
+    repayments: rows("repayments", tables.repayments, [lookups], (row) => repaymentRow(row, lookups)),
+    cashTransactions: part("cash transactions", [tables.income_transactions, tables.expenses], () => cashTransactions(tables)),
+    memberOptions: part("member options", [tables.members], () => tables.members.map(memberOption)),
     cycles,
     totals: { loanFund: cashbook.loanFund },
   };
+  const verificationInputs = [
+    tables.share_transactions,
+    tables.repayments,
+    tables.income_transactions,
+    tables.expenses,
+    cycleId,
+    shareOutInputs.shares,
+    shareOutInputs.loans,
+    fines,
+    shareOutInputs.repayments,
+    shareOutInputs.cashTransactions,
+    shareOutInputs.memberOptions,
+    cycles,
+    cashbook.loanFund,
+  ];
 
   return {
     organization,
@@ -260,48 +300,76 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     user: snapshot.user ?? null,
     members,
     memberOptions: shareOutInputs.memberOptions,
-    loanOptions: outstanding.map((loan) => loanOption(loan, lookups, today)),
-    loanPolicyBands: tables.loan_policy_bands.map(policyBand),
+    loanOptions: part("loan options", [outstanding, lookups, today], () => outstanding.map((loan) => loanOption(loan, lookups, today))),
+    loanPolicyBands: part("loan bands", [tables.loan_policy_bands], () => tables.loan_policy_bands.map(policyBand)),
     shares: shareOutInputs.shares,
-    loanApplications: tables.loan_applications.map((row) => loanApplicationRow(row, lookups)),
+    loanApplications: rows("loan applications", tables.loan_applications, [lookups], (row) => loanApplicationRow(row, lookups)),
     loans: shareOutInputs.loans,
     repayments: shareOutInputs.repayments,
     fines,
-    fineTypes: tables.fine_types.map(fineTypeRow),
-    transactionCategories: tables.transaction_categories.map(categoryRow),
-    cashbookTemplates: tables.cashbook_templates.map(cashbookTemplateRow),
+    fineTypes: part("fine types", [tables.fine_types], () => tables.fine_types.map(fineTypeRow)),
+    transactionCategories: part("categories", [tables.transaction_categories], () => tables.transaction_categories.map(categoryRow)),
+    cashbookTemplates: part("cash book templates", [tables.cashbook_templates], () => tables.cashbook_templates.map(cashbookTemplateRow)),
     cashTransactions: shareOutInputs.cashTransactions,
-    shareOuts: tables.share_out_cycles.map(shareOutRow),
-    shareOutLines: tables.share_out_lines.map((row) => shareOutLineRow(row, lookups)),
-    shareOutVerification: shareOutVerification(tables, cycleId, shareOutInputs),
-    meetings: tables.meetings.map((row) => meetingRow(row, attendance)),
-    meetingAttendance: tables.meeting_attendance.map((row) => meetingAttendanceRow(row, lookups)),
-    jamiiReasons: tables.jamii_payout_reasons.map(jamiiReasonRow),
-    jamiiContributions: tables.jamii_contributions.map((row) => jamiiContributionRow(row, lookups)),
-    jamiiPayouts: tables.jamii_payouts.map((row) => jamiiPayoutRow(row, jamiiRepaid, lookups)),
-    jamiiRepayments: tables.jamii_repayments.map((row) => jamiiRepaymentRow(row, payoutsById, lookups)),
+    shareOuts: part("share-outs", [tables.share_out_cycles], () => tables.share_out_cycles.map(shareOutRow)),
+    shareOutLines: rows("share-out lines", tables.share_out_lines, [lookups], (row) => shareOutLineRow(row, lookups)),
+    shareOutVerification: part("share-out verification", verificationInputs, () => shareOutVerification(tables, cycleId, shareOutInputs)),
+    meetings: part("meetings", [tables.meetings, attendance], () => tables.meetings.map((row) => meetingRow(row, attendance))),
+    meetingAttendance: rows("attendance rows", tables.meeting_attendance, [lookups], (row) => meetingAttendanceRow(row, lookups)),
+    jamiiReasons: part("jamii reasons", [tables.jamii_payout_reasons], () => tables.jamii_payout_reasons.map(jamiiReasonRow)),
+    jamiiContributions: rows("jamii contributions", tables.jamii_contributions, [lookups], (row) => jamiiContributionRow(row, lookups)),
+    jamiiPayouts: part("jamii payouts", [tables.jamii_payouts, jamiiRepaid, lookups], () =>
+      tables.jamii_payouts.map((row) => jamiiPayoutRow(row, jamiiRepaid, lookups)),
+    ),
+    jamiiRepayments: rows("jamii repayments", tables.jamii_repayments, [payoutsById, lookups], (row) =>
+      jamiiRepaymentRow(row, payoutsById, lookups),
+    ),
     cashbookEntries: cashbook.entries,
-    reconciliations: tables.reconciliations.map((row) => reconciliationRow(row, lookups.activeAccountNames)),
-    totals: ledgerTotals({
-      own,
-      listed: tables,
-      members,
-      shareTotals,
-      outstandingLoans,
-      fineBalances: fines.reduce((sum, fine) => (isFineOwed(fine) ? sum + fine.balance : sum), 0),
-      cashPosition: cashbook.cashPosition,
-      loanFund: cashbook.loanFund,
-      openingJamii: opening.jamii,
-      jamiiRepaid,
-    }),
-    counts: ledgerCounts(tables, outstanding.length),
-    allCashAccounts: cashAccountSettings(allTables.cash_accounts),
-    cashAccounts: accounts.map((account) => ({
-      id: readText(account.id),
-      name: readText(account.name),
-      type: readText(account.account_type),
-      balance: cashbook.accountBalances.get(readText(account.id)) ?? 0,
-    })),
-    auditEvents: latestAuditEvents(tables.audit_logs),
+    reconciliations: part("reconciliations", [tables.reconciliations, lookups], () =>
+      tables.reconciliations.map((row) => reconciliationRow(row, lookups.activeAccountNames)),
+    ),
+    totals: part(
+      "totals",
+      [
+        own.jamii_contributions,
+        own.jamii_payouts,
+        own.jamii_repayments,
+        own.repayments,
+        own.income_transactions,
+        own.expenses,
+        tables.jamii_payouts,
+        members,
+        shareTotals,
+        outstandingLoans,
+        fines,
+        cashbook,
+        opening,
+        jamiiRepaid,
+      ],
+      () =>
+        ledgerTotals({
+          own,
+          listed: tables,
+          members,
+          shareTotals,
+          outstandingLoans,
+          fineBalances: fines.reduce((sum, fine) => (isFineOwed(fine) ? sum + fine.balance : sum), 0),
+          cashPosition: cashbook.cashPosition,
+          loanFund: cashbook.loanFund,
+          openingJamii: opening.jamii,
+          jamiiRepaid,
+        }),
+    ),
+    counts: part("counts", [...Object.values(tables), outstanding], () => ledgerCounts(tables, outstanding.length)),
+    allCashAccounts: part("all cash accounts", [allTables.cash_accounts], () => cashAccountSettings(allTables.cash_accounts)),
+    cashAccounts: part("cash accounts", [accounts, cashbook], () =>
+      accounts.map((account) => ({
+        id: readText(account.id),
+        name: readText(account.name),
+        type: readText(account.account_type),
+        balance: cashbook.accountBalances.get(readText(account.id)) ?? 0,
+      })),
+    ),
+    auditEvents: part("audit events", [tables.audit_logs], () => latestAuditEvents(tables.audit_logs)),
   };
 }

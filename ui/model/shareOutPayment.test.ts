@@ -166,7 +166,8 @@ describe("paying the share-out", () => {
     ]);
     expect(view.cashbookEntries.filter((entry) => entry.reference.startsWith("MRJ-") || entry.reference.startsWith("MLF-"))).toEqual([]);
     expect(view.totals.cashPosition).toBe(400000 - 347889);
-    expect(view.cashAccounts.find((account) => account.id === "cash-1")?.balance).toBe(280000 - 347889);
+    // Taslimu held the opening 100,000 + 280,000; the payouts of 321,667 + 26,222 = 347,889 left it.
+    expect(view.cashAccounts.find((account) => account.id === "cash-1")?.balance).toBe(380000 - 347889);
     // Fines settled by deduction are income like any fine payment, without cash.
     expect(view.totals.income - before.totals.income).toBe(8000);
   });

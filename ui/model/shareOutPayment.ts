@@ -3,6 +3,7 @@
 // it can be approved or paid. Paying writes, in one transaction, each member's payout as money
 // out of one account, and settles her loans and fines with the amounts her line deducted: ordinary
 // repayments and fine payments that carry the share-out and no account, since no cash moved.
+import { CLOSED_CYCLE } from "./cycleScope";
 import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
@@ -36,7 +37,7 @@ const PAYING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer"]);
 
 /** Whether the viewed cycle takes new rows: it is the current cycle and it is not closed. */
 export function cycleTakesEntries(view: Pick<LedgerView, "cycle" | "readOnly">): boolean {
-  return !view.readOnly && view.cycle?.status !== "closed";
+  return !view.readOnly && view.cycle?.status !== CLOSED_CYCLE;
 }
 
 /**

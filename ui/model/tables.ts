@@ -35,19 +35,27 @@ const TABLE_NAMES = [
 export type TableName = (typeof TABLE_NAMES)[number];
 export type LedgerTables = Readonly<Record<TableName, readonly Payload[]>>;
 
-/** A list whose items are all objects is used as it is; copying a large table only feeds the collector. */
-function readTable(value: unknown): readonly Payload[] {
-  if (!Array.isArray(value)) return [];
+const NO_ROWS: readonly Payload[] = Object.freeze([]);
+
+/**
+ * A list whose items are all objects is used as it is; copying a large table only feeds the collector.
+ * A missing table, or one that is not a list, is empty.
+ */
+export function readTable(value: unknown): readonly Payload[] {
+  if (!Array.isArray(value)) return NO_ROWS;
   const rows: readonly unknown[] = value;
   return rows.every((row) => readPayload(row) === row) ? (rows as readonly Payload[]) : rows.map(readPayload);
 }
 
-/** A missing table, or one that is not a list, is empty. */
-export function readTables(snapshot: LedgerSnapshot): LedgerTables {
+/** Each table read with `read` (`readTable`, or one that gives back a list it read before). */
+export function readTables(
+  snapshot: LedgerSnapshot,
+  read: (value: unknown, name: TableName) => readonly Payload[] = readTable,
+): LedgerTables {
   const records = readPayload(snapshot.records);
   const tables = {} as Record<TableName, readonly Payload[]>;
   for (const name of TABLE_NAMES) {
-    tables[name] = Object.hasOwn(records, name) ? readTable(records[name]) : [];
+    tables[name] = read(Object.hasOwn(records, name) ? records[name] : undefined, name);
   }
   return tables;
 }

@@ -4,6 +4,7 @@
 import { formatDate, todayIso } from "../model/format";
 import { buildLedgerView } from "../model/ledgerView";
 import type { CycleInfo, LedgerSnapshot, LedgerView } from "../model/types";
+import type { ViewMemo } from "../model/viewMemo";
 import type { PageKey } from "./pageProps";
 
 /** Pages whose figures belong to one cycle, so the cycle selector stands in their header. */
@@ -27,15 +28,17 @@ function followsCycleChoice(page: PageKey): boolean {
 /**
  * The views of one snapshot: `view` of the chosen cycle ("" or an unknown id: the current one) and
  * `current` of the cycle that takes new entries; the same object when the current cycle is chosen.
+ * `memo` keeps what each view's last build can give the next one.
  */
 export function buildCycleViews(
   snapshot: LedgerSnapshot,
   chosenCycleId: string,
   today: string = todayIso(),
+  memo?: ViewMemo,
 ): { view: LedgerView; current: LedgerView } {
-  const current = buildLedgerView(snapshot, today);
+  const current = buildLedgerView(snapshot, today, undefined, memo);
   if (!chosenCycleId || chosenCycleId === current.currentCycle?.id) return { view: current, current };
-  const view = buildLedgerView(snapshot, today, chosenCycleId);
+  const view = buildLedgerView(snapshot, today, chosenCycleId, memo);
   return { view: view.readOnly ? view : current, current };
 }
 

@@ -61,8 +61,8 @@ const jamii = (memberId: string, amount: number) => ({
 /**
  * Asha (10 shares) owes two loans, the older one listed second, and a fine; Juma (30 shares) a fine;
  * Neema (5 shares) a loan beyond her gross, with 5,000 of its interest repaid, and a fine. Mariamu
- * left the group. Box: 100,000 opening cash + 280,000 on "Taslimu" + 20,000 on "Benki" = 400,000,
- * of which 5,000 is Jamii money (6,001 contributed, 1,001 given out).
+ * left the group. Box 400,000: "Taslimu" holds the 100,000 opening cash + its 280,000 of movements,
+ * "Benki" 20,000; of it 5,000 is Jamii money (6,001 contributed, 1,001 given out).
  */
 export function cycleEndRows(): StoredRows {
   return {

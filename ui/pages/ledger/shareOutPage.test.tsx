@@ -120,19 +120,24 @@ describe("acting from the page", () => {
     render(<ShareOutPage data={viewOf(rowsAt.approved())} notify={notify} />);
     fireEvent.click(button("Lipa mgao")!);
     const dialog = screen.getByRole("dialog", { name: "Lipa mgao" });
-    const figures = Array.from(dialog.querySelectorAll(".dialog-figures > div"), (item) => [
-      item.querySelector("dt")?.textContent,
-      item.querySelector("dd")?.textContent,
-    ]);
-    expect(figures).toEqual([
+    const figures = () =>
+      Array.from(dialog.querySelectorAll(".dialog-figures > div"), (item) => [
+        item.querySelector("dt")?.textContent,
+        item.querySelector("dd")?.textContent,
+      ]);
+    // Taslimu holds the opening 100,000 + 280,000: 380,000 − 347,889 = 32,111 stays, enough to pay.
+    expect(figures()).toEqual([
       ["Jumla ya malipo", "TZS 347,889"],
       ["Wanachama wanaolipwa", "2"],
-      ["Salio la akaunti baadaye", "TZS -67,889"],
+      ["Salio la akaunti baadaye", "TZS 32,111"],
       ["Mikopo inayokatwa", "TZS 131,111"],
       ["Faini zinazokatwa", "TZS 8,000"],
     ]);
-    expect(within(dialog).getByRole("note").textContent).toContain("pungufu ya malipo ya TZS 347,889");
+    expect(within(dialog).queryByRole("note")).toBeNull();
+    // Benki holds 20,000: 20,000 − 347,889 = −327,889, said before paying.
     fireEvent.change(within(dialog).getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
+    expect(figures()[2]).toEqual(["Salio la akaunti baadaye", "TZS -327,889"]);
+    expect(within(dialog).getByRole("note").textContent).toContain("Salio la Benki ni TZS 20,000, pungufu ya malipo ya TZS 347,889");
     fireEvent.click(within(dialog).getByRole("button", { name: "Lipa mgao" }));
     await waitFor(() => expect(screen.queryByRole("dialog", { name: "Lipa mgao" })).toBeNull());
     expect(notify).toHaveBeenCalledWith("Mgao umelipwa: TZS 347,889 kwa wanachama 2.");
