@@ -4,6 +4,7 @@
 # and the size of the embedded interface (gzip).
 # Usage: bench/desktop_metrics.sh [build directory]   (default: build/; builds `ferno` if missing)
 # Needs only what the build and the tests already need (xvfb-run, python3, gzip).
+# Start-up side by side with an earlier build, step by step: bench/desktop_start.sh.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
@@ -26,46 +27,17 @@ echo "interface bundle (js+css):   $(kib "$(gzip_total "${bundle[@]}")") gzip, $
 echo "all embedded files:          $(kib "$(gzip_total "${everything[@]}")") gzip, ${#everything[@]} files"
 
 # The window is found by sampling the screen through Xlib: "first paint" is the first moment
-# the window's area shows anything besides the white background it opens with.
-xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" python3 - "$ferno" <<'PY'
-import ctypes, os, shutil, statistics, subprocess, sys, tempfile, time
+# the page draws in the window's centre (see desktop_window.py); "first host command" is when
+# the registry file appears, which the first command creates.
+xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" python3 - "$here/bench" "$ferno" <<'PY'
+import os, shutil, statistics, subprocess, sys, tempfile, time
+
+sys.path.insert(0, sys.argv[1])
+from desktop_window import Screen, look, process_tree
 
 RUNS = 5
-WINDOW = (80, 50, 1440, 900)  # where the centred 1440x900 window lands on a 1600x1000 screen
 TIMEOUT = 120.0
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_uint32)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
-
-xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
-xlib.XOpenDisplay.restype = ctypes.c_void_p
-xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-xlib.XGetImage.restype = ctypes.POINTER(XImage)
-xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                           ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-xlib.XFree.argtypes = [ctypes.c_void_p]
-libc = ctypes.CDLL("libc.so.6")
-libc.free.argtypes = [ctypes.c_void_p]
-display = xlib.XOpenDisplay(None)
-root = xlib.XDefaultRootWindow(display)
-Z_PIXMAP, ALL_PLANES, STRIDE = 2, 0xFFFFFFFF, 7
-
-def painted():
-    x, y, width, height = WINDOW
-    image = xlib.XGetImage(display, root, x, y, width, height, ALL_PLANES, Z_PIXMAP)
-    try:
-        words = image.contents.bytes_per_line // 4
-        pixels = ctypes.cast(image.contents.data, ctypes.POINTER(ctypes.c_uint32 * (words * height))).contents
-        return any((pixels[i] & 0xFFFFFF) not in (0xFFFFFF, 0) for i in range(0, words * height, STRIDE * 97))
-    finally:
-        libc.free(ctypes.cast(image.contents.data, ctypes.c_void_p))
-        xlib.XFree(image)
+screen = Screen()
 
 def rss_kib(pid):
     with open(f"/proc/{pid}/status") as status:
@@ -74,23 +46,6 @@ def rss_kib(pid):
 def pss_kib(pid):  # resident memory with shared pages split between the processes using them
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
         return next(int(line.split()[1]) for line in rollup if line.startswith("Pss:"))
-
-def process_tree(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                with open(f"/proc/{entry}/stat") as stat:
-                    parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-                children.setdefault(parent, []).append(int(entry))
-            except OSError:
-                pass
-    tree, pending = [], [pid]
-    while pending:
-        current = pending.pop()
-        tree.append(current)
-        pending.extend(children.get(current, []))
-    return tree
 
 def one_run(ferno):
     data = tempfile.mkdtemp(prefix="ferno-bench-")
@@ -106,7 +61,7 @@ def one_run(ferno):
                 sys.exit("ferno did not show its page")
             if first_call is None and os.path.exists(registry):
                 first_call = now
-            if first_paint is None and painted():
+            if first_paint is None and look(screen)[1]:
                 first_paint = now
             time.sleep(0.01)
         time.sleep(3)  # let start-up settle before reading memory
@@ -117,7 +72,7 @@ def one_run(ferno):
         program.wait()
         shutil.rmtree(data, ignore_errors=True)
 
-runs = [one_run(sys.argv[1]) for _ in range(RUNS)]
+runs = [one_run(sys.argv[2]) for _ in range(RUNS)]
 ms = lambda seconds: f"{seconds * 1000:.0f} ms"
 paints = [run[0] for run in runs]
 print(f"start to first paint:        {ms(statistics.median(paints))} median of {RUNS} "

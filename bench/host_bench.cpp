@@ -9,6 +9,7 @@
 // instead of building it again. Prints figures; not a test.
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -274,20 +275,31 @@ void Bench::build_workspace(const Sizes& sizes) {
 struct Timing {
   double median_ms;
   double best_ms;
+  double cpu_median_ms;  // the process's processor time: steadier than the clock on a busy machine
 };
+
+double cpu_now_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Times `work` after an untimed `prepare`; what `work` returns is freed outside the timed span.
 template <class Prepare, class Work>
 Timing measure_after(int repetitions, const Prepare& prepare, const Work& work) {
   std::vector<double> samples;
+  std::vector<double> cpu_samples;
   for (int i = 0; i < repetitions; ++i) {
     prepare();
+    const double cpu_start = cpu_now_ms();
     const auto start = std::chrono::steady_clock::now();
     const auto result = work();
     samples.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
+    cpu_samples.push_back(cpu_now_ms() - cpu_start);
   }
   std::sort(samples.begin(), samples.end());
-  return {samples[samples.size() / 2], samples.front()};
+  std::sort(cpu_samples.begin(), cpu_samples.end());
+  return {samples[samples.size() / 2], samples.front(), cpu_samples[cpu_samples.size() / 2]};
 }
 
 template <class Work>
@@ -296,10 +308,15 @@ Timing measure(int repetitions, const Work& work) {
 }
 
 void print(const std::string& what, const Timing& timing) {
-  std::printf("%-58s %10.2f ms (best %.2f)\n", what.c_str(), timing.median_ms, timing.best_ms);
+  std::printf("%-58s %10.2f ms (best %.2f, processor %.2f)\n", what.c_str(), timing.median_ms, timing.best_ms,
+              timing.cpu_median_ms);
 }
 
-void print_ratio(const char* what, double ratio) { std::printf("%-58s %10.2f x\n", what, ratio); }
+// Medians against medians, by the clock and by processor time.
+void print_ratio(const char* what, const Timing& numerator, const Timing& denominator) {
+  std::printf("%-58s %10.2f x (processor %.2f x)\n", what, numerator.median_ms / denominator.median_ms,
+              numerator.cpu_median_ms / denominator.cpu_median_ms);
+}
 
 }  // namespace
 
@@ -341,10 +358,10 @@ int main(int argc, char** argv) {
   print("desktop_snapshot (reply built)", snapshot_time);
   const Json snapshot = bench.call("desktop_snapshot", Json::object());
   print("  reply written as JSON text", measure(repetitions, [&] { return ferno::json_text(snapshot); }));
-  print_ratio("  snapshot / floor", snapshot_time.median_ms / floor.median_ms);
+  print_ratio("  snapshot / floor", snapshot_time, floor);
   const Timing snapshot_text_time = measure(repetitions, [&] { return bench.snapshot_text(); });
   print("desktop_snapshot (reply written from stored payload texts)", snapshot_text_time);
-  print_ratio("  text snapshot / floor", snapshot_text_time.median_ms / floor.median_ms);
+  print_ratio("  text snapshot / floor", snapshot_text_time, floor);
 
   // After one saved entry the interface asks for what changed since the version it holds,
   // where it used to take the whole snapshot again.
@@ -370,9 +387,10 @@ int main(int argc, char** argv) {
     return reply;
   });
   print("desktop_changes_since after one write (text reply)", changes_time);
-  const Timing after_write_snapshot_time = measure_after(repetitions, write_one_entry, [&] { return bench.snapshot_text(); });
+  const Timing after_write_snapshot_time =
+      measure_after(repetitions, write_one_entry, [&] { return bench.snapshot_text(); });
   print("desktop_snapshot after one write (text reply)", after_write_snapshot_time);
-  print_ratio("  full snapshot / changes since", after_write_snapshot_time.median_ms / changes_time.median_ms);
+  print_ratio("  full snapshot / changes since", after_write_snapshot_time, changes_time);
 
   const Json member_filter = Json::array({{{"column", "member_id"}, {"operator", "eq"}, {"value", "member-7"}}});
   print("query share_transactions (eq member_id)",

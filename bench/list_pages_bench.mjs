@@ -130,7 +130,7 @@ async function openInPage({ label, title }) {
 /** Runs in the page: types a search into the open list and waits for its painted result; milliseconds, or null without a search box. */
 async function searchInPage(text) {
   const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
-  const input = document.querySelector(".record-search input");
+  const input = document.querySelector(".record-panel .list-toolbar input");
   if (!input) return null;
   const setValue = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set;
   const start = performance.now();

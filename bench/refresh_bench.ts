@@ -10,7 +10,7 @@
 // Run from the repository root after building the test server:
 //   cmake --build build -j 1 --target ferno-test-server
 //   ui/node_modules/.bin/rolldown bench/refresh_bench.ts -p node -o /tmp/ferno-refresh-bench.mjs
-//   node /tmp/ferno-refresh-bench.mjs [build directory] [records ...]
+//   node --expose-gc /tmp/ferno-refresh-bench.mjs [build directory] [records ...]
 // Defaults: build/ and 100,000 records. Not part of the test suite.
 import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtemp, rm } from "node:fs/promises";
@@ -33,7 +33,9 @@ const MEMBERS = 90;
 const MEETINGS_PER_CYCLE = 52;
 const ROWS_PER_INSERT = 2_500;
 const ROWS_PER_CALL = 10_000;
-const TODAY = "2026-11-30";
+// The day the timed entries are saved: the last of the current cycle's year, after every seeded entry.
+const TODAY = "2026-12-31";
+const collectGarbage = (globalThis as { gc?: () => void }).gc;
 
 type Row = Record<string, unknown>;
 type Snapshot = LedgerSnapshot & { records: SnapshotRecords; version: DataVersion };
@@ -68,12 +70,16 @@ async function connect(url: string): Promise<Host> {
   const script = await (await fetch(new URL("/__ferno/bridge.js", url))).text();
   const token = /const token = "([0-9a-f]+)"/.exec(script)?.[1];
   if (!token) throw new Error("no token in the bridge script");
-  const invokeSized = async <T>(command: string, args: object = {}) => {
-    const response = await fetch(new URL("/__ferno/invoke", url), {
+  const send = (command: string, args: object) =>
+    fetch(new URL("/__ferno/invoke", url), {
       method: "POST",
       headers: { "Content-Type": "application/json", "X-Ferno-Token": token },
       body: JSON.stringify({ command, args }),
     });
+  const invokeSized = async <T>(command: string, args: object = {}) => {
+    // The server closes a connection left idle for a few seconds (while a large group is built here);
+    // a call sent on it the moment it closes never reached the host and is sent again.
+    const response = await send(command, args).catch(() => send(command, args));
     const text = await response.text();
     const body = JSON.parse(text) as { ok: boolean; reply: T; error: unknown };
     if (!body.ok) throw new Error(`${command}: ${String(body.error)}`);
@@ -161,7 +167,7 @@ async function seedGroup(host: Host, total: number): Promise<void> {
       // Every tenth loan is still owed when its cycle ends; the others are repaid in full.
       const repayments = l % 10 === 0 ? 5 : 11;
       for (let r = 0; r < repayments; r += 1) {
-        add("repayments", { ...money, id: `rp-${c}-${l}-${r}`, reference: `MRJ-${next()}`, member_id: `m${l % members}`, loan_id: loanId, amount: 20_000, principal_amount: 18_182, interest_amount: 1_818, payment_date: dayOf(disbursed, 7 * (r + 1)) });
+        add("repayments", { ...money, id: `rp-${c}-${l}-${r}`, reference: `MRJ-${next()}`, member_id: `m${l % members}`, loan_id: loanId, amount: 20_000, principal_amount: 18_182, interest_amount: 1_818, payment_date: [dayOf(disbursed, 7 * (r + 1)), endsOn].sort()[0] });
         cash += 20_000;
       }
     }
@@ -276,7 +282,7 @@ async function measure(total: number): Promise<void> {
     // The interface's state on the new path: the held snapshot, its version and the memo of its views.
     let held: Snapshot = first.reply;
     const memo = createViewMemo();
-    let views = buildCycleViews(held, "", TODAY, memo);
+    buildCycleViews(held, "", TODAY, memo);
     const oldPath = timing();
     const newPath = timing();
     let snapshotBytes = 0;
@@ -285,6 +291,8 @@ async function measure(total: number): Promise<void> {
     for (let round = 0; round < WARM_UP_ROUNDS + TIMED_ROUNDS; round += 1) {
       const timed = round >= WARM_UP_ROUNDS;
       for (const path of round % 2 ? (["new", "old"] as const) : (["old", "new"] as const)) {
+        // What the path before left behind is collected before this one starts, not during it.
+        collectGarbage?.();
         started = performance.now();
         await saveOneEntry(host, currentCycle, account, (serial += 1));
         const saved = performance.now();
@@ -307,7 +315,7 @@ async function measure(total: number): Promise<void> {
           if (!applied) throw new Error("the changes could not be applied");
           held = { ...held, records: applied, version: changes.reply.version };
           const appliedAt = performance.now();
-          views = buildCycleViews(held, "", TODAY, memo);
+          buildCycleViews(held, "", TODAY, memo);
           const built = performance.now();
           changesBytes = changes.bytes;
           if (!timed) continue;
@@ -331,6 +339,10 @@ async function measure(total: number): Promise<void> {
     report("old path", oldPath);
     report("new path", newPath);
     console.log(`  ratio new/old: fastest ${(fastest(newPath.total) / fastest(oldPath.total)).toFixed(3)}, median ${(median(newPath.total) / median(oldPath.total)).toFixed(3)}`);
+    // The interface's own share, apart from the host and the transport: a whole build against applying and rebuilding.
+    const interfaceNew = newPath.total.map((_, run) => newPath.parts.get("changes applied")![run] + newPath.parts.get("views rebuilt")![run]);
+    const interfaceOld = oldPath.parts.get("views built")!;
+    console.log(`  interface work: old ${ms(median(interfaceOld))}, new ${ms(median(interfaceNew))} (median ratio ${(median(interfaceNew) / median(interfaceOld)).toFixed(3)})`);
     console.log(`  snapshot reply ${(snapshotBytes / 1e6).toFixed(1)} MB, changes reply ${changesBytes.toLocaleString("en-US")} bytes`);
   } finally {
     await stopServer(child);

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ferno {
 
@@ -11,5 +12,16 @@ namespace ferno {
 // filling tens of megabytes one small page at a time costs more in page faults than the
 // copying itself, above all on virtual machines.
 void make_room(std::string& buffer, std::size_t more);
+
+// Offers huge pages over the whole huge pages inside [data, data + bytes). Only advice, to be
+// given before the memory is first written.
+void advise_huge_pages(const void* data, std::size_t bytes);
+
+// Reserves room for `count` elements in an empty vector, on huge pages where large.
+template <class T>
+void reserve_bulk(std::vector<T>& items, std::size_t count) {
+  items.reserve(count);
+  advise_huge_pages(items.data(), items.capacity() * sizeof(T));
+}
 
 }  // namespace ferno

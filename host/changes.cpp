@@ -54,10 +54,11 @@ ChangeSet read_changes(const Application& app, const DesktopState& state, const 
   const std::optional<DataVersion> asked = asked_version(version);
   if (!answerable(asked, position)) return set;
   set.full = false;
+  // Each key once, where it was last written; its stored row, if it still has one.
   Statement statement = workspace.prepare(
-      "SELECT c.table_name, c.id, r.rowid IS NULL, r.payload FROM record_changes AS c "
-      "LEFT JOIN records AS r ON r.table_name = c.table_name AND r.id = c.id "
-      "WHERE c.seq > ?1 ORDER BY c.seq");
+      "SELECT w.table_name, w.id, r.rowid IS NULL, r.payload FROM "
+      "(SELECT table_name, id, max(seq) AS last FROM record_writes WHERE seq > ?1 GROUP BY table_name, id) AS w "
+      "LEFT JOIN records AS r ON r.table_name = w.table_name AND r.id = w.id ORDER BY w.last");
   statement.bind(1, asked->seq);
   while (statement.step()) {
     const bool deleted = statement.text(2) == "1";
@@ -70,8 +71,10 @@ ChangeSet read_changes(const Application& app, const DesktopState& state, const 
 }  // namespace
 
 ChangeLogPosition read_change_log(Connection& workspace) {
-  Statement statement = workspace.prepare("SELECT epoch, seq, kept_from FROM change_log");
-  if (!statement.step()) throw DatabaseError("change_log has no row");
+  // The log holds every write from its oldest entry on: only its oldest entries ever go.
+  Statement statement = workspace.prepare(
+      "SELECT (SELECT epoch FROM change_log), coalesce(max(seq), 0), coalesce(min(seq) - 1, 0) FROM record_writes");
+  statement.step();
   return {{valid_utf8(statement.text(0)), std::stoll(std::string(statement.text(1)))},
           std::stoll(std::string(statement.text(2)))};
 }

@@ -1,7 +1,9 @@
 #pragma once
 // `desktop_snapshot`: the whole open workspace in one reply.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/commands.h"
 #include "host/desktop_state.h"
@@ -22,5 +24,11 @@ Json desktop_snapshot(const Application& app, const DesktopState& state);
 // The same reply as JSON text. Stored payloads that are plain JSON are not rebuilt: their
 // text is copied into the reply as it is, which keeps large workspaces fast to answer.
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state);
+
+// The quick way of that reply: `start`, the records' tables, `end`, written from the rows in
+// one pass laid out by the table totals the change log keeps. Nothing when the file does not
+// allow it (totals out of step, rows stored out of creation order, a table name that is not
+// UTF-8, a payload that is not plain JSON); the reply is then built by ordering the rows first.
+std::optional<std::string> records_in_one_pass(Connection& workspace, std::string_view start, std::string_view end);
 
 }  // namespace ferno

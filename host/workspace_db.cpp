@@ -22,65 +22,82 @@ constexpr const char* kWorkspaceSchema =
     "updated_at TEXT NOT NULL, PRIMARY KEY (table_name, id));"
     "CREATE INDEX records_table_created ON records(table_name, created_at);";
 
-// The change log: which records were written after a given version, for the interface to
-// refresh only those. Triggers on `records` keep it, so no writer (the record service,
-// meeting posting, seeding, another program) can leave a write out. Each record keeps only
-// its latest entry, so the log is never longer than the records ever written; an entry whose
-// record is no longer in `records` is a deletion. Deletion entries are capped, since nothing
-// else bounds them: the oldest go, and `kept_from` rises to the newest sequence number gone,
-// below which a version can only be answered with a full snapshot.
+// Two things kept by triggers on `records`, so that no writer (the record service, meeting
+// posting, seeding, another program) can leave a write out:
+//
+// The change log: every write of a record, numbered, for the interface to refresh only what
+// was written after the version it holds. A write only appends a row, which keeps writing
+// cheap; the log keeps the newest kKeptWrites and lets older ones go, so it never grows
+// without bound, and a version older than what it still holds is answered with "take a full
+// snapshot". A key written several times appears once when read; one whose record is no
+// longer in `records` is a deletion.
+//
+// The rows and payload bytes of each table, which let the snapshot lay its reply out before
+// reading the rows (see snapshot.cpp). Only a hint: a writer that gets around the triggers
+// (INSERT OR REPLACE removes a row without its delete trigger) makes the snapshot take its
+// slower way, never a wrong reply.
+constexpr const char* kChangeTriggers[] = {"records_change_insert", "records_change_update", "records_change_rekey",
+                                           "records_change_delete"};
+
 std::string change_log_schema() {
-  const std::string kept = std::to_string(kKeptDeletions);
-  return
-    "CREATE TABLE IF NOT EXISTS change_log ("
-    "only_row INTEGER PRIMARY KEY CHECK (only_row = 1), epoch TEXT NOT NULL, seq INTEGER NOT NULL, "
-    "kept_from INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS record_changes ("
-    "table_name TEXT NOT NULL, id TEXT NOT NULL, seq INTEGER NOT NULL, deleted INTEGER NOT NULL, "
-    "PRIMARY KEY (table_name, id)) WITHOUT ROWID;"
-    "CREATE UNIQUE INDEX IF NOT EXISTS record_changes_seq ON record_changes(seq);"
-    "CREATE INDEX IF NOT EXISTS record_changes_deletions ON record_changes(seq) WHERE deleted = 1;"
-    "CREATE TRIGGER IF NOT EXISTS records_change_insert AFTER INSERT ON records BEGIN "
-    "UPDATE change_log SET seq = seq + 1; "
-    "INSERT INTO record_changes (table_name, id, seq, deleted) "
-    "VALUES (NEW.table_name, NEW.id, (SELECT seq FROM change_log), 0) "
-    "ON CONFLICT (table_name, id) DO UPDATE SET seq = excluded.seq, deleted = 0; "
-    "END;"
-    "CREATE TRIGGER IF NOT EXISTS records_change_update AFTER UPDATE ON records BEGIN "
-    "UPDATE change_log SET seq = seq + 1; "
-    "INSERT INTO record_changes (table_name, id, seq, deleted) "
-    "VALUES (NEW.table_name, NEW.id, (SELECT seq FROM change_log), 0) "
-    "ON CONFLICT (table_name, id) DO UPDATE SET seq = excluded.seq, deleted = 0; "
-    "END;"
-    // A row moved to another key leaves its old key behind as a deletion.
-    "CREATE TRIGGER IF NOT EXISTS records_change_rekey AFTER UPDATE OF table_name, id ON records "
-    "WHEN OLD.table_name IS NOT NEW.table_name OR OLD.id IS NOT NEW.id BEGIN "
-    "UPDATE change_log SET seq = seq + 1; "
-    "INSERT INTO record_changes (table_name, id, seq, deleted) "
-    "VALUES (OLD.table_name, OLD.id, (SELECT seq FROM change_log), 1) "
-    "ON CONFLICT (table_name, id) DO UPDATE SET seq = excluded.seq, deleted = 1; "
-    "END;"
-    "CREATE TRIGGER IF NOT EXISTS records_change_delete AFTER DELETE ON records BEGIN "
-    "UPDATE change_log SET seq = seq + 1; "
-    "INSERT INTO record_changes (table_name, id, seq, deleted) "
-    "VALUES (OLD.table_name, OLD.id, (SELECT seq FROM change_log), 1) "
-    "ON CONFLICT (table_name, id) DO UPDATE SET seq = excluded.seq, deleted = 1; "
-    "UPDATE change_log SET kept_from = max(kept_from, coalesce((SELECT seq FROM record_changes "
-    "WHERE deleted = 1 ORDER BY seq DESC LIMIT 1 OFFSET " + kept + "), 0)); "
-    "DELETE FROM record_changes WHERE deleted = 1 AND seq <= (SELECT kept_from FROM change_log); "
-    "END;";
+  const auto log = [](const char* row) {
+    return std::string("INSERT INTO record_writes (table_name, id) VALUES (") + row + ".table_name, " + row +
+           ".id); DELETE FROM record_writes WHERE seq <= last_insert_rowid() - " + std::to_string(kKeptWrites) + "; ";
+  };
+  const std::string count_new =
+      "INSERT INTO record_tables (table_name, row_count, payload_bytes) "
+      "VALUES (NEW.table_name, 1, length(CAST(NEW.payload AS BLOB))) "
+      "ON CONFLICT (table_name) DO UPDATE SET row_count = row_count + 1, "
+      "payload_bytes = payload_bytes + excluded.payload_bytes; ";
+  const std::string uncount_old =
+      "UPDATE record_tables SET row_count = row_count - 1, "
+      "payload_bytes = payload_bytes - length(CAST(OLD.payload AS BLOB)) WHERE table_name = OLD.table_name; ";
+  return "CREATE TABLE IF NOT EXISTS change_log ("
+         "only_row INTEGER PRIMARY KEY CHECK (only_row = 1), epoch TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS record_writes ("
+         "seq INTEGER PRIMARY KEY, table_name TEXT NOT NULL, id TEXT NOT NULL);"
+         "CREATE TABLE IF NOT EXISTS record_tables ("
+         "table_name TEXT PRIMARY KEY, row_count INTEGER NOT NULL, payload_bytes INTEGER NOT NULL) WITHOUT ROWID;"
+         "CREATE TRIGGER records_change_insert AFTER INSERT ON records BEGIN " +
+         log("NEW") + count_new +
+         "END;"
+         "CREATE TRIGGER records_change_update AFTER UPDATE ON records BEGIN " +
+         log("NEW") + uncount_old + count_new +
+         "END;"
+         // A row moved to another key leaves its old key behind as a deletion.
+         "CREATE TRIGGER records_change_rekey AFTER UPDATE OF table_name, id ON records "
+         "WHEN OLD.table_name IS NOT NEW.table_name OR OLD.id IS NOT NEW.id BEGIN " +
+         log("OLD") +
+         "END;"
+         "CREATE TRIGGER records_change_delete AFTER DELETE ON records BEGIN " +
+         log("OLD") + uncount_old + "END;";
 }
 
 // A fresh random epoch: versions handed out from any other file, or from this one before,
 // are refused. The sequence goes on where it was.
 void set_new_epoch(Connection& workspace) {
-  workspace.prepare("INSERT INTO change_log (only_row, epoch, seq, kept_from) VALUES (1, ?1, 0, 0) "
+  workspace.prepare("INSERT INTO change_log (only_row, epoch) VALUES (1, ?1) "
                     "ON CONFLICT (only_row) DO UPDATE SET epoch = excluded.epoch")
       .bind(1, new_host_id())
       .run();
 }
 
-// Whether the file has `records` and the change log.
+// Gives the file the change log, the table totals and the triggers that keep them, counting
+// the rows it holds already. Anything of an earlier form of the log goes.
+void add_change_log(Connection& workspace) {
+  for (const char* trigger : kChangeTriggers) {
+    workspace.execute(("DROP TRIGGER IF EXISTS " + std::string(trigger)).c_str());
+  }
+  workspace.execute("DROP TABLE IF EXISTS record_changes; DROP TABLE IF EXISTS change_log;");
+  workspace.execute(change_log_schema().c_str());
+  workspace.execute(
+      "DELETE FROM record_tables;"
+      "INSERT INTO record_tables (table_name, row_count, payload_bytes) "
+      "SELECT table_name, count(*), sum(length(CAST(payload AS BLOB))) FROM records GROUP BY table_name;");
+  set_new_epoch(workspace);
+}
+
+// Whether the file has `records`, and the change log in its present form.
 struct SchemaParts {
   bool records = false;
   bool change_log = false;
@@ -88,8 +105,8 @@ struct SchemaParts {
 
 SchemaParts schema_parts(Connection& workspace) {
   SchemaParts parts;
-  Statement statement =
-      workspace.prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('records', 'change_log')");
+  Statement statement = workspace.prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND name IN ('records', 'record_writes')");
   while (statement.step()) (statement.text(0) == "records" ? parts.records : parts.change_log) = true;
   return parts;
 }
@@ -101,10 +118,7 @@ void ensure_change_log(Connection& workspace) {
   if (before.change_log || !before.records) return;
   Transaction transaction(workspace);
   // Another program may have added it while this one waited for the write lock.
-  if (!schema_parts(workspace).change_log) {
-    workspace.execute(change_log_schema().c_str());
-    set_new_epoch(workspace);
-  }
+  if (!schema_parts(workspace).change_log) add_change_log(workspace);
   transaction.commit();
 }
 
@@ -157,8 +171,7 @@ Connection create_workspace_file(const std::filesystem::path& file) {
   Connection workspace = Connection::open(file);
   workspace.execute(kWorkspaceSettings);
   workspace.execute(kWorkspaceSchema);
-  workspace.execute(change_log_schema().c_str());
-  set_new_epoch(workspace);
+  add_change_log(workspace);
   return workspace;
 }
 

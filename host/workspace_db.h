@@ -33,9 +33,10 @@ Connection open_workspace(const Application& app, const std::string& workspace_i
 // Opens a new workspace file and gives it its settings and schema (database text on failure).
 Connection create_workspace_file(const std::filesystem::path& file);
 
-// Deletion entries the change log keeps; versions older than the oldest one kept are
-// answered with "take a full snapshot".
-inline constexpr int kKeptDeletions = 1000;
+// Writes the change log keeps, the newest; versions older than the oldest one kept are
+// answered with "take a full snapshot". The interface asks after each of its own writes, so
+// this is far more than it ever falls behind.
+inline constexpr int kKeptWrites = 20'000;
 
 // Gives a file that is about to become a group's file (a restored copy) a change log with an
 // epoch of its own, so that no version handed out for another file, the copied one included,

@@ -1,8 +1,6 @@
 import "./foundation/base.css";
-import { sendAhead } from "./foundation/bridge";
-import { BOOTSTRAP_COMMAND } from "./foundation/hostCommands";
+// Before everything else, so that the first command goes out before the screens are evaluated.
+import "./foundation/sendFirstCommand";
+import { startApp } from "./foundation/startApp";
 
-// The host lists the groups while the screens' code loads and first renders: this small entry
-// sends the first command, and the rest of the interface is a chunk of its own.
-sendAhead(BOOTSTRAP_COMMAND);
-void import("./foundation/startApp").then(({ startApp }) => startApp());
+startApp();

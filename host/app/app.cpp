@@ -46,28 +46,20 @@ struct Desktop {
   CommandWorker& worker;
   WindowFileDialogs& dialogs;
   WebKitWebContext* web_context = nullptr;
-  WebKitWebView* view = nullptr;  // held until the window takes it
   std::unique_ptr<ScriptBridge> bridge;
 };
 
-// The web view starts loading the interface before the program registers on the session bus
-// and builds its window: launching WebKit's processes is the longest step of start-up, and it
-// goes on meanwhile. A second launch, which only hands over to the running program, drops the
-// view again without ever showing it.
-void start_loading(Desktop& desktop) {
+void open_main_window(GtkApplication* application, Desktop& desktop) {
   // One ephemeral context: the interface keeps nothing of its own on disk.
   desktop.web_context = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(desktop.web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_interface_scheme(desktop.web_context, desktop.context);
-  desktop.view = WEBKIT_WEB_VIEW(g_object_ref_sink(create_web_view(desktop.web_context)));
-  desktop.bridge = std::make_unique<ScriptBridge>(desktop.view, desktop.worker);
-  webkit_web_view_load_uri(desktop.view, kEntryUri);
-}
-
-void open_main_window(GtkApplication* application, Desktop& desktop) {
-  GtkWindow* window = create_main_window(application, desktop.view, desktop.context.files);
+  WebKitWebView* view = create_web_view(desktop.web_context);
+  desktop.bridge = std::make_unique<ScriptBridge>(view, desktop.worker);
+  GtkWindow* window = create_main_window(application, view, desktop.context.files);
   handle_downloads(desktop.web_context, window);
   desktop.dialogs.set_parent(window);
+  webkit_web_view_load_uri(view, kEntryUri);
   gtk_window_present(window);
 }
 
@@ -98,24 +90,19 @@ void run() {
   const DesktopContext context = build_desktop_context();
   CommandWorker worker(application, state);
   Desktop desktop(context, worker, *dialogs);
-  start_loading(desktop);
 
   const std::string id(kBundleIdentifier);
   GtkApplication* gtk_application = gtk_application_new(id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(gtk_application, "activate", G_CALLBACK(on_activate), &desktop);
   GError* error = nullptr;
   if (!g_application_register(G_APPLICATION(gtk_application), nullptr, &error)) fail_to_start(error->message);
-  // Handing over to the running program: the page loaded meanwhile must not reach this host.
-  if (g_application_get_is_remote(G_APPLICATION(gtk_application))) gtk_widget_destroy(GTK_WIDGET(desktop.view));
   // Closing the window by a signal still lets the running command finish.
   g_unix_signal_add(SIGTERM, quit_on_signal, gtk_application);
   g_unix_signal_add(SIGINT, quit_on_signal, gtk_application);
   const int status = g_application_run(G_APPLICATION(gtk_application), 0, nullptr);
   dialogs->shut_down();  // a command still waiting for a dialog ends, so the worker can stop
   g_object_unref(gtk_application);
-  // A view that a window took is destroyed with it; one never shown was destroyed above.
-  g_object_unref(desktop.view);
-  g_object_unref(desktop.web_context);
+  if (desktop.web_context != nullptr) g_object_unref(desktop.web_context);
   if (status != 0) fail_to_start("the event loop ended with status " + std::to_string(status));
 }
 

@@ -35,6 +35,11 @@ WebKitWebView* create_web_view(WebKitWebContext* web_context) {
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, nullptr));
   const GdkRGBA white{1.0, 1.0, 1.0, 1.0};
   webkit_web_view_set_background_color(view, &white);
+  // The page is drawn by the processor. Forms and tables gain nothing from WebKit's GL
+  // compositor, and where GL runs in software (no GPU driver, virtual displays) it took a third
+  // of start-up's processor time and held back the first paint.
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   enforce_navigation_policy(view);
   return view;
 }

@@ -167,23 +167,24 @@ TEST_F(Changes, VersionsThatCannotBeAnsweredAskForAFullSnapshot) {
   EXPECT_NE(error("desktop_changes_since", Json::object()).find("version"), std::string::npos);
 }
 
-TEST_F(Changes, AVersionOlderThanTheKeptDeletionsAsksForAFullSnapshot) {
-  const int rows = kKeptDeletions + 2;
-  sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < CAST(?1 AS INTEGER)) "
-      "INSERT INTO records (table_name, id, payload, created_at, updated_at) "
-      "SELECT 'fines', 'f' || i, '{}', 'x', 'x' FROM n",
-      {std::to_string(rows)});
+TEST_F(Changes, AVersionOlderThanWhatTheLogStillHoldsAsksForAFullSnapshot) {
+  const auto insert_fines = [this](int from, int to) {
+    sql("WITH RECURSIVE n(i) AS "
+        "(SELECT CAST(?1 AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE i < CAST(?2 AS INTEGER)) "
+        "INSERT INTO records (table_name, id, payload, created_at, updated_at) "
+        "SELECT 'fines', 'f' || i, '{}', 'x', 'x' FROM n",
+        {std::to_string(from), std::to_string(to)});
+  };
   const Json before = version();
-  sql("DELETE FROM records WHERE table_name = 'fines' AND id IN ('f1', 'f2')");
-  const Json after_two = version();
-  sql("DELETE FROM records WHERE table_name = 'fines'");
+  insert_fines(1, kKeptWrites);
+  EXPECT_EQ(changes_list(before).size(), static_cast<std::size_t>(kKeptWrites)) << "the log holds them all yet";
 
-  EXPECT_EQ(changes_since(before).at("full"), true);
-  // The two first deletions are the ones let go; from right after them every deletion is told.
-  const Json list = changes_list(after_two);
-  EXPECT_EQ(list.size(), static_cast<std::size_t>(kKeptDeletions));
-  EXPECT_EQ(list.front(), gone("fines", "f3"));
-  EXPECT_EQ(changes_list(version()), Json::array());
+  insert_fines(kKeptWrites + 1, kKeptWrites + 1);
+  EXPECT_EQ(changes_since(before).at("full"), true) << "the first of them is let go";
+  const Json after_first = {{"epoch", before.at("epoch")}, {"seq", before.at("seq").get<std::int64_t>() + 1}};
+  const Json list = changes_list(after_first);
+  EXPECT_EQ(list.size(), static_cast<std::size_t>(kKeptWrites));
+  EXPECT_EQ(list.front(), stored("fines", "f2", Json::object()));
 }
 
 TEST_F(Changes, ARestoredFileHasAnEpochOfItsOwn) {
@@ -214,8 +215,15 @@ TEST_F(Changes, AFileMadeBeforeTheLogGetsItOnOpenAndWorks) {
     Connection connection = open_workspace_db(workspace_id_);
     connection.execute(
         "DROP TRIGGER records_change_insert; DROP TRIGGER records_change_update; DROP TRIGGER records_change_rekey; "
-        "DROP TRIGGER records_change_delete; DROP TABLE record_changes; DROP TABLE change_log");
+        "DROP TRIGGER records_change_delete; DROP TABLE record_writes; DROP TABLE change_log; "
+        "DROP TABLE record_tables");
     EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM sqlite_master WHERE name LIKE '%change%'"), 0);
+    // Leftovers of an earlier form of the log go too.
+    connection.execute(
+        "CREATE TABLE change_log (only_row INTEGER PRIMARY KEY, epoch TEXT, seq INTEGER, kept_from INTEGER);"
+        "CREATE TABLE record_changes (table_name TEXT, id TEXT, seq INTEGER, deleted INTEGER);"
+        "CREATE TRIGGER records_change_insert AFTER INSERT ON records BEGIN "
+        "INSERT INTO record_changes VALUES (NEW.table_name, NEW.id, 0, 0); END;");
   }
 
   const Json snapshot = ok("desktop_snapshot");
@@ -226,6 +234,7 @@ TEST_F(Changes, AFileMadeBeforeTheLogGetsItOnOpenAndWorks) {
   {
     Connection connection = open_workspace_db(workspace_id_);
     EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'records_change_%'"), 4);
+    EXPECT_EQ(count_rows(connection, "SELECT count(*) FROM sqlite_master WHERE name = 'record_changes'"), 0);
   }
 
   mutate(request("members", "update", {{"full_name", "Asha Juma"}}, member_by_id("m1")));

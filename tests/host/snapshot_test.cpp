@@ -1,5 +1,8 @@
 // `desktop_snapshot`: shape, order and failures.
 
+#include <optional>
+
+#include "host/snapshot.h"
 #include "test_support.h"
 
 namespace ferno::testing {
@@ -47,7 +50,8 @@ TEST_F(Snapshot, CarriesTheVersionItsRecordsAreAt) {
   EXPECT_EQ(second.at("version").at("epoch"), first.at("epoch"));
   EXPECT_EQ(second.at("version").at("seq").get<std::int64_t>(), first.at("seq").get<std::int64_t>() + 1);
   const Json changes = ok("desktop_changes_since", {{"version", first}}).at("changes");
-  EXPECT_EQ(changes, Json::array({{{"table", "members"}, {"id", "m1"}, {"payload", second.at("records").at("members").at(0)}}}));
+  const Json written = second.at("records").at("members").at(0);
+  EXPECT_EQ(changes, Json::array({{{"table", "members"}, {"id", "m1"}, {"payload", written}}}));
   EXPECT_EQ(ok("desktop_changes_since", {{"version", second.at("version")}}).at("changes"), Json::array());
 }
 
@@ -116,6 +120,59 @@ TEST_F(Snapshot, TextReplyStaysOneJsonTextWhateverThePayloadBytes) {
   const Json expected = ok("desktop_snapshot");
   EXPECT_EQ(Json::parse(outcome.reply_json), expected);
   EXPECT_EQ(expected.at("records").at("members").at(1), Json::parse(R"({"id":"nul"})"));
+}
+
+// The text reply is written in one pass where the table totals lay it out, and by ordering
+// the rows first where the file does not allow that; either way it reads back to exactly the
+// document reply.
+TEST_F(Snapshot, TextReplyTakesTheOnePassWhereTheFileAllowsIt) {
+  const struct {
+    const char* what;
+    std::vector<std::string> statements;
+    bool one_pass;
+  } cases[] = {
+      {"as the program writes it", {}, true},
+      {"payload made longer and shorter",
+       {"UPDATE records SET payload = json_set(payload, '$.note', 'ndefu sana') WHERE table_name = 'members'",
+        "UPDATE records SET payload = '{}' WHERE table_name = 'cycles'"},
+       true},
+      {"rows deleted, a whole table gone",
+       {"DELETE FROM records WHERE id = 'm2'", "DELETE FROM records WHERE table_name = 'fine_types'"},
+       true},
+      {"a row moved to another table", {"UPDATE records SET table_name = 'wanachama' WHERE id = 'm1'"}, true},
+      {"rows stored out of creation order",
+       {"INSERT INTO records VALUES ('members', 'early', '{}', '1999-01-01T00:00:00+00:00', 'x')"},
+       false},
+      {"a row replaced around the triggers",
+       {"INSERT OR REPLACE INTO records VALUES ('members', 'm1', '{\"id\":\"m1\"}', '2100-01-01', 'x')"},
+       false},
+      {"a payload that is not plain JSON",
+       {"INSERT INTO records VALUES ('members', 'bom', char(65279) || '{}', '2100-01-01', 'x')"},
+       false},
+      {"a table name that is not UTF-8",
+       {"INSERT INTO records VALUES (CAST(x'61ff' AS TEXT), 'n', '{}', '2100-01-01', 'x')"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mutate(request("members", "insert", Json::array({{{"id", "m1"}, {"full_name", "Asha"}},
+                                                     {{"id", "m2"}, {"full_name", "Baraka"}}})));
+    mutate(request("members", "update", {{"phone", "0711"}},
+                   Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "m2"}}})));
+    Connection connection = open_workspace_db(login_.at("workspaceId"));
+    for (const std::string& statement : c.statements) run_sql(connection, statement);
+
+    const Json expected = ok("desktop_snapshot");
+    const std::optional<std::string> one_pass = records_in_one_pass(connection, "{\"records\":{", "}}");
+    EXPECT_EQ(one_pass.has_value(), c.one_pass);
+    if (one_pass) EXPECT_EQ(Json::parse(*one_pass), (Json{{"records", expected.at("records")}}));
+    const CommandTextOutcome text = dispatch_text(app_, state_, "desktop_snapshot", "{}");
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(Json::parse(text.reply_json), expected);
+
+    ok("desktop_logout");
+    login_ = create_group("Kikundi cha Umoja");
+  }
 }
 
 // Every failure of the text reply is the document reply's failure, word for word.

@@ -12,7 +12,10 @@ namespace {
 
 std::vector<std::string> payloads(const StoredRows& stored, const std::string& table) {
   std::vector<std::string> texts;
-  for (const StoredRows::Row& row : stored.tables().at(table)) texts.emplace_back(stored.payload(row));
+  for (const StoredRows::Table& named : stored.tables()) {
+    if (named.name != table) continue;
+    for (const StoredRows::Row& row : named.rows) texts.emplace_back(stored.payload(row));
+  }
   return texts;
 }
 
@@ -30,6 +33,7 @@ TEST(StoredRows, GroupsByTableInNameOrderAndOrdersEachTableByCreation) {
       {"members", "2024-02-01T00:00:00+00:00", "\"same instant, third\""},
   };
   StoredRows stored;
+  stored.reserve(2, 10);  // a guess too low only costs growing
   std::size_t payload_bytes = 0;
   for (const auto& row : added) {
     stored.add(row.table, row.created_at, row.payload);
@@ -38,7 +42,7 @@ TEST(StoredRows, GroupsByTableInNameOrderAndOrdersEachTableByCreation) {
   stored.order_by_creation();
 
   std::vector<std::string> names;
-  for (const auto& [name, rows] : stored.tables()) names.push_back(name);
+  for (const StoredRows::Table& table : stored.tables()) names.push_back(table.name);
   EXPECT_EQ(names, (std::vector<std::string>{"loans", "members"}));
   EXPECT_EQ(payloads(stored, "members"),
             (std::vector<std::string>{"{\"n\":1}", "\"same instant, first\"", "\"same instant, second\"",
@@ -48,13 +52,16 @@ TEST(StoredRows, GroupsByTableInNameOrderAndOrdersEachTableByCreation) {
   EXPECT_EQ(stored.payload_bytes(), payload_bytes);
 }
 
-TEST(StoredRows, TableNamesThatAreNotUtf8AreRepaired) {
+TEST(StoredRows, TableNamesThatAreNotUtf8AreRepairedAndShareTheirRepairedName) {
   StoredRows stored;
   stored.add("a\xFF", "1", "1");
   stored.add("b", "1", "2");
   stored.add("a\xFF", "0", "0");
+  stored.add("a\xFE", "0.5", "h");
   stored.order_by_creation();
-  EXPECT_EQ(payloads(stored, "a\xEF\xBF\xBD"), (std::vector<std::string>{"0", "1"}));
+  ASSERT_EQ(stored.tables().size(), 2u);
+  EXPECT_EQ(payloads(stored, "a\xEF\xBF\xBD"), (std::vector<std::string>{"0", "h", "1"}));
+  EXPECT_EQ(payloads(stored, "b"), std::vector<std::string>{"2"});
 }
 
 TEST(BulkBuffer, KeepsTheTextAndAtLeastDoublesWhenItGrows) {

@@ -232,8 +232,9 @@ test.describe("with the known group", () => {
     const account = page.locator(".account-card");
     await expect(account).toHaveCount(1);
     await expect(account).toContainText("Taslimu");
-    // Jamii moves through the account too: 30,000 in, 30,000 out, 5,000 repaid.
-    await expect(account.locator(".account-balance")).toHaveText("TZS -13,500");
+    // The cash box holds the opening cash and every entry, Jamii's 30,000 in, 30,000 out and 5,000
+    // repaid included: with every entry on it, the account holds the whole box.
+    await expect(account.locator(".account-balance")).toHaveText("TZS 136,500");
     await expectMetric(page, "Nafasi ya fedha", "TZS 136,500", "Mikopo na Jamii, kutokana na leja");
     await expectMetric(page, "Mapato mengine", "TZS 9,500", "2 miamala");
     await expectMetric(page, "Matumizi", "TZS 3,000", "1 miamala");

@@ -26,6 +26,7 @@ function shareEntry(id: string, member: string, amount: number) {
 /** The host's commands answered from the store; `held` keeps a changes reply back until released. */
 function fakeHost(store: LoggedRecords) {
   let hold: Promise<void> | null = null;
+  let refusal = "";
   const host = vi.fn(async (command: string, args: Record<string, unknown> = {}) => {
     switch (command) {
       case "desktop_bootstrap":
@@ -37,6 +38,7 @@ function fakeHost(store: LoggedRecords) {
       case "desktop_changes_since": {
         // The reply is what the file holds when the host reads it, not when it was asked.
         if (hold) await hold;
+        if (refusal) throw refusal;
         return store.changesSince(args.version as DataVersion) satisfies ChangesReply;
       }
     }
@@ -47,6 +49,10 @@ function fakeHost(store: LoggedRecords) {
   return {
     snapshots: () => calls("desktop_snapshot"),
     changeReads: () => calls("desktop_changes_since"),
+    /** Every changes read fails with `text` until it is set back to "". */
+    refuseChanges(text: string) {
+      refusal = text;
+    },
     /** Holds every changes reply until the returned function is called. */
     holdChanges(): () => void {
       let release = () => {};
@@ -142,6 +148,22 @@ describe("the refresh after a write", () => {
     await act(async () => release());
     await waitFor(() => expect(hook.result.current.view?.totals.shares).toBe(10_000));
     expect(host.changeReads()).toBe(2);
+    expect(hook.result.current.view).toEqual(freshView(store));
+  });
+
+  it("keeps the shown view and shows why when the changes cannot be read, and catches up at the next refresh", async () => {
+    const store = groupStore();
+    const { host, hook } = await openGroup(store);
+    const shown = hook.result.current.view;
+    store.insert("share_transactions", shareEntry("s2", "m2", 2000));
+    host.refuseChanges("Kikundi hakijapatikana kwenye kompyuta hii.");
+    await refreshEvent();
+    await waitFor(() => expect(hook.result.current.errorText).toBe("Kikundi hakijapatikana kwenye kompyuta hii."));
+    expect(hook.result.current.view).toBe(shown);
+
+    host.refuseChanges("");
+    await refreshEvent();
+    await waitFor(() => expect(hook.result.current.view?.totals.shares).toBe(6000));
     expect(hook.result.current.view).toEqual(freshView(store));
   });
 

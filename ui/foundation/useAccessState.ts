@@ -80,12 +80,15 @@ export function useAccessState() {
     if (held.current !== before) return;
     const records = reply.full ? null : applyRecordChanges(before.snapshot.records, reply.changes);
     if (!records) return loadWorkspace(true);
-    const next = records === before.snapshot.records ? before.snapshot : { ...before.snapshot, records };
+    const next = records === before.snapshot.records ? before.snapshot : { ...before.snapshot, records, version: reply.version };
     held.current = { snapshot: next, version: reply.version };
     setSnapshot(next);
   }, [loadWorkspace]);
 
-  /** Refreshes asked for while one runs make one more run after it, which reads what they wrote. */
+  /**
+   * Refreshes asked for while one runs make one more run after it, which reads what they wrote; a
+   * failure is reported once that last run failed too.
+   */
   const refresh = useCallback(() => {
     if (refreshing.current) {
       refreshing.current.again = true;
@@ -94,10 +97,19 @@ export function useAccessState() {
     const run = { running: Promise.resolve(), again: true };
     run.running = (async () => {
       try {
+        let failed = false;
+        let failure: unknown;
         while (run.again) {
           run.again = false;
-          await catchUp();
+          try {
+            await catchUp();
+            failed = false;
+          } catch (error) {
+            failed = true;
+            failure = error;
+          }
         }
+        if (failed) throw failure;
       } finally {
         refreshing.current = null;
       }

@@ -245,6 +245,9 @@ interface CollectedEntries {
   createdAt: string[];
   signedAmounts: Float64Array;
   accountIds: string[];
+  /** Which of the sources, and which row of its list, each entry comes from. */
+  sources: Int32Array;
+  rows: Int32Array;
 }
 
 // The lists are sized for every row up front and cut to the rows kept: growing a list of a hundred
@@ -256,9 +259,13 @@ function collectEntries(tables: LedgerTables, lookups: EntryLookups): CollectedE
   const createdAt = new Array<string>(capacity);
   const signedAmounts = new Float64Array(capacity);
   const accountIds = new Array<string>(capacity);
+  const sources = new Int32Array(capacity);
+  const rowPositions = new Int32Array(capacity);
   let count = 0;
-  for (const source of CASHBOOK_SOURCES) {
-    for (const row of tables[source.table]) {
+  CASHBOOK_SOURCES.forEach((source, sourceIndex) => {
+    const rows = tables[source.table];
+    for (let position = 0; position < rows.length; position += 1) {
+      const row = rows[position];
       if (!movedCash(source, row)) continue;
       const entry = cashbookEntry(source, row, lookups);
       entries[count] = entry;
@@ -266,11 +273,21 @@ function collectEntries(tables: LedgerTables, lookups: EntryLookups): CollectedE
       createdAt[count] = readText(row.created_at);
       signedAmounts[count] = source.direction === "in" ? entry.amount : -entry.amount;
       accountIds[count] = entry.cashAccountId;
+      sources[count] = sourceIndex;
+      rowPositions[count] = position;
       count += 1;
     }
-  }
+  });
   for (const list of [entries, dates, createdAt, accountIds]) list.length = count;
-  return { entries, dates, createdAt, signedAmounts: signedAmounts.subarray(0, count), accountIds };
+  return {
+    entries,
+    dates,
+    createdAt,
+    signedAmounts: signedAmounts.subarray(0, count),
+    accountIds,
+    sources: sources.subarray(0, count),
+    rows: rowPositions.subarray(0, count),
+  };
 }
 
 /**
@@ -284,19 +301,60 @@ function chronologicalOrder({ dates, createdAt }: CollectedEntries): number[] {
 }
 
 /**
+ * The keys that order the entries oldest first: date, creation time, source and row. Only ever added
+ * to at the end: a book and the one grown from it share the lists, each reading its own `count`, so a
+ * saved entry, which mostly goes last, copies no long list.
+ */
+interface EntryKeys {
+  dates: string[];
+  createdAt: string[];
+  sources: number[];
+  rows: number[];
+}
+
+/** What a cash book was built from and the keys of its entries, so that rows added to its lists later can be put in. */
+interface CashbookBasis {
+  lists: readonly (readonly Payload[])[];
+  cashAccounts: readonly Payload[];
+  opening: CycleOpening;
+  lookups: CashbookLookups;
+  accountNames: ReadonlyMap<string, string>;
+  keys: EntryKeys;
+  count: number;
+  jamiiFund: number;
+  /** Every amount a whole number: a balance moved by a sum is then exactly the sum taken afresh. */
+  whole: boolean;
+}
+
+const basisOfCashbook = new WeakMap<Cashbook, CashbookBasis>();
+
+function accountNamesOf(accounts: readonly Payload[]): Map<string, string> {
+  const accountNames = new Map<string, string>();
+  for (const account of accounts) {
+    const id = readText(account.id);
+    if (!accountNames.has(id)) accountNames.set(id, readText(account.name));
+  }
+  return accountNames;
+}
+
+/**
  * Social-fund rows enter the box as the social fund's movements: they change the cash position and
  * their account's balance but not the loan fund. The book starts from the cycle's opening: the box,
  * the Jamii money in it and each active account's share (the first cycle's opening cash is held in the
  * cash box). Entries without an account, or naming an inactive one, count in no account's balance.
  * Balances are summed in date order from the flat lists; the entries themselves are then visited in
  * the order they were made, which keeps a large book's memory reads sequential.
+ *
+ * Given the book built before from the same opening, names and accounts, whose lists have since only
+ * grown at their ends (a saved entry), only the added rows are made into entries: they are put in
+ * their place, and only the entries after them get new balances. Anything else builds it anew.
  */
-export function buildCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): Cashbook {
-  const accountNames = new Map<string, string>();
-  for (const account of tables.cash_accounts) {
-    const id = readText(account.id);
-    if (!accountNames.has(id)) accountNames.set(id, readText(account.name));
-  }
+export function buildCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups, earlier?: Cashbook): Cashbook {
+  return (earlier && extendedCashbook(earlier, tables, opening, lookups)) ?? freshCashbook(tables, opening, lookups);
+}
+
+function freshCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): Cashbook {
+  const accountNames = accountNamesOf(tables.cash_accounts);
   const collected = collectEntries(tables, { ...lookups, accountNames });
   const { entries, signedAmounts, accountIds } = collected;
   const order = chronologicalOrder(collected);
@@ -306,17 +364,173 @@ export function buildCashbook(tables: LedgerTables, opening: CycleOpening, looku
   for (const id of lookups.activeAccountNames.keys()) accountBalances.set(id, opening.accounts[id] ?? 0);
   let balance = opening.cash;
   let jamiiFund = opening.jamii;
+  let whole = Number.isSafeInteger(balance) && Number.isSafeInteger(jamiiFund);
   for (let rank = 0; rank < order.length; rank += 1) {
     const position = order[rank];
     balance += signedAmounts[position];
     if (entries[position].fund === "jamii") jamiiFund += signedAmounts[position];
+    whole &&= Number.isSafeInteger(signedAmounts[position]);
     runningBalances[position] = balance;
     const accountBalance = accountBalances.get(accountIds[position]);
     if (accountBalance !== undefined) accountBalances.set(accountIds[position], accountBalance + signedAmounts[position]);
     newestFirst[order.length - 1 - rank] = entries[position];
   }
   for (let position = 0; position < entries.length; position += 1) entries[position].runningBalance = runningBalances[position];
-  return { entries: newestFirst, cashPosition: balance, loanFund: balance - jamiiFund, accountBalances };
+  const cashbook = { entries: newestFirst, cashPosition: balance, loanFund: balance - jamiiFund, accountBalances };
+  basisOfCashbook.set(cashbook, {
+    lists: cashSourceTables(tables),
+    cashAccounts: tables.cash_accounts,
+    opening,
+    lookups,
+    accountNames,
+    keys: {
+      dates: order.map((position) => collected.dates[position]),
+      createdAt: order.map((position) => collected.createdAt[position]),
+      sources: order.map((position) => collected.sources[position]),
+      rows: order.map((position) => collected.rows[position]),
+    },
+    count: order.length,
+    jamiiFund,
+    whole,
+  });
+  return cashbook;
+}
+
+/** An entry made from an added row, with the keys that place it. */
+interface AddedEntry {
+  entry: CashbookEntry;
+  date: string;
+  createdAt: string;
+  source: number;
+  row: number;
+  signed: number;
+}
+
+/** Whether the entry at `rank` comes before the added one. */
+function comesBefore(keys: EntryKeys, rank: number, added: AddedEntry): boolean {
+  const date = keys.dates[rank];
+  if (date !== added.date) return date < added.date;
+  const createdAt = keys.createdAt[rank];
+  if (createdAt !== added.createdAt) return createdAt < added.createdAt;
+  if (keys.sources[rank] !== added.source) return keys.sources[rank] < added.source;
+  return keys.rows[rank] < added.row;
+}
+
+/** The first `count` keys, in lists this book may add to: the same lists when nothing was added after them. */
+function keysToGrow(keys: EntryKeys, count: number): EntryKeys {
+  if (keys.dates.length === count) return keys;
+  return {
+    dates: keys.dates.slice(0, count),
+    createdAt: keys.createdAt.slice(0, count),
+    sources: keys.sources.slice(0, count),
+    rows: keys.rows.slice(0, count),
+  };
+}
+
+/** The entries of the rows added at the ends of the lists, oldest first; null when a list changed otherwise. */
+function addedEntries(basis: CashbookBasis, tables: LedgerTables, lookups: EntryLookups): AddedEntry[] | null {
+  const added: AddedEntry[] = [];
+  for (let sourceIndex = 0; sourceIndex < CASHBOOK_SOURCES.length; sourceIndex += 1) {
+    const source = CASHBOOK_SOURCES[sourceIndex];
+    const before = basis.lists[sourceIndex];
+    const now = tables[source.table];
+    if (now === before) continue;
+    if (now.length < before.length) return null;
+    for (let position = 0; position < before.length; position += 1) if (now[position] !== before[position]) return null;
+    for (let position = before.length; position < now.length; position += 1) {
+      const row = now[position];
+      if (!movedCash(source, row)) continue;
+      const entry = cashbookEntry(source, row, lookups);
+      const signed = source.direction === "in" ? entry.amount : -entry.amount;
+      if (!Number.isSafeInteger(signed)) return null;
+      added.push({ entry, date: entry.date, createdAt: readText(row.created_at), source: sourceIndex, row: position, signed });
+    }
+  }
+  return added.sort((a, b) =>
+    a.date !== b.date ? compareText(a.date, b.date) : a.createdAt !== b.createdAt ? compareText(a.createdAt, b.createdAt) : a.source - b.source || a.row - b.row,
+  );
+}
+
+/** Names are few: a list rebuilt for another table's sake is compared by what it holds. */
+function sameTexts(a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>): boolean {
+  if (a === b) return true;
+  if (a.size !== b.size) return false;
+  for (const [key, value] of a) if (b.get(key) !== value) return false;
+  return true;
+}
+
+function extendedCashbook(earlier: Cashbook, tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): Cashbook | null {
+  const basis = basisOfCashbook.get(earlier);
+  if (
+    !basis ||
+    !basis.whole ||
+    basis.opening !== opening ||
+    basis.cashAccounts !== tables.cash_accounts ||
+    !sameTexts(basis.lookups.activeAccountNames, lookups.activeAccountNames) ||
+    !sameTexts(basis.lookups.memberNames, lookups.memberNames)
+  ) {
+    return null;
+  }
+  const added = addedEntries(basis, tables, { ...lookups, accountNames: basis.accountNames });
+  if (!added) return null;
+  const lists = cashSourceTables(tables);
+  if (added.length === 0) {
+    basisOfCashbook.set(earlier, { ...basis, lookups, lists });
+    return earlier;
+  }
+
+  // Entries before the first added one keep their balances and their objects.
+  const { count } = basis;
+  let low = 0;
+  let high = count;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (comesBefore(basis.keys, middle, added[0])) low = middle + 1;
+    else high = middle;
+  }
+  // Read from the earlier keys while writing the grown ones: when they are the same lists, every
+  // entry goes after the earlier ones and no earlier key is read.
+  const keys = keysToGrow(basis.keys, low);
+  const earlierKeys = basis.keys;
+  const accountBalances = new Map(earlier.accountBalances);
+  // The entries from the first added one on, oldest first, with their balances moved by what went in before them.
+  const tail: CashbookEntry[] = [];
+  let balance = low === 0 ? opening.cash : earlier.entries[count - low].runningBalance;
+  let moved = 0;
+  let jamiiMoved = 0;
+  let next = 0;
+  for (let rank = low; rank < count || next < added.length; ) {
+    if (next < added.length && (rank >= count || !comesBefore(earlierKeys, rank, added[next]))) {
+      const { entry, signed } = added[next];
+      balance += signed;
+      moved += signed;
+      if (entry.fund === "jamii") jamiiMoved += signed;
+      const accountBalance = accountBalances.get(entry.cashAccountId);
+      if (accountBalance !== undefined) accountBalances.set(entry.cashAccountId, accountBalance + signed);
+      entry.runningBalance = balance;
+      tail.push(entry);
+      keys.dates.push(added[next].date);
+      keys.createdAt.push(added[next].createdAt);
+      keys.sources.push(added[next].source);
+      keys.rows.push(added[next].row);
+      next += 1;
+    } else {
+      const entry = earlier.entries[count - 1 - rank];
+      balance = entry.runningBalance + moved;
+      tail.push(moved === 0 ? entry : { ...entry, runningBalance: balance });
+      keys.dates.push(earlierKeys.dates[rank]);
+      keys.createdAt.push(earlierKeys.createdAt[rank]);
+      keys.sources.push(earlierKeys.sources[rank]);
+      keys.rows.push(earlierKeys.rows[rank]);
+      rank += 1;
+    }
+  }
+  const cashPosition = earlier.cashPosition + moved;
+  const jamiiFund = basis.jamiiFund + jamiiMoved;
+  const older = low === count ? earlier.entries : earlier.entries.slice(count - low);
+  const cashbook = { entries: tail.reverse().concat(older), cashPosition, loanFund: cashPosition - jamiiFund, accountBalances };
+  basisOfCashbook.set(cashbook, { ...basis, lookups, lists, keys, count: count + added.length, jamiiFund });
+  return cashbook;
 }
 
 function cashTransactionRow(row: Payload, kind: "income" | "expense"): CashTransactionRow {

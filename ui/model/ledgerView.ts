@@ -2,7 +2,7 @@
 // table is read once and joined through maps keyed by id; only the cash book, the cash transactions
 // and the audit list are sorted. A refresh rebuilds only the parts made from the tables it changed.
 import { cashAccountSettings, defaultAccountId } from "./cashAccounts";
-import { buildCashbook, cashSourceTables, cashTransactions, forEachCashMovement, reconciliationRow } from "./cashbook";
+import { buildCashbook, cashSourceTables, cashTransactions, forEachCashMovement, reconciliationRow, type Cashbook } from "./cashbook";
 import { cycleOpening, cycleScope, EVERY_CYCLE, viewedTables, type CarryRules } from "./cycleScope";
 import { finePayments, fineRow, isFineOwed } from "./fines";
 import { todayIso } from "./format";
@@ -27,7 +27,7 @@ import {
 import { buildLookups } from "./lookups";
 import { attendanceByMeeting, meetingAttendanceRow, meetingRow } from "./meetings";
 import { ACTIVE_MEMBER_LABEL, memberOption, memberRow } from "./members";
-import { isReversed, readNumber, readText, type Payload } from "./reading";
+import { isReversed, readNumber, readPayload, readText, type Payload } from "./reading";
 import {
   activeCashAccounts,
   cashbookTemplateRow,
@@ -41,8 +41,8 @@ import {
 import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
 import { shareOutVerification } from "./shareOutVerification";
 import { indexBy, readTable, readTables, type LedgerTables } from "./tables";
-import type { AuditEventRow, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
-import { NOTHING_KEPT, type ViewMemo, type ViewParts } from "./viewMemo";
+import type { AuditEventRow, CycleOpening, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
+import { grownFrom, NOTHING_KEPT, type LastPart, type ViewMemo, type ViewParts } from "./viewMemo";
 
 const AUDIT_EVENTS_SHOWN = 8;
 
@@ -160,6 +160,16 @@ function ledgerTotals(input: TotalsInput): LedgerTotals {
   };
 }
 
+function sameOpening(a: CycleOpening, b: CycleOpening): boolean {
+  const accounts = Object.keys(a.accounts);
+  return (
+    a.cash === b.cash &&
+    a.jamii === b.jamii &&
+    accounts.length === Object.keys(b.accounts).length &&
+    accounts.every((id) => Object.hasOwn(b.accounts, id) && a.accounts[id] === b.accounts[id])
+  );
+}
+
 /** `make` runs once per row: loans and fines are asked about before they are listed. */
 function oncePerRow<T>(make: (row: Payload) => T): (row: Payload) => T {
   const made = new Map<Payload, T>();
@@ -209,11 +219,22 @@ export function buildHistoryView(snapshot: LedgerSnapshot, today: string = today
   return buildView(snapshot, today, EVERY_CYCLE, memo?.partsOf("every cycle") ?? NOTHING_KEPT);
 }
 
+/** A stored list that only grew since it was read as it is needs only its added rows read. */
+function readGrownTable(value: unknown, last: LastPart<readonly Payload[]> | undefined): readonly Payload[] {
+  const earlier = last?.inputs[0];
+  if (!Array.isArray(value) || !Array.isArray(earlier) || last?.value !== earlier) return readTable(value);
+  const rows: readonly unknown[] = value;
+  const grown = grownFrom(earlier, rows);
+  if (grown < 0) return readTable(value);
+  for (let position = grown; position < rows.length; position += 1) if (readPayload(rows[position]) !== rows[position]) return readTable(value);
+  return rows as readonly Payload[];
+}
+
 // Every part names what it is made from, so that it is made again exactly when one of those changed:
 // a part reading a table or part not among its inputs would be left stale by a refresh.
 function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: string | typeof EVERY_CYCLE | undefined, parts: ViewParts): LedgerView {
   const { part, rows } = parts;
-  const allTables = readTables(snapshot, (value, name) => part(`table ${name}`, [value], () => readTable(value)));
+  const allTables = readTables(snapshot, (value, name) => part(`table ${name}`, [value], (last) => readGrownTable(value, last)));
   const firstOrganization = allTables.organizations[0];
   const workspaceName = readText(snapshot.workspaceName);
   const organization = part("organization", [firstOrganization, workspaceName], () => organizationInfo(firstOrganization, workspaceName));
@@ -241,15 +262,17 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
   const accountKinds = part("account kinds", [accounts], () =>
     accounts.map((account) => ({ id: readText(account.id), type: readText(account.account_type) })),
   );
-  const opening = part("opening", [scope, organization.openingCash, accountKinds, ...cashSourceTables(allTables)], () =>
-    cycleOpening(
+  // An opening that came out the same stays the same part, so the cash book built on it can grow.
+  const opening = part<CycleOpening>("opening", [scope, organization.openingCash, accountKinds, ...cashSourceTables(allTables)], (last) => {
+    const made = cycleOpening(
       scope,
       organization.openingCash,
       accountKinds.map((account) => account.id),
       defaultAccountId(accountKinds),
       (visit) => forEachCashMovement(allTables, scope.cycleOf, visit),
-    ),
-  );
+    );
+    return last && sameOpening(last.value, made) ? last.value : made;
+  });
 
   const shareTotals = part("share totals", [tables.share_transactions], () => shareTotalsByMember(tables.share_transactions));
   const loans = part("loans", [tables.loans, loanFiguresOf], () => tables.loans.map(loanFiguresOf));
@@ -257,7 +280,9 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
   const outstandingLoans = part("outstanding by member", [outstanding], () => outstandingByMember(outstanding));
   const fines = part("fines", [tables.fines, fineRowOf], () => tables.fines.map(fineRowOf));
   const attendance = part("attendance", [tables.meeting_attendance], () => attendanceByMeeting(tables.meeting_attendance));
-  const cashbook = part("cash book", [...cashSourceTables(own), own.cash_accounts, opening, lookups], () => buildCashbook(own, opening, lookups));
+  const cashbook = part<Cashbook>("cash book", [...cashSourceTables(own), own.cash_accounts, opening, lookups], (last) =>
+    buildCashbook(own, opening, lookups, last?.value),
+  );
   const payoutsById = part("payouts by id", [allTables.jamii_payouts], () => indexBy(allTables.jamii_payouts, "id"));
   const members = part("members", [tables.members, shareTotals, outstandingLoans], () =>
     tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans)),

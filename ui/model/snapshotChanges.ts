@@ -63,32 +63,29 @@ function positionsOf(rows: readonly unknown[]): Map<string, number> | null {
 function changedTable(rows: readonly unknown[], changes: readonly RecordChange[]): unknown[] | null {
   const positions = positionsOf(rows);
   if (!positions) return null;
-  const next = rows.slice();
+  const replaced = new Map<number, unknown>();
+  const removed = new Set<number>();
   const added = new Map<string, unknown>();
-  let removed = false;
   for (const change of changes) {
     const held = positions.get(change.id);
     if (isDeletion(change)) {
-      if (held !== undefined && next[held] !== undefined) {
-        next[held] = undefined;
-        removed = true;
-      }
+      if (held !== undefined) removed.add(held);
       added.delete(change.id);
       continue;
     }
     if (idOf(change.payload) !== change.id) return null;
-    if (held === undefined || next[held] === undefined) {
-      // Gone and made again inside this reply: it belongs after the rows made before it.
-      if (held !== undefined) return null;
+    if (held === undefined) {
       added.delete(change.id);
       added.set(change.id, change.payload);
       continue;
     }
+    // Gone and made again inside this reply: it belongs after the rows made before it.
+    if (removed.has(held)) return null;
     // A replacement may leave the creation time out; a different one means the record was made again.
-    const before = readText(readPayload(next[held]).created_at);
+    const before = readText(readPayload(rows[held]).created_at);
     const after = readText(readPayload(change.payload).created_at);
     if (before && after && before !== after) return null;
-    next[held] = change.payload;
+    replaced.set(held, change.payload);
   }
   let latest = "";
   for (const row of added.values()) {
@@ -96,16 +93,13 @@ function changedTable(rows: readonly unknown[], changes: readonly RecordChange[]
     if (!createdAt || createdAt < latest) return null;
     latest = createdAt;
   }
-  if (removed) {
-    const kept: unknown[] = next.filter((row) => row !== undefined);
-    for (const row of added.values()) kept.push(row);
-    return kept;
-  }
-  const appendedFrom = next.length;
-  for (const row of added.values()) next.push(row);
+  // One new list of the right length: a long table is copied once.
+  const next = rows.concat([...added.values()]);
+  for (const [position, row] of replaced) next[position] = row;
+  if (removed.size > 0) return next.filter((_row, position) => !removed.has(position));
   // The positions move on to the new list, the old one no longer needing them.
   positionsOfList.delete(rows);
-  let position = appendedFrom;
+  let position = rows.length;
   for (const id of added.keys()) positions.set(id, position++);
   positionsOfList.set(next, positions);
   return next;

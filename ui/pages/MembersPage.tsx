@@ -1,4 +1,4 @@
-import { HandCoins, PiggyBank, Printer, Search, UserRound, Users } from "lucide-react";
+import { HandCoins, PiggyBank, Printer, UserRound, Users } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { formatMoney, personInitials } from "../model/format";
 import type { LedgerView, MemberRow } from "../model/types";
@@ -9,6 +9,7 @@ import {
   MetricGrid,
   RecordDetailDialog,
   RecordTable,
+  SearchBox,
   StatusBadge,
   useOpenRecord,
   type RecordColumn,
@@ -102,17 +103,7 @@ function MemberList({ data, notify, members, query, setQuery, openStatement }: M
   return (
     <section className="panel member-list">
       <div className="list-toolbar">
-        <label className="search-box">
-          <Search size={16} aria-hidden="true" />
-          <span className="visually-hidden">Tafuta mwanachama</span>
-          <input
-            type="search"
-            className="input"
-            placeholder="Tafuta jina, namba au simu…"
-            value={query}
-            onChange={(event) => setQuery(event.target.value)}
-          />
-        </label>
+        <SearchBox label="Tafuta mwanachama" placeholder="Tafuta jina, namba au simu…" value={query} onChange={setQuery} />
         <button type="button" className="button button-light" onClick={() => openStatement(null)}>
           <Printer size={16} aria-hidden="true" />
           Chapisha taarifa za wanachama wote

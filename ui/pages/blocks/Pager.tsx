@@ -47,7 +47,7 @@ function Step({ icon: Icon, text, textSide, to, bounds, onPage }: StepProps) {
 export function Pager({ bounds, total, label, onPage }: PagerProps) {
   const step = { bounds, onPage };
   return (
-    <nav className="pager" aria-label={`Kurasa za ${label}`}>
+    <nav className="list-toolbar pager" aria-label={`Kurasa za ${label}`}>
       <span className="pager-range">Mistari {rangeLabel(bounds, total)}</span>
       <div className="pager-steps">
         <Step icon={ChevronsLeft} text="Ukurasa wa kwanza" to={1} {...step} />

@@ -1,10 +1,10 @@
-import { Search } from "lucide-react";
 import { useDeferredValue, useEffect, useMemo, useState } from "react";
 import { formatCount } from "../../model/format";
 import { rowSearchTexts } from "./listSearch";
 import { filterRows, PAGE_SIZE } from "./paging";
 import { RecordDetailDialog } from "./RecordDetailDialog";
 import { RecordTable } from "./RecordTable";
+import { SearchBox } from "./SearchBox";
 import type { RecordColumn, RecordDetail } from "./recordTypes";
 import { useOpenRecord } from "./useOpenRecord";
 import "./blocks.css";
@@ -53,18 +53,13 @@ export function RecordListPanel<Row>({ title, subtitle, columns, rows, rowKey, d
         <span className="record-panel-hint">Bonyeza mstari kuona taarifa zote</span>
       </header>
       {searchable && (
-        <div className="record-search-bar">
-          <label className="record-search">
-            <Search size={16} aria-hidden="true" />
-            <span className="visually-hidden">Tafuta kwenye {title}</span>
-            <input
-              type="search"
-              className="input"
-              placeholder="Tafuta kumbukumbu, jina, tarehe au kiasi…"
-              value={query}
-              onChange={(event) => setQuery(event.target.value)}
-            />
-          </label>
+        <div className="list-toolbar">
+          <SearchBox
+            label={`Tafuta kwenye ${title}`}
+            placeholder="Tafuta kumbukumbu, jina, tarehe au kiasi…"
+            value={query}
+            onChange={setQuery}
+          />
           {search ? (
             <span className="record-search-count" role="status">
               Zimepatikana rekodi {formatCount(shown.length)}

@@ -4,6 +4,7 @@ export { StatusBadge, RecordStatusBadge, type BadgeTone } from "./StatusBadge";
 export { EmptyState } from "./EmptyState";
 export { LabelledValues } from "./LabelledValues";
 export { RecordTable } from "./RecordTable";
+export { SearchBox } from "./SearchBox";
 export { RecordListPanel } from "./RecordListPanel";
 export { RecordListOrEmpty } from "./RecordListOrEmpty";
 export { RecordDetailDialog } from "./RecordDetailDialog";

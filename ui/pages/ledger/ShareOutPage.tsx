@@ -1,7 +1,7 @@
 import { Banknote, CircleCheck, Coins, PieChart, RefreshCcw, TriangleAlert, Users } from "lucide-react";
 import { useId, useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney } from "../../model/format";
-import { computeShareOut, type ShareOutFigures } from "../../model/shareOut";
+import { computeShareOut, isShareOutPaid, type ShareOutFigures } from "../../model/shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow, ShareOutVerification } from "../../model/types";
 import { ShareOutTotals, surplusLabel } from "../../recording/forms/ShareOutTotals";
 import type { Notify } from "../../shell/pageProps";
@@ -51,7 +51,12 @@ function stillOwedText(line: ShareOutLineRow): string {
   return line.stillOwed > 0 ? formatMoney(line.stillOwed) : "—";
 }
 
-const LINE_COLUMNS: RecordColumn<ShareOutLineRow>[] = [
+/** The payout column says what is to be paid until the share-out is paid, then what was paid. */
+function payoutHeading(paid: boolean): string {
+  return paid ? "Amelipwa" : "Atakayolipwa";
+}
+
+const lineColumns = (paid: boolean): RecordColumn<ShareOutLineRow>[] => [
   { heading: "Mwanachama", cell: (line) => line.memberName, strong: true },
   { heading: "Hisa", cell: (line) => formatCount(line.eligibleShares), numeric: true },
   { heading: "Jumla kabla ya makato", cell: (line) => formatMoney(line.grossPayout), numeric: true },
@@ -61,10 +66,10 @@ const LINE_COLUMNS: RecordColumn<ShareOutLineRow>[] = [
     cell: (line) => <span className={line.stillOwed > 0 ? "amount-out" : undefined}>{stillOwedText(line)}</span>,
     numeric: true,
   },
-  { heading: "Atakayolipwa", cell: (line) => formatMoney(line.finalPayout), numeric: true, strong: true },
+  { heading: payoutHeading(paid), cell: (line) => formatMoney(line.finalPayout), numeric: true, strong: true },
 ];
 
-function describeLine(line: ShareOutLineRow): RecordDetail {
+function describeLine(line: ShareOutLineRow, paid: boolean): RecordDetail {
   return {
     title: line.memberName,
     subtitle: "Hesabu ya mgao wa mwanachama",
@@ -75,7 +80,7 @@ function describeLine(line: ShareOutLineRow): RecordDetail {
       { label: "Jumla kabla ya makato", value: formatMoney(line.grossPayout) },
       { label: "Mikopo na faini zilizokatwa", value: formatMoney(line.deductions) },
       { label: "Bado anadaiwa", value: stillOwedText(line) },
-      { label: "Atakayolipwa", value: formatMoney(line.finalPayout) },
+      { label: payoutHeading(paid), value: formatMoney(line.finalPayout) },
     ],
   };
 }
@@ -125,6 +130,7 @@ function ReadinessPanel({ verification, figures }: { verification: ShareOutVerif
 
 function ShareOutLists({ data, shareOuts }: { data: LedgerView; shareOuts: ShareOutRow[] }) {
   const lines = linesOfShareOuts(data, shareOuts);
+  const paid = data.cycle !== null && isShareOutPaid(data, data.cycle.id);
   return (
     <>
       <RecordListPanel
@@ -139,10 +145,10 @@ function ShareOutLists({ data, shareOuts }: { data: LedgerView; shareOuts: Share
         <RecordListPanel
           title="Mgao wa wanachama"
           subtitle="Mtaji, faida na makato ya kila mwanachama baada ya hakikisho."
-          columns={LINE_COLUMNS}
+          columns={lineColumns(paid)}
           rows={lines}
           rowKey={(line) => line.id}
-          describe={describeLine}
+          describe={(line) => describeLine(line, paid)}
         />
       )}
     </>

@@ -72,6 +72,15 @@ describe("the share-out page at each stage of the cycle's end", () => {
     expect(document.querySelector(".readiness-panel")).toBeNull();
   });
 
+  it.each([
+    ["approved", rowsAt.approved, "Atakayolipwa"],
+    ["paid", rowsAt.paid, "Amelipwa"],
+  ])("%s: the members' payout column reads %s", (_stage, rows, heading) => {
+    render(<ShareOutPage data={viewOf(rows())} notify={vi.fn()} />);
+    const headings = Array.from(document.querySelectorAll("th"), (cell) => cell.textContent);
+    expect(headings).toContain(heading);
+  });
+
   it("shows an earlier, closed cycle read-only, without any button", () => {
     const view = viewOf(closedCycle(rowsAt.paid()), undefined, CYCLE_ID);
     expect(view.readOnly).toBe(true);
