@@ -127,6 +127,8 @@ async function seedGroup(host: Host, total: number): Promise<void> {
     const cycleId = cycleIds[c];
     const startsOn = `${2022 + c}-01-03`;
     const endsOn = `${2022 + c}-12-30`;
+    // Every entry falls inside its cycle's year, however many a larger group makes.
+    const dayIn = (from: string, days: number) => [dayOf(from, days), endsOn].sort()[0];
     cycles.push({
       ...(c === 0 ? firstCycle : {}),
       id: cycleId,
@@ -161,13 +163,13 @@ async function seedGroup(host: Host, total: number): Promise<void> {
     const loans = perCycle(150);
     for (let l = 0; l < loans; l += 1) {
       const loanId = `ln-${c}-${l}`;
-      const disbursed = dayOf(startsOn, (l * 2) % 300);
+      const disbursed = dayIn(startsOn, (l * 2) % 300);
       add("loans", { ...money, id: loanId, reference: `MKP-${next()}`, member_id: `m${l % members}`, principal: 200_000, interest_rate: 10, interest_amount: 20_000, total_due: 220_000, disbursed_on: disbursed, due_on: dayOf(disbursed, 90), status: "active" });
       cash -= 200_000;
       // Every tenth loan is still owed when its cycle ends; the others are repaid in full.
       const repayments = l % 10 === 0 ? 5 : 11;
       for (let r = 0; r < repayments; r += 1) {
-        add("repayments", { ...money, id: `rp-${c}-${l}-${r}`, reference: `MRJ-${next()}`, member_id: `m${l % members}`, loan_id: loanId, amount: 20_000, principal_amount: 18_182, interest_amount: 1_818, payment_date: [dayOf(disbursed, 7 * (r + 1)), endsOn].sort()[0] });
+        add("repayments", { ...money, id: `rp-${c}-${l}-${r}`, reference: `MRJ-${next()}`, member_id: `m${l % members}`, loan_id: loanId, amount: 20_000, principal_amount: 18_182, interest_amount: 1_818, payment_date: dayIn(disbursed, 7 * (r + 1)) });
         cash += 20_000;
       }
     }
@@ -175,7 +177,7 @@ async function seedGroup(host: Host, total: number): Promise<void> {
     for (let f = 0; f < fines; f += 1) {
       const fineId = `fn-${c}-${f}`;
       const reference = `FNI-${next()}`;
-      const date = dayOf(startsOn, f % 350);
+      const date = dayIn(startsOn, f % 350);
       add("fines", { cycle_id: cycleId, id: fineId, reference, member_id: `m${f % members}`, fine_type: "Kuchelewa mkutano", reason: "", amount: 2000, waived_amount: 0, due_on: date, payment_status: "unpaid" });
       if (f % 3 !== 0) {
         add("income_transactions", { ...money, id: `fp-${c}-${f}`, reference: `MAP-${next()}`, member_id: `m${f % members}`, category: `Malipo ya faini: ${reference}`, fine_id: fineId, amount: 2000, transaction_date: date });
@@ -183,17 +185,17 @@ async function seedGroup(host: Host, total: number): Promise<void> {
       }
     }
     for (let e = 0; e < perCycle(100); e += 1) {
-      add("expenses", { ...money, id: `ex-${c}-${e}`, reference: `MTU-${next()}`, category: "Vifaa", description: "Daftari", amount: 1500, transaction_date: dayOf(startsOn, e * 3) });
+      add("expenses", { ...money, id: `ex-${c}-${e}`, reference: `MTU-${next()}`, category: "Vifaa", description: "Daftari", amount: 1500, transaction_date: dayIn(startsOn, (e * 3) % 360) });
       cash -= 1500;
     }
     for (let p = 0; p < perCycle(30); p += 1) {
       const loan = p % 3 === 0;
       const payoutId = `jp-${c}-${p}`;
-      add("jamii_payouts", { ...money, id: payoutId, reference: `MSJ-${next()}`, beneficiary_member_id: `m${p % members}`, reason_id: reason, payout_type: loan ? "interest_free_loan" : "grant", amount: 20_000, payout_date: dayOf(startsOn, p * 10) });
+      add("jamii_payouts", { ...money, id: payoutId, reference: `MSJ-${next()}`, beneficiary_member_id: `m${p % members}`, reason_id: reason, payout_type: loan ? "interest_free_loan" : "grant", amount: 20_000, payout_date: dayIn(startsOn, (p * 10) % 300) });
       cash -= 20_000;
       jamii -= 20_000;
       for (let r = 0; loan && r < 3; r += 1) {
-        add("jamii_repayments", { ...money, id: `jr-${c}-${p}-${r}`, reference: `MRJ-J-${next()}`, payout_id: payoutId, member_id: `m${p % members}`, amount: 5_000, payment_date: dayOf(startsOn, p * 10 + 14 * (r + 1)) });
+        add("jamii_repayments", { ...money, id: `jr-${c}-${p}-${r}`, reference: `MRJ-J-${next()}`, payout_id: payoutId, member_id: `m${p % members}`, amount: 5_000, payment_date: dayIn(startsOn, ((p * 10) % 300) + 14 * (r + 1)) });
         cash += 5_000;
         jamii += 5_000;
       }

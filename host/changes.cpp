@@ -25,6 +25,7 @@ struct ChangeSet {
   DataVersion version;
   bool full = true;
   std::vector<Change> changes;
+  Json user;  // the session user as it stands now: a role changed since the snapshot shows at once
 };
 
 // The version the interface sent, when it is one: {"epoch": text, "seq": whole number}.
@@ -48,9 +49,9 @@ ChangeSet read_changes(const Application& app, const DesktopState& state, const 
   const LocalSession session = require_session(state);
   Connection workspace = open_workspace(app, session.workspace_id);
   const ReadTransaction read(workspace);
-  active_session_user(workspace, session.user_id);
+  Json user = active_session_user(workspace, session.user_id);
   const ChangeLogPosition position = read_change_log(workspace);
-  ChangeSet set{position.version, true, {}};
+  ChangeSet set{position.version, true, {}, std::move(user)};
   const std::optional<DataVersion> asked = asked_version(version);
   if (!answerable(asked, position)) return set;
   set.full = false;
@@ -93,7 +94,7 @@ ReadTransaction::~ReadTransaction() {
 
 Json desktop_changes_since(const Application& app, const DesktopState& state, const Json& version) {
   ChangeSet set = read_changes(app, state, version);
-  Json reply{{"version", version_json(set.version)}, {"full", set.full}};
+  Json reply{{"version", version_json(set.version)}, {"full", set.full}, {"user", std::move(set.user)}};
   if (set.full) return reply;
   Json& changes = reply["changes"] = Json::array();
   for (Change& change : set.changes) {
@@ -133,7 +134,9 @@ std::string desktop_changes_since_text(const Application& app, const DesktopStat
     out += "],";
   }
   out += set.full ? "\"full\":true," : "\"full\":false,";
-  out += "\"version\":";
+  out += "\"user\":";
+  append_json_text(out, set.user);
+  out += ",\"version\":";
   append_json_text(out, version_json(set.version));
   out += '}';
   return out;

@@ -24,6 +24,7 @@ class Changes : public HostTest {
   }
 
   Json version() { return ok("desktop_snapshot").at("version"); }
+  Json session_user() { return ok("desktop_snapshot").at("user"); }
   Json changes_since(const Json& version) { return ok("desktop_changes_since", {{"version", version}}); }
 
   // The `changes` of a reply that is not a call for a full snapshot.
@@ -62,7 +63,7 @@ TEST_F(Changes, NothingWrittenSinceAVersionGivesAnEmptyListAndTheSameVersion) {
   ASSERT_TRUE(before.at("epoch").is_string());
   ASSERT_TRUE(before.at("seq").is_number_integer());
   const Json reply = changes_since(before);
-  EXPECT_EQ(reply, (Json{{"version", before}, {"full", false}, {"changes", Json::array()}}));
+  EXPECT_EQ(reply, (Json{{"version", before}, {"full", false}, {"changes", Json::array()}, {"user", session_user()}}));
   EXPECT_EQ(version(), before) << "reading writes nothing";
 }
 
@@ -162,7 +163,7 @@ TEST_F(Changes, VersionsThatCannotBeAnsweredAskForAFullSnapshot) {
       nullptr,
   };
   for (const Json& asked : cases) {
-    EXPECT_EQ(changes_since(asked), (Json{{"version", current}, {"full", true}})) << asked.dump();
+    EXPECT_EQ(changes_since(asked), (Json{{"version", current}, {"full", true}, {"user", session_user()}})) << asked.dump();
   }
   EXPECT_NE(error("desktop_changes_since", Json::object()).find("version"), std::string::npos);
 }

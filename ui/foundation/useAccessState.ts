@@ -3,7 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } fro
 import { todayIso } from "../model/format";
 import { buildHistoryView } from "../model/ledgerView";
 import { applyRecordChanges, type DataVersion } from "../model/snapshotChanges";
-import type { LedgerSnapshot, LedgerView } from "../model/types";
+import type { DesktopUser, LedgerSnapshot, LedgerView } from "../model/types";
 import { createViewMemo } from "../model/viewMemo";
 import { buildCycleViews } from "../shell/cycleChoice";
 import { errorMessage } from "./bridge";
@@ -15,6 +15,10 @@ export type AccessMode = "loading" | "create" | "login" | "workspace";
 function formText(form: FormData, field: string): string {
   const value = form.get(field);
   return typeof value === "string" ? value : "";
+}
+
+function sameUser(a: DesktopUser, b: DesktopUser | null | undefined): boolean {
+  return !!b && a.id === b.id && a.displayName === b.displayName && a.email === b.email && a.phone === b.phone && a.role === b.role;
 }
 
 export function useAccessState() {
@@ -80,7 +84,13 @@ export function useAccessState() {
     if (held.current !== before) return;
     const records = reply.full ? null : applyRecordChanges(before.snapshot.records, reply.changes);
     if (!records) return loadWorkspace(true);
-    const next = records === before.snapshot.records ? before.snapshot : { ...before.snapshot, records, version: reply.version };
+    // The signed-in user is read with the changes: a role changed meanwhile shows at once.
+    const user = reply.user && !sameUser(reply.user, before.snapshot.user) ? reply.user : before.snapshot.user;
+    if (user !== before.snapshot.user) window.__FERNO_DESKTOP_USER__ = user;
+    const next =
+      records === before.snapshot.records && user === before.snapshot.user
+        ? before.snapshot
+        : { ...before.snapshot, records, user, version: reply.version };
     held.current = { snapshot: next, version: reply.version };
     setSnapshot(next);
   }, [loadWorkspace]);

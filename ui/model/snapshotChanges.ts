@@ -2,6 +2,7 @@
 // the whole workspace again. Only the tables a change touches get new lists; every other table keeps
 // its list, so whatever was derived from it can be reused as it is.
 import { readPayload, readText } from "./reading";
+import type { DesktopUser } from "./types";
 
 /** Where a group file's records stand: `seq` counts writes within one `epoch` (one per file). */
 export interface DataVersion {
@@ -15,9 +16,10 @@ export type RecordChange =
   | { table: string; id: string; deleted: true };
 
 /** The records written since a version; `full` when only a whole snapshot can bring the interface up to date. */
-export type ChangesReply =
-  | { version: DataVersion; full: false; changes: RecordChange[] }
-  | { version: DataVersion; full: true };
+export type ChangesReply = { version: DataVersion; user?: DesktopUser | null } & (
+  | { full: false; changes: RecordChange[] }
+  | { full: true }
+);
 
 /** A snapshot's `records`: table name → payloads in creation order (a table without rows has no key). */
 export type SnapshotRecords = Readonly<Record<string, readonly unknown[]>>;
