@@ -46,20 +46,28 @@ struct Desktop {
   CommandWorker& worker;
   WindowFileDialogs& dialogs;
   WebKitWebContext* web_context = nullptr;
+  WebKitWebView* view = nullptr;
   std::unique_ptr<ScriptBridge> bridge;
 };
 
-void open_main_window(GtkApplication* application, Desktop& desktop) {
+// Starts WebKit's processes and the page before the window is built: they launch and the page
+// loads (and sends its first command) while GTK builds and maps the window.
+void start_interface(Desktop& desktop) {
   // One ephemeral context: the interface keeps nothing of its own on disk.
   desktop.web_context = webkit_web_context_new_ephemeral();
   webkit_web_context_set_cache_model(desktop.web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_interface_scheme(desktop.web_context, desktop.context);
-  WebKitWebView* view = create_web_view(desktop.web_context);
-  desktop.bridge = std::make_unique<ScriptBridge>(view, desktop.worker);
-  GtkWindow* window = create_main_window(application, view, desktop.context.files);
+  // Held until the window takes it, so that it lives whichever comes first.
+  desktop.view = WEBKIT_WEB_VIEW(g_object_ref_sink(create_web_view(desktop.web_context)));
+  desktop.bridge = std::make_unique<ScriptBridge>(desktop.view, desktop.worker);
+  webkit_web_view_load_uri(desktop.view, kEntryUri);
+}
+
+void open_main_window(GtkApplication* application, Desktop& desktop) {
+  if (desktop.view == nullptr) start_interface(desktop);
+  GtkWindow* window = create_main_window(application, desktop.view, desktop.context.files);
   handle_downloads(desktop.web_context, window);
   desktop.dialogs.set_parent(window);
-  webkit_web_view_load_uri(view, kEntryUri);
   gtk_window_present(window);
 }
 
@@ -96,12 +104,15 @@ void run() {
   g_signal_connect(gtk_application, "activate", G_CALLBACK(on_activate), &desktop);
   GError* error = nullptr;
   if (!g_application_register(G_APPLICATION(gtk_application), nullptr, &error)) fail_to_start(error->message);
+  // A second launch only raises the running program's window: it loads nothing of its own.
+  if (!g_application_get_is_remote(G_APPLICATION(gtk_application))) start_interface(desktop);
   // Closing the window by a signal still lets the running command finish.
   g_unix_signal_add(SIGTERM, quit_on_signal, gtk_application);
   g_unix_signal_add(SIGINT, quit_on_signal, gtk_application);
   const int status = g_application_run(G_APPLICATION(gtk_application), 0, nullptr);
   dialogs->shut_down();  // a command still waiting for a dialog ends, so the worker can stop
   g_object_unref(gtk_application);
+  if (desktop.view != nullptr) g_object_unref(desktop.view);
   if (desktop.web_context != nullptr) g_object_unref(desktop.web_context);
   if (status != 0) fail_to_start("the event loop ended with status " + std::to_string(status));
 }
