@@ -1,8 +1,9 @@
 // Speed of the host core on a large group: a workspace of 100,000 records (or as many as
-// asked), then the snapshot (as a document and as the text the transports send) against the
-// floor of reading every payload byte with one SELECT, the changes since the last version
-// after one write against the full snapshot, a filtered query, an update by id, a share-out
-// upsert and a 100-member meeting.
+// asked) over five saving cycles, four of them closed, then the snapshot (as a document and
+// as the text the transports send) against the floor of reading every payload byte with one
+// SELECT, the snapshot of the current cycle against the whole one, the changes since the last
+// version after one write against the full snapshot, a filtered query, an update by id, a
+// share-out upsert and a 100-member meeting.
 //
 // Usage: ferno_host_bench [repetitions] [records] [directory]
 // A directory given is kept: a later run with the same one reuses the workspace built there
@@ -31,6 +32,11 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 constexpr std::size_t kDefaultRecords = 100'000;
 constexpr int kMembers = 60;
 constexpr std::size_t kInsertChunk = 1'000;
+// The group's years: the running cycle (the one the group was created with) and the closed
+// ones before it. Meetings, loans and share-outs are spread evenly over them.
+constexpr int kCycles = 5;
+// Loans of the last closed cycle still owed at its closing, carried into the running one.
+constexpr int kCarriedLoans = 20;
 
 // How much of each kind a workspace of `records` holds: the mix of 100,000 records scaled.
 struct Sizes {
@@ -109,7 +115,8 @@ class Bench {
 
   std::string workspace_id_;
   std::string organization_id_;
-  std::string cycle_id_;
+  std::string cycle_id_;  // the running cycle
+  std::vector<std::string> cycles_;  // oldest first, the running one last
   std::vector<std::string> members_;
 
  private:
@@ -120,13 +127,16 @@ class Bench {
 
 std::string numbered(const char* prefix, int n) { return std::string(prefix) + "-" + std::to_string(n); }
 
+// Which of the kCycles cycles the n-th of `count` things belongs to.
+int cycle_of(int n, int count) { return n * kCycles / std::max(count, 1); }
+
 std::string day(int n) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "20%02d-%02d-%02d", 20 + n / 336, 1 + n / 28 % 12, 1 + n % 28);
   return buffer;
 }
 
-Json meeting_batch(const Bench& bench, int meeting, int members) {
+Json meeting_batch(const Bench& bench, int meeting, int members, const std::string& cycle_id) {
   Json entries = Json::array();
   for (int m = 0; m < members; ++m) {
     const char* attendance = (m + meeting) % 17 == 0 ? "late" : (m + meeting) % 23 == 0 ? "absent" : "present";
@@ -138,7 +148,7 @@ Json meeting_batch(const Bench& bench, int meeting, int members) {
                        {"notes", ""}});
   }
   return {{"p_organization_id", bench.organization_id_},
-          {"p_cycle_id", bench.cycle_id_},
+          {"p_cycle_id", cycle_id},
           {"p_meeting_date", day(meeting)},
           {"p_starts_at", "14:00"},
           {"p_location", "Ofisi ya kijiji"},
@@ -167,6 +177,20 @@ void Bench::build_workspace(const Sizes& sizes) {
   organization_id_ = records.at("organizations").at(0).at("id");
   cycle_id_ = records.at("cycles").at(0).at("id");
 
+  // The earlier cycles are written open and closed once their rows are in: a closed cycle
+  // takes no new row.
+  std::vector<Json> earlier;
+  for (int c = 0; c + 1 < kCycles; ++c) {
+    cycles_.push_back(numbered("cycle", 2020 + c));
+    earlier.push_back({{"id", cycles_.back()},
+                       {"organization_id", organization_id_},
+                       {"name", "Mzunguko wa " + std::to_string(2020 + c)},
+                       {"share_price", 10000},
+                       {"status", "active"}});
+  }
+  cycles_.push_back(cycle_id_);
+  insert_all("cycles", earlier);
+
   std::vector<Json> members;
   for (int m = 0; m < kMembers; ++m) {
     members.push_back({{"id", numbered("member", m)},
@@ -183,15 +207,26 @@ void Bench::build_workspace(const Sizes& sizes) {
   }
   insert_all("members", members);
 
-  for (int meeting = 0; meeting < sizes.meetings; ++meeting)
-    call("desktop_post_meeting_batch", {{"payload", meeting_batch(*this, meeting, kMembers)}});
+  for (int meeting = 0; meeting < sizes.meetings; ++meeting) {
+    const std::string& cycle = cycles_[static_cast<std::size_t>(cycle_of(meeting, sizes.meetings))];
+    call("desktop_post_meeting_batch", {{"payload", meeting_batch(*this, meeting, kMembers, cycle)}});
+  }
 
   std::vector<Json> applications, loans, repayments;
+  Json carried_loans = Json::array(), carried_applications = Json::array(), carried_repayments = Json::array();
+  const int last_closed = kCycles - 2;
   for (int l = 0; l < sizes.loans; ++l) {
     const std::string member = members_[static_cast<std::size_t>(l) % members_.size()];
+    const std::string& loan_cycle = cycles_[static_cast<std::size_t>(cycle_of(l, sizes.loans))];
+    // The last loans of the last closed cycle were still owed when it closed.
+    const bool carried = cycle_of(l, sizes.loans) == last_closed && cycle_of(l + kCarriedLoans, sizes.loans) > last_closed;
+    if (carried) {
+      carried_loans.push_back(numbered("loan", l));
+      carried_applications.push_back(numbered("application", l));
+    }
     applications.push_back({{"id", numbered("application", l)},
                             {"organization_id", organization_id_},
-                            {"cycle_id", cycle_id_},
+                            {"cycle_id", loan_cycle},
                             {"member_id", member},
                             {"reference", numbered("OMB", l)},
                             {"requested_principal", 200000 + 1000 * (l % 50)},
@@ -203,7 +238,7 @@ void Bench::build_workspace(const Sizes& sizes) {
                             {"created_by", login.at("userId")}});
     loans.push_back({{"id", numbered("loan", l)},
                      {"organization_id", organization_id_},
-                     {"cycle_id", cycle_id_},
+                     {"cycle_id", loan_cycle},
                      {"application_id", numbered("application", l)},
                      {"member_id", member},
                      {"cash_account_id", nullptr},
@@ -221,8 +256,10 @@ void Bench::build_workspace(const Sizes& sizes) {
                      {"posted_at", day(l % 300) + "T09:00:00.000Z"},
                      {"created_by", login.at("userId")}});
     for (int r = 0; r < 6; ++r) {
-      repayments.push_back({{"organization_id", organization_id_},
-                            {"cycle_id", cycle_id_},
+      if (carried) carried_repayments.push_back(numbered("repayment", l * 6 + r));
+      repayments.push_back({{"id", numbered("repayment", l * 6 + r)},
+                            {"organization_id", organization_id_},
+                            {"cycle_id", loan_cycle},
                             {"loan_id", numbered("loan", l)},
                             {"member_id", member},
                             {"cash_account_id", nullptr},
@@ -241,6 +278,16 @@ void Bench::build_workspace(const Sizes& sizes) {
   insert_all("loan_applications", applications);
   insert_all("loans", loans);
   insert_all("repayments", repayments);
+
+  const int share_outs = (sizes.share_out_lines + kMembers - 1) / kMembers;
+  std::vector<Json> share_out_cycles;
+  for (int s = 0; s < share_outs; ++s) {
+    share_out_cycles.push_back({{"id", numbered("shareout", s)},
+                                {"organization_id", organization_id_},
+                                {"cycle_id", cycles_[static_cast<std::size_t>(cycle_of(s, share_outs))]},
+                                {"status", "approved"}});
+  }
+  insert_all("share_out_cycles", share_out_cycles);
 
   std::vector<Json> lines;
   for (int i = 0; i < sizes.share_out_lines; ++i) {
@@ -270,6 +317,18 @@ void Bench::build_workspace(const Sizes& sizes) {
                      {"reason", "Mwanachama amehifadhiwa."}});
   }
   insert_all("audit_logs", audit);
+
+  // Closing: the running cycle lists what it carries, the earlier ones are closed.
+  for (Json* list : {&carried_loans, &carried_applications, &carried_repayments}) std::sort(list->begin(), list->end());
+  const Json carried = {{"loans", carried_loans},
+                        {"loan_applications", carried_applications},
+                        {"repayments", carried_repayments}};
+  mutate("cycles", "update", {{"carried_records", carried}},
+         Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", cycle_id_}}}));
+  for (std::size_t c = 0; c + 1 < cycles_.size(); ++c) {
+    mutate("cycles", "update", {{"status", "closed"}},
+           Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", cycles_[c]}}}));
+  }
 }
 
 struct Timing {
@@ -363,6 +422,24 @@ int main(int argc, char** argv) {
   print("desktop_snapshot (reply written from stored payload texts)", snapshot_text_time);
   print_ratio("  text snapshot / floor", snapshot_text_time, floor);
 
+  // The start of the program asks only for what the running cycle's view reads.
+  const Json scope = {{"scope", "current"}};
+  const Json scoped = bench.call("desktop_snapshot", scope);
+  std::size_t scoped_records = 0;
+  for (const auto& table : scoped.at("records")) scoped_records += table.size();
+  std::printf("\ncurrent cycle: %zu records kept (everyCycle %s), text reply %.1f MB of %.1f MB\n", scoped_records,
+              scoped.at("everyCycle").get<bool>() ? "true" : "false",
+              static_cast<double>(bench.call_text("desktop_snapshot", scope).size()) / 1e6,
+              static_cast<double>(bench.snapshot_text().size()) / 1e6);
+  const Timing scoped_time = measure(repetitions, [&] { return bench.call("desktop_snapshot", scope); });
+  print("desktop_snapshot scope current (reply built)", scoped_time);
+  print_ratio("  scoped / whole (reply built)", scoped_time, snapshot_time);
+  const Timing scoped_text_time = measure(repetitions, [&] { return bench.call_text("desktop_snapshot", scope); });
+  print("desktop_snapshot scope current (text)", scoped_text_time);
+  print_ratio("  scoped text / whole text", scoped_text_time, snapshot_text_time);
+  print_ratio("  scoped text / floor", scoped_text_time, floor);
+  std::printf("\n");
+
   // After one saved entry the interface asks for what changed since the version it holds,
   // where it used to take the whole snapshot again.
   Json held = bench.call("desktop_snapshot", Json::object()).at("version");
@@ -398,7 +475,9 @@ int main(int argc, char** argv) {
   print("query loans (eq member_id)",
         measure(repetitions, [&] { return bench.mutate("loans", "query", nullptr, member_filter); }));
 
-  const Json loan_by_id = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "loan-42"}}});
+  // The last loan is of the running cycle: a closed cycle's loan takes no change.
+  const Json loan_by_id =
+      Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", numbered("loan", sizes.loans - 1)}}});
   print("update one loan by id (" + std::to_string(sizes.loans) + "-row table)", measure(repetitions, [&] {
           return bench.mutate("loans", "update", {{"status", "active"}}, loan_by_id);
         }));
@@ -434,7 +513,8 @@ int main(int argc, char** argv) {
   for (int m = kMembers; m < 100; ++m) bench.members_.push_back(numbered("member", m));
   int next_meeting = sizes.meetings;
   print("post a 100-member meeting", measure(repetitions, [&] {
-          return bench.call("desktop_post_meeting_batch", {{"payload", meeting_batch(bench, next_meeting++, 100)}});
+          return bench.call("desktop_post_meeting_batch",
+                            {{"payload", meeting_batch(bench, next_meeting++, 100, bench.cycle_id_)}});
         }));
 
   if (!keep) {

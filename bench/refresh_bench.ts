@@ -1,12 +1,16 @@
-// What one saved entry costs until the figures are refreshed, in a group with five cycles (four closed,
-// their openings stored, and the current one): the real test server holds the group, and this program
-// plays the interface's part with the interface's own model code.
-//   old path: save, read the whole snapshot, build the views from nothing;
-//   new path: save, read the records written since the held version, apply them, rebuild the views
-//             reusing what the untouched tables gave.
-// The two alternate, so both meet the same load from other programs. Prints both (fastest and median,
-// wall time), the parts of each, their ratio and the sizes of the two replies.
-// Goal: the new path under 50 ms and under a tenth of the old one at 100,000 records.
+// What opening the group and one saved entry cost until the figures are shown, in a group with five
+// cycles (four closed, their openings and carried rows stored, and the current one): the real test
+// server holds the group, and this program plays the interface's part with the interface's own model
+// code.
+//   opening, old: read the whole workspace, build the views;
+//   opening, new: read the current cycle's records (what it carries from the closed ones included),
+//                 build the views;
+//   saving, old path: save, read the whole snapshot, build the views from nothing;
+//   saving, new path: save, read the records written since the held version, apply them, rebuild the
+//                 views reusing what the untouched tables gave.
+// Each pair alternates, so both meet the same load from other programs. Prints both (fastest and
+// median, wall time), the parts of each, their ratio and the sizes of the replies.
+// Goal: the new saving path under 50 ms and under a tenth of the old one at 100,000 records.
 // Run from the repository root after building the test server:
 //   cmake --build build -j 1 --target ferno-test-server
 //   ui/node_modules/.bin/rolldown bench/refresh_bench.ts -p node -o /tmp/ferno-refresh-bench.mjs
@@ -18,6 +22,7 @@ import { tmpdir } from "node:os";
 import path from "node:path";
 import { createInterface } from "node:readline";
 import { isDeepStrictEqual } from "node:util";
+import { buildLedgerView } from "../ui/model/ledgerView";
 import { applyRecordChanges, type ChangesReply, type DataVersion, type SnapshotRecords } from "../ui/model/snapshotChanges";
 import type { LedgerSnapshot } from "../ui/model/types";
 import { createViewMemo } from "../ui/model/viewMemo";
@@ -38,7 +43,7 @@ const TODAY = "2026-12-31";
 const collectGarbage = (globalThis as { gc?: () => void }).gc;
 
 type Row = Record<string, unknown>;
-type Snapshot = LedgerSnapshot & { records: SnapshotRecords; version: DataVersion };
+type Snapshot = LedgerSnapshot & { records: SnapshotRecords; version: DataVersion; everyCycle: boolean };
 
 interface Host {
   invoke<T>(command: string, args?: object): Promise<T>;
@@ -93,8 +98,9 @@ const dayOf = (start: string, offset: number) => new Date(Date.parse(start) + of
 /**
  * Five yearly cycles of a large group meeting weekly: attendance, shares, savings and Jamii at every
  * meeting, loans with repayments (some still owed at the cycle's end), fines and their payments,
- * expenses, Jamii payouts and repayments, and audit rows filling up to `total` records. The closed
- * cycles store the openings their closing computed.
+ * expenses, Jamii payouts and repayments, and audit rows filling up to `total` records. The cycles
+ * after the first store the openings their closing computed, and the current one the rows of closed
+ * cycles it carries, as the interface's closing lists them.
  */
 async function seedGroup(host: Host, total: number): Promise<void> {
   await host.invoke("desktop_create_workspace", { organizationName: "Kipimo VICOBA", email: "kipimo@example.tz", phone: "+255 700 000 009" });
@@ -201,6 +207,7 @@ async function seedGroup(host: Host, total: number): Promise<void> {
       }
     }
   }
+  cycles[CYCLES - 1].carried_records = carriedIntoLastCycle(seeded, cycles, tables);
   let rows = seededCount + cycles.length - 1 + [...tables.values()].reduce((sum, list) => sum + list.length, 0);
   for (let a = 0; rows < total; a += 1, rows += 1) {
     add("audit_logs", { id: `au-${a}`, action: "share.created", entity_type: "share_transactions", entity_id: `sh-${a}`, actor_id: "bench" });
@@ -226,6 +233,20 @@ async function seedGroup(host: Host, total: number): Promise<void> {
   await host.invoke("desktop_mutate_batch", {
     requests: [{ table: "cycles", action: "update", payload: { status: "closed", closed_at: "2026-01-02T08:00:00.000Z" }, filters: [{ column: "id", operator: "in", value: cycleIds.slice(0, -1) }], select: false, single: false }],
   });
+}
+
+/**
+ * What closing the fourth cycle would list on the fifth: the view of the group as it stood then (the
+ * fourth cycle current, the three before it closed) gives the list its closing stores.
+ */
+function carriedIntoLastCycle(seeded: Snapshot, cycles: Row[], tables: Map<string, Row[]>): unknown {
+  const last = cycles[CYCLES - 1].id;
+  const records: Record<string, unknown[]> = { ...seeded.records };
+  records.cycles = cycles.slice(0, -1).map((cycle, index) => ({ ...cycle, status: index < CYCLES - 2 ? "closed" : "active" }));
+  for (const [table, rows] of tables) {
+    records[table] = table === "meeting_attendance" || table === "members" ? rows : rows.filter((row) => row.cycle_id !== last);
+  }
+  return buildLedgerView({ ...seeded, records }, TODAY).carriedRecords;
 }
 
 /** One savings entry as the form saves it: the row and its audit row, in one transaction. */
@@ -264,8 +285,40 @@ function median(values: number[]): number {
 const ms = (value: number) => `${value.toFixed(1).padStart(7)} ms`;
 
 function report(name: string, measured: Timing): void {
-  console.log(`  ${name.padEnd(9)} fastest ${ms(fastest(measured.total))}   median ${ms(median(measured.total))}`);
+  console.log(`  ${name.padEnd(11)} fastest ${ms(fastest(measured.total))}   median ${ms(median(measured.total))}`);
   for (const [part, values] of measured.parts) console.log(`    ${part.padEnd(22)} median ${ms(median(values))}`);
+}
+
+/** Opening the group: the whole workspace and its views against the current cycle's records and views. */
+async function measureOpening(host: Host): Promise<void> {
+  const old = timing();
+  const current = timing();
+  const bytes = { old: 0, current: 0 };
+  for (let round = 0; round < WARM_UP_ROUNDS + TIMED_ROUNDS; round += 1) {
+    for (const path of round % 2 ? (["current", "old"] as const) : (["old", "current"] as const)) {
+      collectGarbage?.();
+      const started = performance.now();
+      const snapshot = await host.invokeSized<Snapshot>("desktop_snapshot", path === "old" ? {} : { scope: "current" });
+      const read = performance.now();
+      buildCycleViews(snapshot.reply, "", TODAY);
+      const built = performance.now();
+      bytes[path] = snapshot.bytes;
+      if (round < WARM_UP_ROUNDS) continue;
+      const measured = path === "old" ? old : current;
+      measured.total.push(built - started);
+      note(measured, "snapshot read", read - started);
+      note(measured, "views built", built - read);
+    }
+  }
+  const [whole, scoped] = await Promise.all([host.invoke<Snapshot>("desktop_snapshot"), host.invoke<Snapshot>("desktop_snapshot", { scope: "current" })]);
+  if (!isDeepStrictEqual(buildCycleViews(scoped, "", TODAY).current, buildCycleViews(whole, "", TODAY).current)) {
+    throw new Error("the current cycle's views differ between its own records and the whole workspace");
+  }
+  console.log("Opening the group until the figures are shown:");
+  report("every cycle", old);
+  report("current", current);
+  console.log(`  ratio current/every: fastest ${(fastest(current.total) / fastest(old.total)).toFixed(3)}, median ${(median(current.total) / median(old.total)).toFixed(3)}`);
+  console.log(`  snapshot reply ${(bytes.old / 1e6).toFixed(1)} MB, current cycle's ${(bytes.current / 1e6).toFixed(1)} MB`);
 }
 
 async function measure(total: number): Promise<void> {
@@ -275,9 +328,12 @@ async function measure(total: number): Promise<void> {
     const host = await connect(url);
     let started = performance.now();
     await seedGroup(host, total);
-    const first = await host.invokeSized<Snapshot>("desktop_snapshot");
-    const records = Object.values(first.reply.records).reduce((sum, rows) => sum + rows.length, 0);
-    console.log(`${records.toLocaleString("en-US")} records in ${CYCLES} cycles (seeded in ${((performance.now() - started) / 1000).toFixed(1)} s)`);
+    const whole = await host.invoke<Snapshot>("desktop_snapshot");
+    const first = await host.invokeSized<Snapshot>("desktop_snapshot", { scope: "current" });
+    if (first.reply.everyCycle) throw new Error("the host left no closed cycle's rows out");
+    const count = (snapshot: Snapshot) => Object.values(snapshot.records).reduce((sum, rows) => sum + rows.length, 0).toLocaleString("en-US");
+    console.log(`${count(whole)} records in ${CYCLES} cycles, ${count(first.reply)} of them read for the current one (seeded in ${((performance.now() - started) / 1000).toFixed(1)} s)`);
+    await measureOpening(host);
     const currentCycle = (first.reply.records.cycles as Row[]).find((cycle) => cycle.status !== "closed")!.id as string;
     const account = String((first.reply.records.cash_accounts[0] as Row).id);
 
@@ -334,10 +390,12 @@ async function measure(total: number): Promise<void> {
     const changes = await host.invoke<ChangesReply>("desktop_changes_since", { version: held.version });
     if (changes.full) throw new Error("the host asked for a full snapshot");
     held = { ...held, records: applyRecordChanges(held.records, changes.changes)!, version: changes.version };
-    const fresh = await host.invoke<Snapshot>("desktop_snapshot");
-    const same = isDeepStrictEqual(held.records, fresh.records) && isDeepStrictEqual(buildCycleViews(held, "", TODAY, memo), buildCycleViews(fresh, "", TODAY));
+    const fresh = await host.invoke<Snapshot>("desktop_snapshot", { scope: "current" });
+    const everything = await host.invoke<Snapshot>("desktop_snapshot");
+    const same = isDeepStrictEqual(held.records, fresh.records) && isDeepStrictEqual(buildCycleViews(held, "", TODAY, memo), buildCycleViews(everything, "", TODAY));
     if (!same) throw new Error("the refreshed views differ from a full rebuild");
 
+    console.log("Saving one entry until the figures are refreshed:");
     report("old path", oldPath);
     report("new path", newPath);
     console.log(`  ratio new/old: fastest ${(fastest(newPath.total) / fastest(oldPath.total)).toFixed(3)}, median ${(median(newPath.total) / median(oldPath.total)).toFixed(3)}`);

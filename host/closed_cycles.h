@@ -22,9 +22,15 @@ class ClosedCycles {
   // connection inside its transaction, before it writes anything. A default-made set, for
   // requests that only read, holds none.
   static ClosedCycles read(Connection& workspace);
+  // The same set, and the payload texts of every other `cycles` row: the open cycles, and
+  // any row that cannot be read as a cycle.
+  static ClosedCycles read(Connection& workspace, std::vector<std::string>& other_payloads);
+
+  bool none() const { return ids_.empty(); }
 
   // True when `cycle_id` is a text naming a closed cycle.
   bool is_closed(const Json& cycle_id) const;
+  bool is_closed(std::string_view cycle_id) const;
 
   // Refuses a row of `table` whose payload names a closed cycle in `cycle_id`. Rows of
   // `cycles` itself are not entries of a cycle (closing one updates it), and a value that is
@@ -32,6 +38,8 @@ class ClosedCycles {
   void check(std::string_view table, const Json& payload) const;
 
  private:
+  static ClosedCycles read(Connection& workspace, std::vector<std::string>* other_payloads);
+
   std::vector<std::string> ids_;  // usually empty: one cycle closes a year
 };
 

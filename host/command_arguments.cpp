@@ -48,6 +48,24 @@ std::string text_of(const Json& value) {
   return value.get<std::string>();
 }
 
+// Worded like the other refusals: "expected `a`" for one variant, "expected one of `a`, `b`"
+// for more.
+std::string variant_of(const Json& value, std::initializer_list<std::string_view> variants) {
+  std::string text = text_of(value);
+  for (const std::string_view variant : variants) {
+    if (text == variant) return text;
+  }
+  std::string expected = variants.size() == 1 ? "" : "one of ";
+  bool first = true;
+  for (const std::string_view variant : variants) {
+    expected += (first ? "`" : ", `") + std::string(variant) + "`";
+    first = false;
+  }
+  const std::string shown = valid_utf8(std::string_view(text).substr(0, kShownTextBytes));
+  throw DecodeError("unknown variant `" + shown + (text.size() > kShownTextBytes ? "…" : "") + "`, expected " +
+                    expected);
+}
+
 bool boolean_of(const Json& value) {
   if (!value.is_boolean()) invalid_type(value, "a boolean");
   return value.get<bool>();
@@ -165,6 +183,12 @@ MutationRequest CommandArguments::mutation_request(std::string_view key) const {
 
 std::vector<MutationRequest> CommandArguments::mutation_requests(std::string_view key) const {
   return decoded(key, decode_mutation_requests);
+}
+
+std::optional<std::string> CommandArguments::optional_variant(std::string_view key,
+                                                              std::initializer_list<std::string_view> variants) const {
+  if (!arguments_.contains(key)) return std::nullopt;
+  return decoded(key, [variants](const Json& value) { return variant_of(value, variants); });
 }
 
 }  // namespace ferno

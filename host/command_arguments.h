@@ -3,6 +3,8 @@
 // command and the argument and gives the reason: "missing field `{key}`",
 // "duplicate field `{key}`" or "invalid type: {found}, expected {wanted}".
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,10 @@ class CommandArguments {
   MutationRequest mutation_request(std::string_view key) const;
   // A required array of `MutationRequest`, each element in either form.
   std::vector<MutationRequest> mutation_requests(std::string_view key) const;
+  // An optional text argument that must be one of `variants` ("unknown variant `{text}`,
+  // expected ..." otherwise); nothing when the key is absent. Null is not absent.
+  std::optional<std::string> optional_variant(std::string_view key,
+                                              std::initializer_list<std::string_view> variants) const;
 
  private:
   CommandArguments(std::string_view command, Json arguments) : command_(command), arguments_(std::move(arguments)) {}

@@ -19,6 +19,12 @@ namespace {
 
 using Handler = Json (*)(const Application&, DesktopState&, const CommandArguments&);
 
+// The snapshot's optional `scope`: absent for every record, "current" for the current cycle's.
+SnapshotScope snapshot_scope(const CommandArguments& arguments) {
+  return arguments.optional_variant("scope", {"current"}) ? SnapshotScope::kCurrentCycle
+                                                          : SnapshotScope::kEveryCycle;
+}
+
 struct Command {
   std::string_view name;
   Handler run;
@@ -42,7 +48,9 @@ const std::array<Command, 14> kCommands = {{
     {"desktop_logout",
      [](const Application&, DesktopState& state, const CommandArguments&) { return desktop_logout(state); }},
     {"desktop_snapshot",
-     [](const Application& app, DesktopState& state, const CommandArguments&) { return desktop_snapshot(app, state); }},
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return desktop_snapshot(app, state, snapshot_scope(arguments));
+     }},
     {"desktop_changes_since",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_changes_since(app, state, arguments.value("version"));
@@ -121,8 +129,8 @@ CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, st
                                  std::string_view arguments_json) {
   if (command_name == "desktop_snapshot") {
     return guarded<CommandTextOutcome>([&] {
-      CommandArguments::parse(command_name, arguments_json);  // refuses what dispatch refuses
-      return desktop_snapshot_text(app, state);
+      const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
+      return desktop_snapshot_text(app, state, snapshot_scope(arguments));
     });
   }
   if (command_name == "desktop_changes_since") {

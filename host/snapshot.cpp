@@ -8,6 +8,7 @@
 
 #include "host/bulk_buffer.h"
 #include "host/changes.h"
+#include "host/current_cycle_rows.h"
 #include "host/registry.h"
 #include "host/session.h"
 #include "host/stored_rows.h"
@@ -19,6 +20,9 @@ namespace ferno {
 namespace {
 
 constexpr const char* kRowsInStorageOrder = "SELECT table_name, created_at, payload FROM records ORDER BY rowid";
+// The same with each row's key, which the current cycle's rule looks up among carried rows.
+constexpr const char* kKeyedRowsInStorageOrder =
+    "SELECT table_name, created_at, payload, id FROM records ORDER BY rowid";
 
 // What a stored record takes at the least, for a first guess at how many rows the database
 // holds: a guess too high costs only untouched memory, one too low some copying.
@@ -38,15 +42,35 @@ std::size_t database_bytes(Connection& workspace) {
   return statement.step() ? std::stoull(std::string(statement.text(0))) : 0;
 }
 
-// Every stored row into `records`, each table oldest first. The rows are read in storage
-// order and ordered here: having SQLite sort them by creation time would move every payload
-// through its sorter.
-void read_rows(Connection& workspace, StoredRows& records) {
+// Every stored row into `records`, each table oldest first, apart from those `current`
+// (when given) leaves out; answers how many it left out. The rows are read in storage order
+// and ordered here: having SQLite sort them by creation time would move every payload
+// through its sorter. A row left out is never copied.
+std::size_t read_rows(Connection& workspace, StoredRows& records, CurrentCycleRows* current = nullptr) {
   const std::size_t bytes = database_bytes(workspace);
   records.reserve(bytes / kLeastBytesPerRecord, bytes);
-  Statement statement = workspace.prepare(kRowsInStorageOrder);
-  while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
+  std::size_t left_out = 0;
+  if (current == nullptr) {
+    Statement statement = workspace.prepare(kRowsInStorageOrder);
+    while (statement.step()) records.add(statement.text(0), statement.text(1), statement.text(2));
+  } else {
+    Statement statement = workspace.prepare(kKeyedRowsInStorageOrder);
+    while (statement.step()) {
+      if (current->leaves_out(statement.text(0), statement.text(2), [&statement] { return statement.text(3); })) {
+        ++left_out;
+      } else {
+        records.add(statement.text(0), statement.text(1), statement.text(2));
+      }
+    }
+  }
   records.order_by_creation();
+  return left_out;
+}
+
+// The rule that leaves rows out of a snapshot of `scope`; nothing when every row is kept.
+std::optional<CurrentCycleRows> scope_rule(Connection& workspace, SnapshotScope scope) {
+  if (scope == SnapshotScope::kEveryCycle) return std::nullopt;
+  return CurrentCycleRows::read(workspace);
 }
 
 struct SnapshotHead {
@@ -91,9 +115,11 @@ std::string reply_start(const SnapshotHead& head) {
   return start;
 }
 
-std::string reply_end(const SnapshotHead& head) {
+std::string reply_end(const SnapshotHead& head, bool every_cycle) {
   std::string end = "},";
   append_member(end, "version", json_text(version_json(head.version)));
+  end += ',';
+  append_member(end, "everyCycle", every_cycle ? "true" : "false");
   end += '}';
   return end;
 }
@@ -104,7 +130,8 @@ struct Region {
   std::string name;
   std::size_t rows = 0;
   std::size_t bytes = 0;
-  std::size_t next = 0;  // where the next payload goes
+  std::size_t begin = 0;  // where its first payload goes
+  std::size_t next = 0;   // where the next payload goes
   std::size_t end = 0;
   std::size_t written = 0;
   std::string last_created;
@@ -118,8 +145,16 @@ Region* region_of(std::vector<Region>& regions, std::string_view table) {
 
 }  // namespace
 
-// Each payload is copied once, into its place, and checked there.
-std::optional<std::string> records_in_one_pass(Connection& workspace, std::string_view start, std::string_view end) {
+namespace {
+
+// The records' tables written in one pass, between `start` and `end`. Each kept payload is
+// copied once, into its place, and checked there. With `current`, the rows it leaves out are
+// skipped and counted in `left_out`: each table's place, laid out for all its rows, then has
+// room to spare, which is closed up after the pass by moving the tables down in turn (each
+// only ever moves towards the start), and `end(every_cycle)` is written after them.
+template <class End>
+std::optional<std::string> write_in_one_pass(Connection& workspace, std::string_view start, const End& end,
+                                             CurrentCycleRows* current, std::size_t& left_out) {
   std::vector<Region> regions;
   {
     // Totals that cannot be right (more bytes than the file holds) are not even tried.
@@ -142,7 +177,9 @@ std::optional<std::string> records_in_one_pass(Connection& workspace, std::strin
     }
   }
   std::vector<std::string> heads;  // ,"name":[
-  std::size_t total = start.size() + end.size();
+  const std::string whole_end = end(true);
+  const std::string longest_end = current == nullptr ? whole_end : end(false);
+  std::size_t total = start.size() + longest_end.size();
   for (const Region& region : regions) {
     std::string& head = heads.emplace_back(heads.empty() ? "" : ",");
     append_json_text(head, Json(region.name));
@@ -161,36 +198,66 @@ std::optional<std::string> records_in_one_pass(Connection& workspace, std::strin
   put(start);
   for (std::size_t i = 0; i < regions.size(); ++i) {
     put(heads[i]);
-    regions[i].next = at;
+    regions[i].begin = regions[i].next = at;
     at += regions[i].bytes + (regions[i].rows - 1);
     regions[i].end = at;
     put("]");
   }
-  put(end);
+  if (current == nullptr) put(whole_end);
 
   StrictJsonChecker strict;
-  Statement rows = workspace.prepare(kRowsInStorageOrder);
+  Statement rows = workspace.prepare(current == nullptr ? kRowsInStorageOrder : kKeyedRowsInStorageOrder);
   Region* region = nullptr;
   while (rows.step()) {
     const std::string_view table = rows.text(0);
+    const std::string_view payload = rows.text(2);
+    if (current != nullptr && current->leaves_out(table, payload, [&rows] { return rows.text(3); })) {
+      ++left_out;
+      continue;
+    }
     if (region == nullptr || region->name != table) region = region_of(regions, table);
     if (region == nullptr || region->written == region->rows) return std::nullopt;
     const std::string_view created = rows.text(1);
     if (created < region->last_created) return std::nullopt;
     region->last_created.assign(created);
-    const std::string_view payload = rows.text(2);
-    const bool last = ++region->written == region->rows;
-    if (region->end - region->next < payload.size() + (last ? 0 : 1)) return std::nullopt;
+    const std::size_t comma = region->written++ == 0 ? 0 : 1;
+    if (region->end - region->next < comma + payload.size()) return std::nullopt;
+    if (comma != 0) out[region->next++] = ',';
     char* const place = out.data() + region->next;
     std::memcpy(place, payload.data(), payload.size());
     if (!strict.accepts_padded({place, payload.size()})) return std::nullopt;
     region->next += payload.size();
-    if (!last) out[region->next++] = ',';
   }
-  for (const Region& filled : regions) {
-    if (filled.written != filled.rows || filled.next != filled.end) return std::nullopt;
+  if (current == nullptr) {
+    for (const Region& filled : regions) {
+      if (filled.written != filled.rows || filled.next != filled.end) return std::nullopt;
+    }
+    return out;
   }
+
+  // Closing up: a table keeps its place's start and its rows, drops the room left over, and
+  // goes when it kept no row. Its head is written anew, without the comma when it comes first.
+  at = start.size();
+  for (const Region& kept : regions) {
+    if (kept.written == 0) continue;
+    std::string head = at == start.size() ? "" : ",";
+    append_json_text(head, Json(kept.name));
+    head += ":[";
+    put(head);
+    std::memmove(out.data() + at, out.data() + kept.begin, kept.next - kept.begin);
+    at += kept.next - kept.begin;
+    put("]");
+  }
+  put(end(left_out == 0));
+  out.resize(at);
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> records_in_one_pass(Connection& workspace, std::string_view start, std::string_view end) {
+  std::size_t left_out = 0;
+  return write_in_one_pass(workspace, start, [end](bool) { return std::string(end); }, nullptr, left_out);
 }
 
 Json active_session_user(Connection& workspace, const std::string& user_id) {
@@ -211,10 +278,12 @@ Json active_session_user(Connection& workspace, const std::string& user_id) {
   throw CommandError("Mtumiaji wa kikao hajapatikana.");
 }
 
-Json desktop_snapshot(const Application& app, const DesktopState& state) {
+Json desktop_snapshot(const Application& app, const DesktopState& state, SnapshotScope scope) {
   StoredRows stored;
-  SnapshotHead head = read_snapshot(app, state, [&stored](Connection& workspace, const SnapshotHead&) {
-    read_rows(workspace, stored);
+  bool every_cycle = true;
+  SnapshotHead head = read_snapshot(app, state, [&](Connection& workspace, const SnapshotHead&) {
+    std::optional<CurrentCycleRows> current = scope_rule(workspace, scope);
+    every_cycle = read_rows(workspace, stored, current ? &*current : nullptr) == 0;
   });
   Json records = Json::object();
   for (const StoredRows::Table& table : stored.tables()) {
@@ -225,17 +294,26 @@ Json desktop_snapshot(const Application& app, const DesktopState& state) {
               {"workspaceName", std::move(head.workspace_name)},
               {"user", std::move(head.user)},
               {"records", std::move(records)},
-              {"version", version_json(head.version)}};
+              {"version", version_json(head.version)},
+              {"everyCycle", every_cycle}};
 }
 
-std::string desktop_snapshot_text(const Application& app, const DesktopState& state) {
+std::string desktop_snapshot_text(const Application& app, const DesktopState& state, SnapshotScope scope) {
   std::optional<std::string> reply;
   StoredRows stored;
   std::string start;
   std::string end;
   read_snapshot(app, state, [&](Connection& workspace, const SnapshotHead& head) {
     start = reply_start(head);
-    end = reply_end(head);
+    std::optional<CurrentCycleRows> current = scope_rule(workspace, scope);
+    if (current) {
+      std::size_t left_out = 0;
+      const auto end_of = [&head](bool every_cycle) { return reply_end(head, every_cycle); };
+      reply = write_in_one_pass(workspace, start, end_of, &*current, left_out);
+      if (!reply) end = reply_end(head, read_rows(workspace, stored, &*current) == 0);
+      return;
+    }
+    end = reply_end(head, true);
     reply = records_in_one_pass(workspace, start, end);
     if (!reply) read_rows(workspace, stored);
   });

@@ -16,14 +16,21 @@ namespace ferno {
 // "Mtumiaji wa kikao hajapatikana." when the user is missing, inactive or unreadable.
 Json active_session_user(Connection& workspace, const std::string& user_id);
 
+// Which records a snapshot holds: every stored one, or those the current cycle's view reads
+// (the rows of closed cycles left out by the rule in current_cycle_rows.h).
+enum class SnapshotScope { kEveryCycle, kCurrentCycle };
+
 // Replies `Snapshot`: workspaceId, workspaceName (as registered), user (the session's
-// active local user), records (table name -> payloads in created_at order) and version
-// (the change log's position the records are at, see changes.h).
-Json desktop_snapshot(const Application& app, const DesktopState& state);
+// active local user), records (table name -> payloads in created_at order; a table with no
+// row held is absent), version (the change log's position the records are at, see
+// changes.h) and everyCycle (true when no stored record was left out).
+Json desktop_snapshot(const Application& app, const DesktopState& state,
+                      SnapshotScope scope = SnapshotScope::kEveryCycle);
 
 // The same reply as JSON text. Stored payloads that are plain JSON are not rebuilt: their
 // text is copied into the reply as it is, which keeps large workspaces fast to answer.
-std::string desktop_snapshot_text(const Application& app, const DesktopState& state);
+std::string desktop_snapshot_text(const Application& app, const DesktopState& state,
+                                  SnapshotScope scope = SnapshotScope::kEveryCycle);
 
 // The quick way of that reply: `start`, the records' tables, `end`, written from the rows in
 // one pass laid out by the table totals the change log keeps. Nothing when the file does not

@@ -24,10 +24,11 @@ class Snapshot : public HostTest {
   Json login_;
 };
 
-TEST_F(Snapshot, HasItsFivePartsWithTheRegisteredName) {
+TEST_F(Snapshot, HasItsSixPartsWithTheRegisteredName) {
   mutate(request("organizations", "update", {{"name", "Jina Jipya"}}));
   const Json snapshot = ok("desktop_snapshot");
-  EXPECT_EQ(snapshot.size(), 5u);
+  EXPECT_EQ(snapshot.size(), 6u);
+  EXPECT_EQ(snapshot.at("everyCycle"), true);
   EXPECT_EQ(snapshot.at("workspaceId"), login_.at("workspaceId"));
   EXPECT_EQ(snapshot.at("workspaceName"), "Kikundi cha Umoja");
   EXPECT_EQ(snapshot.at("records").at("organizations").at(0).at("name"), "Jina Jipya");

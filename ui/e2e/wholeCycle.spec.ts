@@ -407,6 +407,20 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await expectBooks(page, { box: 124500, loanFund: 92500, jamii: 32000, taslimu: 124500, shares: 80000, loans: 7500 });
   });
 
+  await test.step("opened again, the group reads only what the new cycle needs, with the same figures", async () => {
+    const scoped = await invoke<{ everyCycle: boolean; records: Record<string, Row[]> }>(page, "desktop_snapshot", { scope: "current" });
+    expect(scoped.everyCycle).toBe(false);
+    // The closed cycle's meetings and share entries stay behind; Daudi's loan, still owed, comes along.
+    expect(scoped.records.meetings.map((meeting) => meeting.meeting_date)).toEqual([TOMORROW]);
+    expect(scoped.records.share_transactions.every((entry) => entry.cycle_id === nextCycleId)).toBe(true);
+    expect(scoped.records.loans).toHaveLength(1);
+
+    await page.reload();
+    await page.getByRole("button", { name: /Fungua kikundi/ }).click();
+    await expect(pageHeading(page)).toHaveText("Muhtasari");
+    await expectBooks(page, { box: 124500, loanFund: 92500, jamii: 32000, taslimu: 124500, shares: 80000, loans: 7500 });
+  });
+
   await test.step("the closed cycle shown read-only through the selector", async () => {
     await openPage(page, "Mgao", "Mgao wa mzunguko");
     await viewCycle(page, FIRST);

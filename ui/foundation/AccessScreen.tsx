@@ -64,6 +64,7 @@ export function AccessScreen() {
           currentData={access.currentView ?? access.view}
           historyView={access.historyView ?? undefined}
           onCycleSelect={access.chooseCycle}
+          onHistoryNeeded={access.needHistory}
           organizations={(access.startup?.workspaces ?? []).map(({ id, name }) => ({ id, name }))}
           activeOrganizationId={access.activeWorkspace}
           onOrganizationSelect={access.switchWorkspace}

@@ -4,6 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { AccessScreen } from "./AccessScreen";
 import { DESKTOP_REFRESH_EVENT } from "./desktopRouter";
 import { DESKTOP_RESTORED_EVENT } from "./hostCommands";
+import { BACK_TO_CURRENT } from "../shell/cycleChoice";
 
 // The dashboard draws its charts on every opening; on a busy machine that takes seconds.
 vi.setConfig({ testTimeout: 30_000 });
@@ -13,7 +14,10 @@ const workspaces = [
   { id: "w2", name: "Tumaini", createdAt: "2026-02-01T00:00:00+00:00" },
 ];
 
-/** Both groups have a closed cycle and the one running now. */
+/**
+ * Both groups have a closed cycle and the one running now. Asked for the current cycle only, the host
+ * says it left rows out, as it does for a group with closed cycles.
+ */
 function fakeHost() {
   let session = "";
   const host = vi.fn(async (command: string, args: Record<string, unknown> = {}) => {
@@ -29,6 +33,7 @@ function fakeHost() {
           workspaceId: session,
           workspaceName: name,
           user: { id: "u1", displayName: "Asha", email: "a@b.tz", phone: "1", role: "chairperson" },
+          everyCycle: args.scope !== "current",
           records: {
             organizations: [{ id: "o1", name, status: "active" }],
             cycles: [
@@ -45,14 +50,24 @@ function fakeHost() {
   return host;
 }
 
-const snapshots = (host: ReturnType<typeof fakeHost>) => host.mock.calls.filter(([command]) => command === "desktop_snapshot").length;
+/** The scope each snapshot was asked for, in order. */
+const snapshotScopes = (host: ReturnType<typeof fakeHost>) =>
+  host.mock.calls.filter(([command]) => command === "desktop_snapshot").map(([, args]) => (args?.scope === "current" ? "current" : "every"));
 const banner = () => screen.queryByRole("note");
 const shownCycle = () => screen.getByRole("button", { name: /^Mzunguko:/ }).getAttribute("aria-label");
 
-function chooseEarlierCycle() {
+async function openFirstGroup() {
+  render(<AccessScreen />);
+  await screen.findByRole("heading", { name: "Chagua kikundi" });
+  fireEvent.click(screen.getByRole("button", { name: /Fungua kikundi/ }));
+  await screen.findByRole("heading", { level: 1, name: "Muhtasari" });
+}
+
+/** The earlier cycle is shown once the whole workspace it needs has been read. */
+async function chooseEarlierCycle() {
   fireEvent.click(screen.getByRole("button", { name: /^Mzunguko:/ }));
   fireEvent.click(within(screen.getByRole("menu", { name: "Chagua mzunguko" })).getByRole("menuitemradio", { name: /Mzunguko 2025/ }));
-  expect(banner()?.textContent).toContain("Mzunguko 2025");
+  await waitFor(() => expect(banner()?.textContent).toContain("Mzunguko 2025"));
 }
 
 afterEach(() => {
@@ -64,32 +79,40 @@ afterEach(() => {
 describe("the cycle shown by the open group", () => {
   it("is kept across a refresh and dropped after a restore", async () => {
     const host = fakeHost();
-    render(<AccessScreen />);
-    await screen.findByRole("heading", { name: "Chagua kikundi" });
-    fireEvent.click(screen.getByRole("button", { name: /Fungua kikundi/ }));
-    await screen.findByRole("heading", { level: 1, name: "Muhtasari" });
+    await openFirstGroup();
     expect(shownCycle()).toBe("Mzunguko: Mzunguko 2026, Unaendelea");
 
-    chooseEarlierCycle();
+    await chooseEarlierCycle();
     expect(shownCycle()).toBe("Mzunguko: Mzunguko 2025, Umefungwa");
 
     window.dispatchEvent(new Event(DESKTOP_REFRESH_EVENT));
-    await waitFor(() => expect(snapshots(host)).toBe(2));
+    await waitFor(() => expect(snapshotScopes(host)).toHaveLength(3));
     expect(shownCycle()).toBe("Mzunguko: Mzunguko 2025, Umefungwa");
 
     window.dispatchEvent(new Event(DESKTOP_RESTORED_EVENT));
-    await waitFor(() => expect(snapshots(host)).toBe(3));
+    await waitFor(() => expect(snapshotScopes(host)).toHaveLength(4));
     await waitFor(() => expect(banner()).toBeNull());
+    expect(shownCycle()).toBe("Mzunguko: Mzunguko 2026, Unaendelea");
+    // The earlier cycle, and the refresh while it was shown, read the whole workspace; the rest only
+    // what the current cycle needs.
+    expect(snapshotScopes(host)).toEqual(["current", "every", "every", "current"]);
+  });
+
+  it("reads the current cycle's part again once the pages go back to it", async () => {
+    const host = fakeHost();
+    await openFirstGroup();
+    await chooseEarlierCycle();
+
+    fireEvent.click(screen.getByRole("button", { name: BACK_TO_CURRENT }));
+    await waitFor(() => expect(banner()).toBeNull());
+    await waitFor(() => expect(snapshotScopes(host)).toEqual(["current", "every", "current"]));
     expect(shownCycle()).toBe("Mzunguko: Mzunguko 2026, Unaendelea");
   });
 
   it("starts on the current cycle in the group switched to", async () => {
     fakeHost();
-    render(<AccessScreen />);
-    await screen.findByRole("heading", { name: "Chagua kikundi" });
-    fireEvent.click(screen.getByRole("button", { name: /Fungua kikundi/ }));
-    await screen.findByRole("heading", { level: 1, name: "Muhtasari" });
-    chooseEarlierCycle();
+    await openFirstGroup();
+    await chooseEarlierCycle();
 
     fireEvent.click(screen.getByRole("button", { name: /VICOBA/ }));
     fireEvent.click(screen.getByRole("menuitem", { name: /Tumaini/ }));

@@ -26,7 +26,12 @@ export interface Snapshot {
   user: DesktopUser;
   records: SnapshotRecords;
   version: DataVersion;
+  /** False when rows of closed cycles that the current cycle does not carry were left out. */
+  everyCycle: boolean;
 }
+
+/** "current": what the current cycle's view needs; "every": the whole workspace. */
+export type SnapshotScope = "current" | "every";
 
 export interface CreateWorkspaceValues {
   organizationName: string;
@@ -83,7 +88,8 @@ export const hostCommands = {
     invokeCommand<LoginResult>("desktop_create_workspace", values),
   login: (values: LoginValues) => invokeCommand<LoginResult>("desktop_login", values),
   logout: () => invokeCommand<null>("desktop_logout"),
-  snapshot: () => invokeCommand<Snapshot>("desktop_snapshot"),
+  snapshot: (scope: SnapshotScope) =>
+    invokeCommand<Snapshot>("desktop_snapshot", scope === "current" ? { scope } : undefined),
   changesSince: (version: DataVersion) => invokeCommand<ChangesReply>("desktop_changes_since", { version }),
   saveBackup: () => invokeCommand<BackupReply>("desktop_save_backup"),
   restoreBackup: () => invokeCommand<RestoreReply>("desktop_restore_backup"),

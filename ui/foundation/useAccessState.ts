@@ -3,12 +3,12 @@ import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } fro
 import { todayIso } from "../model/format";
 import { buildHistoryView } from "../model/ledgerView";
 import { applyRecordChanges, type DataVersion } from "../model/snapshotChanges";
-import type { DesktopUser, LedgerSnapshot, LedgerView } from "../model/types";
+import type { DesktopUser, LedgerView } from "../model/types";
 import { createViewMemo } from "../model/viewMemo";
 import { buildCycleViews } from "../shell/cycleChoice";
 import { errorMessage } from "./bridge";
 import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
-import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState, type Snapshot } from "./hostCommands";
+import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState, type Snapshot, type SnapshotScope } from "./hostCommands";
 
 export type AccessMode = "loading" | "create" | "login" | "workspace";
 
@@ -21,13 +21,27 @@ function sameUser(a: DesktopUser, b: DesktopUser | null | undefined): boolean {
   return !!b && a.id === b.id && a.displayName === b.displayName && a.email === b.email && a.phone === b.phone && a.role === b.role;
 }
 
+interface Wants {
+  /** The earlier cycle chosen; "" while the current one is shown. */
+  earlierCycle: string;
+  statement: boolean;
+}
+
+function scopeFor(wants: Wants): SnapshotScope {
+  return wants.earlierCycle || wants.statement ? "every" : "current";
+}
+
 export function useAccessState() {
   const [mode, setMode] = useState<AccessMode>("loading");
   const [startup, setStartup] = useState<BootstrapState | null>(null);
-  const [snapshot, setSnapshot] = useState<LedgerSnapshot | null>(null);
+  const [snapshot, setSnapshot] = useState<Snapshot | null>(null);
   // The snapshot shown and the version its records stand at, for the refresh after a write; kept
   // apart from the state because a refresh runs across renders.
-  const held = useRef<{ snapshot: Snapshot; version: DataVersion | undefined } | null>(null);
+  const held = useRef<{ snapshot: Snapshot; version: DataVersion | undefined; scope: SnapshotScope } | null>(null);
+  // What needs the whole workspace rather than the current cycle's part of it: an earlier cycle
+  // chosen, a member statement open (statements run across cycles).
+  const wants = useRef<Wants>({ earlierCycle: "", statement: false });
+  const neededScope = () => scopeFor(wants.current);
   // Counts the whole reads begun: one that a later one overtook is dropped.
   const wholeReads = useRef(0);
   const refreshing = useRef<{ running: Promise<void>; again: boolean } | null>(null);
@@ -37,11 +51,14 @@ export function useAccessState() {
   // What the views' last builds made, so a refresh rebuilds only the parts its changed tables feed.
   const [memo] = useState(createViewMemo);
   const views = useMemo(() => (snapshot ? buildCycleViews(snapshot, chosenCycle, todayIso(), memo) : null), [snapshot, chosenCycle, memo]);
-  // Every cycle at once is read only by the member statements: built when one is first shown, once per snapshot.
+  // Every cycle at once is read only by the member statements: built when one is first shown, once per
+  // snapshot that holds every cycle (null while the whole workspace is still being read).
   const historyView = useMemo(() => {
     let built: LedgerView | null = null;
-    return snapshot ? () => (built ??= buildHistoryView(snapshot, todayIso(), memo)) : null;
+    return snapshot ? () => (!snapshot.everyCycle ? null : (built ??= buildHistoryView(snapshot, todayIso(), memo))) : null;
   }, [snapshot, memo]);
+  const currentCycleId = useRef("");
+  currentCycleId.current = views?.current.currentCycle?.id ?? "";
   const [selectedWorkspace, setSelectedWorkspace] = useState("");
   const [activeWorkspace, setActiveWorkspace] = useState("");
   const [busy, setBusy] = useState(false);
@@ -57,15 +74,21 @@ export function useAccessState() {
     setMode(ids.length === 0 ? "create" : "login");
   }, []);
 
-  /** Reads the open group; only a refresh keeps the cycle chosen, any other opening starts on the current one. */
+  /**
+   * Reads the open group: the current cycle's part of it, or the whole workspace while something
+   * needs every cycle. Only a refresh (or a change of what is needed) keeps the cycle chosen; any
+   * other opening starts on the current one.
+   */
   const loadWorkspace = useCallback(async (keepCycle = false) => {
+    if (!keepCycle) wants.current.earlierCycle = "";
     const read = (wholeReads.current += 1);
-    const loaded = await hostCommands.snapshot();
+    const scope = neededScope();
+    const loaded = await hostCommands.snapshot(scope);
     if (read !== wholeReads.current) return;
-    held.current = { snapshot: loaded, version: loaded.version };
+    held.current = { snapshot: loaded, version: loaded.version, scope };
     window.__FERNO_DESKTOP_USER__ = loaded.user;
     setSnapshot(loaded);
-    if (!keepCycle) setChosenCycle("");
+    setChosenCycle(loaded.everyCycle ? wants.current.earlierCycle : "");
     setActiveWorkspace(loaded.workspaceId);
     setSelectedWorkspace(loaded.workspaceId);
     setMode("workspace");
@@ -91,7 +114,7 @@ export function useAccessState() {
       records === before.snapshot.records && user === before.snapshot.user
         ? before.snapshot
         : { ...before.snapshot, records, user, version: reply.version };
-    held.current = { snapshot: next, version: reply.version };
+    held.current = { ...before, snapshot: next, version: reply.version };
     setSnapshot(next);
   }, [loadWorkspace]);
 
@@ -128,7 +151,41 @@ export function useAccessState() {
     return run.running;
   }, [catchUp]);
 
+  /**
+   * Brings the held records in line with what is needed now: the whole workspace read when an
+   * earlier cycle or a statement needs it, the current cycle's part read again once nothing does.
+   */
+  const settleScope = useCallback(async () => {
+    const now = held.current;
+    if (!now) return;
+    const scope = neededScope();
+    if (scope === "every" && !now.snapshot.everyCycle) return loadWorkspace(true);
+    setChosenCycle(wants.current.earlierCycle);
+    if (scope === "current" && now.scope === "every") return loadWorkspace(true);
+    // Held as it is: a read of another scope still under way is no longer wanted.
+    wholeReads.current += 1;
+  }, [loadWorkspace]);
+
+  /** Shows an earlier cycle's figures (read first when not held); the current cycle's id or "" goes back. */
+  const chooseCycle = useCallback(
+    (cycleId: string) => {
+      wants.current.earlierCycle = cycleId === currentCycleId.current ? "" : cycleId;
+      return settleScope().catch(showFailure);
+    },
+    [settleScope, showFailure],
+  );
+
+  /** A member statement is shown (true) or closed (false): statements read every cycle. */
+  const needHistory = useCallback(
+    (needed: boolean) => {
+      wants.current.statement = needed;
+      return settleScope().catch(showFailure);
+    },
+    [settleScope, showFailure],
+  );
+
   const leaveWorkspace = useCallback(() => {
+    wants.current.earlierCycle = "";
     held.current = null;
     wholeReads.current += 1;
     window.__FERNO_DESKTOP_USER__ = null;
@@ -238,9 +295,10 @@ export function useAccessState() {
     view: views?.view ?? null,
     /** The current cycle's view, where every new entry goes. */
     currentView: views?.current ?? null,
-    /** Every cycle's rows in one view, built on first call. */
+    /** Every cycle's rows in one view, built on first call; null while the whole workspace is read. */
     historyView,
-    chooseCycle: setChosenCycle,
+    chooseCycle,
+    needHistory,
     selectedWorkspace,
     activeWorkspace,
     busy,

@@ -19,6 +19,7 @@ import {
   yearEndFrom,
   type ClosingChoice,
 } from "./cycleClosing";
+import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
 import { buildShareOutPlan, computeShareOut } from "./shareOut";
 import { buildApprovalPlan, buildPaymentPlan, CLOSED_CYCLE_TEXT } from "./shareOutPayment";
 import { asRole, cycleEndRows, nextReference, NOW, stored, viewOf } from "./testing/cycleEnd";
@@ -153,6 +154,8 @@ describe("the next cycle", () => {
       opening_cash: 395000,
       opening_account_balances: { "cash-1": 380000, "bank-1": 15000 },
       opening_jamii_balance: 0,
+      // Every loan and fine is still owed; the one repayment was made on Neema's loan.
+      carried_records: { loans: ["lA", "lB", "lC"], repayments: ["r1"], fines: ["f1", "f2", "f3"] },
     });
   });
 
@@ -264,6 +267,113 @@ describe("the next cycle", () => {
     const rows = cycleEndRows();
     const outcome = await closeCycle(viewOf(rows), fakeClient(failing("cycles", "insert", "disk full")), choiceFor(rows), NOW, nextReference);
     expect(outcome).toEqual({ ok: false, message: "Mzunguko haujafungwa: disk full" });
+  });
+});
+
+const onCash = { organization_id: ORG_ID, cycle_id: CYCLE_ID, cash_account_id: "cash-1", status: "posted" };
+
+function finePayment(id: string, fineId: string | null, reference: string, amount: number, cycleId = CYCLE_ID): Row {
+  const byId = fineId ? { fine_id: fineId } : {};
+  return { ...onCash, cycle_id: cycleId, id, ...byId, category: `${FINE_PAYMENT_CATEGORY_PREFIX}${reference}`, amount, transaction_date: "2026-05-10" };
+}
+
+function jamiiLoan(id: string, memberId: string, amount: number): Row {
+  return { ...onCash, id, beneficiary_member_id: memberId, payout_type: "interest_free_loan", amount, payout_date: "2026-05-15" };
+}
+
+/**
+ * The cycle at its end with debts still owed and debts paid off: Juma's loan lD and Neema's fine f3
+ * paid in full, Asha's fine f1 paid in part by its id and Juma's f2 by its reference only, Neema's
+ * Jamii loan jl1 repaid in part and Asha's jl2 in full, one application waiting and one rejected.
+ */
+function carryingRows(): StoredRows {
+  const rows = cycleEndRows();
+  return {
+    ...rows,
+    loans: [
+      ...rows.loans,
+      { ...onCash, id: "lD", member_id: "m2", reference: "MKP-lD", principal: 10000, interest_amount: 1000, total_due: 11000, disbursed_on: "2026-02-01", due_on: "2026-06-01", status: "active" },
+    ],
+    repayments: [
+      ...rows.repayments,
+      { ...onCash, id: "r2", loan_id: "lD", member_id: "m2", amount: 11000, interest_amount: 1000, principal_amount: 10000, payment_date: "2026-05-01" },
+    ],
+    income_transactions: [
+      ...rows.income_transactions,
+      finePayment("i-f1", "f1", "FNI-f1", 2000),
+      finePayment("i-f2", null, "FNI-f2", 1000),
+      finePayment("i-f3", "f3", "FNI-f3", 2000),
+    ],
+    jamii_payouts: [...rows.jamii_payouts, jamiiLoan("jl1", "m3", 4000), jamiiLoan("jl2", "m1", 1000)],
+    jamii_repayments: [
+      { ...onCash, id: "jr1", payout_id: "jl1", member_id: "m3", amount: 1000, payment_date: "2026-05-20" },
+      { ...onCash, id: "jr2", payout_id: "jl2", member_id: "m1", amount: 1000, payment_date: "2026-05-20" },
+    ],
+    loan_applications: [
+      { id: "a1", cycle_id: CYCLE_ID, member_id: "m1", status: "pending" },
+      { id: "a2", cycle_id: CYCLE_ID, member_id: "m2", status: "rejected" },
+    ],
+  };
+}
+
+describe("what the next cycle carries", () => {
+  const carriedOf = (rows: StoredRows, cycleId: string) => cycleRow(rows, cycleId).carried_records;
+
+  it("lists the debts still owed with every payment made on them, and nothing paid off or moved", () => {
+    const { rows: after, newCycleId } = closed(carryingRows());
+    expect(carriedOf(after, newCycleId)).toEqual({
+      // lD and its repayment r2 are paid off; Jamii loan jl2 and fine f3 too, with jr2 and i-f3.
+      loans: ["lA", "lB", "lC"],
+      repayments: ["r1"],
+      fines: ["f1", "f2"],
+      // f1 is paid by its id, f2 by its reference alone.
+      income_transactions: ["i-f1", "i-f2"],
+      jamii_payouts: ["jl1"],
+      jamii_repayments: ["jr1"],
+      // a1 moves into the new cycle and a2 was turned down: neither is listed.
+    });
+    expect(after.loan_applications.find((application) => application.id === "a1")?.cycle_id).toBe(newCycleId);
+  });
+
+  it("lists again, at the next closing, the debts still owed with their payments of both cycles", () => {
+    const first = closed(carryingRows());
+    const second = first.newCycleId;
+    const inSecond = { ...onCash, cycle_id: second };
+    const rows: StoredRows = {
+      ...first.rows,
+      repayments: [
+        ...first.rows.repayments,
+        // Asha's lA paid off; Neema's lC, carried from the first cycle, repaid in part once more.
+        { ...inSecond, id: "r3", loan_id: "lA", member_id: "m1", amount: 55000, interest_amount: 5000, principal_amount: 50000, payment_date: "2026-09-01" },
+        { ...inSecond, id: "r4", loan_id: "lC", member_id: "m3", amount: 10000, interest_amount: 5000, principal_amount: 5000, payment_date: "2026-09-01" },
+      ],
+      // Juma's f2 paid off by its id.
+      income_transactions: [...first.rows.income_transactions, { ...finePayment("i-f2b", "f2", "FNI-f2", 2000, second), transaction_date: "2026-09-01" }],
+      jamii_repayments: [...first.rows.jamii_repayments, { ...inSecond, id: "jr3", payout_id: "jl1", member_id: "m3", amount: 1000, payment_date: "2026-09-01" }],
+    };
+    const { rows: after, newCycleId } = closed(rows, { closedOn: "2026-12-31", newName: "Mzunguko 2027", newEndsOn: "2027-12-31" });
+    expect(carriedOf(after, newCycleId)).toEqual({
+      loans: ["lB", "lC"],
+      repayments: ["r1", "r4"],
+      fines: ["f1"],
+      income_transactions: ["i-f1"],
+      jamii_payouts: ["jl1"],
+      jamii_repayments: ["jr1", "jr3"],
+    });
+    // The list of the cycle closed is left as the first closing wrote it.
+    expect(carriedOf(after, second)).toEqual(carriedOf(first.rows, second));
+  });
+
+  it("is empty when nothing is owed", () => {
+    const rows = carryingRows();
+    const settled: StoredRows = {
+      ...rows,
+      loans: rows.loans.map((loan) => ({ ...loan, status: "reversed" })),
+      fines: rows.fines.map((fine) => ({ ...fine, payment_status: "waived" })),
+      jamii_payouts: rows.jamii_payouts.filter((payout) => payout.payout_type !== "interest_free_loan"),
+    };
+    const { rows: after, newCycleId } = closed(settled);
+    expect(carriedOf(after, newCycleId)).toEqual({});
   });
 });
 

@@ -4,7 +4,9 @@
 // the group wants), the cash left as its opening balance, the loan bands and the applications still
 // waiting carried along, and the audit rows. Loans and fines still owed stay owed: they remain on
 // their own cycle and the next cycle lists them, takes their repayments and deducts them at its
-// share-out.
+// share-out; the next cycle keeps the ids of those rows (`carried_records`), so that its records can
+// be read without the closed cycles'.
+import { withoutRecords } from "./carriedRecords";
 import { CLOSED_CYCLE } from "./cycleScope";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { jamiiEndSplit, type JamiiEndSplit } from "./jamii";
@@ -293,6 +295,8 @@ function newCycleRow({ view, cycle, choice, figures, newCycleId }: ClosingContex
     opening_cash: figures.openingCash,
     opening_account_balances: figures.openingAccounts,
     opening_jamii_balance: figures.jamii.carried,
+    // The waiting applications move into the new cycle, so they are no longer rows of a closed one.
+    carried_records: withoutRecords(view.carriedRecords, "loan_applications", figures.waitingApplicationIds),
   };
 }
 

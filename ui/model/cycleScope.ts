@@ -13,7 +13,7 @@ export const CLOSED_CYCLE = "closed";
  * Tables whose rows name their cycle in `cycle_id`. Loan bands are the cycle's own rules: the closing
  * copies them into the next cycle, so each cycle lists only its own.
  */
-const CYCLE_KEYED: readonly TableName[] = [
+export const CYCLE_KEYED: readonly TableName[] = [
   "loan_policy_bands",
   "share_transactions",
   "loan_applications",
@@ -50,7 +50,7 @@ export interface CycleScope {
   cycleOf(row: Payload): string;
 }
 
-function isClosed(cycle: Payload): boolean {
+export function isClosedCycle(cycle: Payload): boolean {
   return readText(cycle.status) === CLOSED_CYCLE;
 }
 
@@ -67,7 +67,7 @@ function cyclesInOrder(cycles: readonly Payload[]): Payload[] {
  * one made first); when every cycle is closed, the latest start of all.
  */
 export function currentCycleOf(ordered: readonly Payload[]): Payload | undefined {
-  const open = ordered.filter((cycle) => !isClosed(cycle));
+  const open = ordered.filter((cycle) => !isClosedCycle(cycle));
   const candidates = open.length > 0 ? open : ordered;
   let current: Payload | undefined;
   for (const cycle of candidates) {

@@ -3,7 +3,8 @@
 // and the audit list are sorted. A refresh rebuilds only the parts made from the tables it changed.
 import { cashAccountSettings, defaultAccountId } from "./cashAccounts";
 import { buildCashbook, cashSourceTables, cashTransactions, forEachCashMovement, reconciliationRow, type Cashbook } from "./cashbook";
-import { cycleOpening, cycleScope, EVERY_CYCLE, viewedTables, type CarryRules } from "./cycleScope";
+import { carriedRecords } from "./carriedRecords";
+import { cycleOpening, cycleScope, EVERY_CYCLE, isClosedCycle, viewedTables, type CarryRules, type CycleScope } from "./cycleScope";
 import { finePayments, fineRow, isFineOwed } from "./fines";
 import { todayIso } from "./format";
 import {
@@ -41,7 +42,7 @@ import {
 import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
 import { shareOutVerification } from "./shareOutVerification";
 import { indexBy, readTable, readTables, type LedgerTables } from "./tables";
-import type { AuditEventRow, CycleOpening, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
+import type { AuditEventRow, CarriedRecords, CycleOpening, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
 import { grownFrom, NOTHING_KEPT, type LastPart, type ViewMemo, type ViewParts } from "./viewMemo";
 
 const AUDIT_EVENTS_SHOWN = 8;
@@ -199,6 +200,18 @@ function carryRules(tables: LedgerTables, debts: Debts): CarryRules {
   };
 }
 
+/** The list the closing of the viewed cycle would store, made once and only when asked for. */
+function carriedOnClosing(tables: LedgerTables, scope: CycleScope, carry: CarryRules): () => CarriedRecords {
+  let made: CarriedRecords | undefined;
+  return () => {
+    if (made) return made;
+    if (!scope.viewsCurrent) return (made = {});
+    const closed = new Set(scope.ordered.filter(isClosedCycle).map((cycle) => readText(cycle.id)));
+    closed.add(scope.viewedId);
+    return (made = carriedRecords(tables, closed, carry));
+  };
+}
+
 /**
  * Derives every list, balance and total the screens show, for one cycle: `viewedCycleId`, or the
  * current cycle when that is missing or names no cycle. Balances of loans, fines and Jamii loans
@@ -259,6 +272,7 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     carryRules(allTables, { loanFiguresOf, fineRowOf, jamiiRepaid }),
   );
   const { own, listed: tables } = viewedTables(allTables, scope, carry, parts);
+  const carried = carriedOnClosing(allTables, scope, carry);
   const accountKinds = part("account kinds", [accounts], () =>
     accounts.map((account) => ({ id: readText(account.id), type: readText(account.account_type) })),
   );
@@ -396,5 +410,8 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
       })),
     ),
     auditEvents: part("audit events", [tables.audit_logs], () => latestAuditEvents(tables.audit_logs)),
+    get carriedRecords() {
+      return carried();
+    },
   };
 }

@@ -6,6 +6,7 @@ import { buildHistoryView } from "./ledgerView";
 import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
 import { applyRecordChanges, type DataVersion, type SnapshotRecords } from "./snapshotChanges";
 import { LoggedRecords, type LoggedSnapshot } from "./testing/loggedRecords";
+import { randomSource, type Random } from "./testing/randomSource";
 import { buildCycleViews } from "../shell/cycleChoice";
 import { createViewMemo } from "./viewMemo";
 
@@ -14,28 +15,6 @@ vi.setConfig({ testTimeout: 60_000 });
 
 const TODAY = "2026-09-15";
 const STEPS = 400;
-
-/** A small deterministic generator (mulberry32), so a failure can be run again step by step. */
-function randomSource(seed: number) {
-  let state = seed >>> 0;
-  const next = () => {
-    state = (state + 0x6d2b79f5) >>> 0;
-    let t = state;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4_294_967_296;
-  };
-  return {
-    next,
-    below: (count: number) => Math.floor(next() * count),
-    pick<T>(values: readonly T[]): T {
-      return values[Math.floor(next() * values.length)];
-    },
-    chance: (odds: number) => next() < odds,
-  };
-}
-
-type Random = ReturnType<typeof randomSource>;
 
 const MONEY_TABLES = [
   "share_transactions",

@@ -451,6 +451,12 @@ export interface CycleOpening {
   accounts: Record<string, number>;
 }
 
+/**
+ * Ids of rows of closed cycles that a cycle's view still reads, by table (sorted, no repeats); the
+ * closing stores it on the new cycle as `carried_records`.
+ */
+export type CarriedRecords = Readonly<Record<string, readonly string[]>>;
+
 export interface LedgerView {
   organization: OrganizationInfo;
   /** The cycle being viewed. */
@@ -493,4 +499,10 @@ export interface LedgerView {
   /** Every cash account in snapshot order, switched-off ones too. */
   allCashAccounts: CashAccountSetting[];
   auditEvents: AuditEventRow[];
+  /**
+   * What the next cycle would carry if the viewed cycle closed now: the rows of closed cycles, the
+   * viewed one among them, that the next cycle's view reads. Empty unless the view takes entries.
+   * Made when first read.
+   */
+  readonly carriedRecords: CarriedRecords;
 }

@@ -1,5 +1,6 @@
 // The frame of an open group: sidebar, top bar, page header, the active page and the overlays.
 // Pages of cycle figures show the chosen cycle; everything that writes works on the current one.
+import { useEffect } from "react";
 import { ReadOnlyViewContext } from "../pages/blocks/readOnlyView";
 import { StatementView } from "../pages/statement/StatementView";
 import { RecordingModal } from "../recording/RecordingModal";
@@ -32,12 +33,15 @@ export interface AppShellProps {
   /** The view of the current cycle, when an earlier one is chosen; defaults to `accountData`. */
   currentData?: LedgerView;
   /** Shows another cycle's figures; the current cycle's id (or "") brings the pages back to it. */
-  onCycleSelect?: (cycleId: string) => void;
+  onCycleSelect?: (cycleId: string) => void | Promise<void>;
   /**
-   * Every cycle's rows in one view, for the member statements; asked for only when one is shown.
-   * Without it the current cycle's view stands in, which is the whole history of a group of one cycle.
+   * Every cycle's rows in one view, for the member statements; asked for only when one is shown, and
+   * null while it is being read. Without it the current cycle's view stands in, which is the whole
+   * history of a group of one cycle.
    */
-  historyView?: () => LedgerView;
+  historyView?: () => LedgerView | null;
+  /** A statement is shown (true) or closed (false), so that every cycle is read for it. */
+  onHistoryNeeded?: (needed: boolean) => void;
   organizations: OrganizationEntry[];
   activeOrganizationId: string;
   onOrganizationSelect: (id: string) => void;
@@ -50,6 +54,7 @@ export function AppShell({
   currentData = accountData,
   onCycleSelect = () => undefined,
   historyView = () => currentData,
+  onHistoryNeeded,
   organizations,
   activeOrganizationId,
   onOrganizationSelect,
@@ -59,6 +64,12 @@ export function AppShell({
   const user = userSummary(currentData);
   const backup = useBackupActions({ notify: shell.notify });
   const pageData = viewForPage(shell.activeView, accountData, currentData);
+  const showsStatement = shell.statement !== null;
+  useEffect(() => {
+    if (!showsStatement || !onHistoryNeeded) return;
+    onHistoryNeeded(true);
+    return () => onHistoryNeeded(false);
+  }, [showsStatement, onHistoryNeeded]);
 
   /** Every recording form opens on the current cycle: an earlier one shown is left first. */
   function startRecording(type: RecordingType) {

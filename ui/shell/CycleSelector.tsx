@@ -1,5 +1,5 @@
 // The "Mzunguko" button of the page header and its menu of the group's cycles, newest first.
-import { Check, ChevronDown, History } from "lucide-react";
+import { Check, ChevronDown, History, Loader2 } from "lucide-react";
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import type { LedgerView } from "../model/types";
 import { StatusBadge } from "../pages/blocks/StatusBadge";
@@ -8,8 +8,11 @@ import { useOutsidePress } from "./useOutsidePress";
 
 interface CycleSelectorProps {
   view: Pick<LedgerView, "cycles" | "cycle" | "currentCycle">;
-  /** Shows that cycle's figures; the current cycle's id brings the pages back to it. */
-  onSelect: (cycleId: string) => void;
+  /**
+   * Shows that cycle's figures; the current cycle's id brings the pages back to it. A promise says the
+   * cycle is still being read: the button shows that it waits.
+   */
+  onSelect: (cycleId: string) => void | Promise<void>;
   /** The selector's button, for the header to put focus back on it. */
   buttonRef: RefObject<HTMLButtonElement | null>;
 }
@@ -20,6 +23,7 @@ function ChoiceBadge({ choice }: { choice: CycleChoice }) {
 
 export function CycleSelector({ view, onSelect, buttonRef }: CycleSelectorProps) {
   const [open, setOpen] = useState(false);
+  const [reading, setReading] = useState(false);
   const rootRef = useRef<HTMLDivElement>(null);
   const itemRefs = useRef<(HTMLButtonElement | null)[]>([]);
   const choices = cycleChoices(view);
@@ -44,7 +48,11 @@ export function CycleSelector({ view, onSelect, buttonRef }: CycleSelectorProps)
 
   function choose(choice: CycleChoice) {
     close(true);
-    if (!choice.viewed) onSelect(choice.id);
+    if (choice.viewed) return;
+    const pending = onSelect(choice.id);
+    if (!pending) return;
+    setReading(true);
+    void pending.finally(() => setReading(false));
   }
 
   function moveFocus(event: KeyboardEvent<HTMLDivElement>) {
@@ -79,6 +87,7 @@ export function CycleSelector({ view, onSelect, buttonRef }: CycleSelectorProps)
         className={viewed.current ? "button button-light cycle-selector-button" : "button button-light cycle-selector-button is-past"}
         aria-haspopup="menu"
         aria-expanded={open}
+        aria-busy={reading}
         aria-label={`Mzunguko: ${viewed.name}, ${viewed.status}`}
         onClick={() => setOpen((isOpen) => !isOpen)}
         onKeyDown={(event) => {
@@ -88,7 +97,7 @@ export function CycleSelector({ view, onSelect, buttonRef }: CycleSelectorProps)
           }
         }}
       >
-        <History size={16} aria-hidden="true" />
+        {reading ? <Loader2 className="spin" size={16} aria-hidden="true" /> : <History size={16} aria-hidden="true" />}
         <span className="cycle-selector-name">{viewed.name}</span>
         <ChoiceBadge choice={viewed} />
         <ChevronDown size={16} aria-hidden="true" />

@@ -18,7 +18,7 @@ interface PageHeaderProps {
   /** The view the page shows. */
   view: LedgerView;
   onAction: (type: RecordingType) => void;
-  onCycleSelect: (cycleId: string) => void;
+  onCycleSelect: (cycleId: string) => void | Promise<void>;
 }
 
 function ReadOnlyBanner({ text, onBack }: { text: string; onBack: () => void }) {

@@ -1,6 +1,6 @@
 // Member statements over the whole window, ready to print or save: one member, or every member with
 // one member per printed page, over one cycle or over every cycle.
-import { Download, Printer, UserRound, X } from "lucide-react";
+import { Download, Loader2, Printer, UserRound, X } from "lucide-react";
 import { useId, useMemo, useState } from "react";
 import { createPortal } from "react-dom";
 import { formatDate, todayIso } from "../../model/format";
@@ -18,8 +18,8 @@ import "./statement.css";
 export interface StatementViewProps {
   /** The view of the page the statement was opened from: its cycle is the one shown first. */
   data: LedgerView;
-  /** The whole history's view (`buildHistoryView`), which the statements read. */
-  history: LedgerView;
+  /** The whole history's view (`buildHistoryView`), which the statements read; null while it is read. */
+  history: LedgerView | null;
   /** The member whose statement is shown; null shows every member's. */
   memberId: string | null;
   onClose: () => void;
@@ -39,16 +39,22 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
   const titleId = useId();
   const closeRef = useDialogFocus(onClose);
   const [cycle, setCycle] = useState<CycleChoice>(data.cycle ? data.cycle.id : null);
-  const statements = useMemo(() => statementsFor(history, memberId, cycle), [history, memberId, cycle]);
+  const statements = useMemo(() => (history ? statementsFor(history, memberId, cycle) : []), [history, memberId, cycle]);
   const today = todayIso();
-  const chosenCycle = cycle === null ? null : history.cycles.find((row) => row.id === cycle);
+  // Every snapshot lists every cycle, so the choice is offered while the history is still read.
+  const cycles = (history ?? data).cycles;
+  const chosenCycle = cycle === null ? null : cycles.find((row) => row.id === cycle);
   const heading: DocumentHeading = {
     groupName: data.organization.name,
     cycleText: chosenCycle ? chosenCycle.name : EVERY_CYCLE_TEXT,
     printedOn: formatDate(today),
   };
   const title = memberId === null ? "Taarifa za wanachama wote" : "Taarifa ya mwanachama";
-  const subtitle = memberId === null ? `Wanachama ${statements.length}, kila mmoja ukurasa wake` : statements[0]?.member.name ?? "";
+  const subtitle = !history
+    ? ""
+    : memberId === null
+      ? `Wanachama ${statements.length}, kila mmoja ukurasa wake`
+      : (statements[0]?.member.name ?? "");
   const saveCsv = () => downloadCsv(statementFileName(statements, today), toCsv(statementCsvRows(statements)));
 
   return createPortal(
@@ -66,7 +72,7 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
             value={cycle ?? EVERY_CYCLE}
             onChange={(event) => setCycle(event.target.value === EVERY_CYCLE ? null : event.target.value)}
           >
-            {history.cycles.map((row) => (
+            {cycles.map((row) => (
               <option key={row.id} value={row.id}>
                 {row.name}
               </option>
@@ -87,7 +93,12 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
         </button>
       </div>
       <div className="statement-pages">
-        {statements.length === 0 ? (
+        {!history ? (
+          <p className="statement-loading" role="status">
+            <Loader2 className="spin" size={20} aria-hidden="true" />
+            Inapakia taarifa za mizunguko yote…
+          </p>
+        ) : statements.length === 0 ? (
           <EmptyState
             icon={UserRound}
             title={memberId === null ? "Bado hakuna mwanachama" : "Mwanachama hapatikani"}

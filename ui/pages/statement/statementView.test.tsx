@@ -98,6 +98,16 @@ describe("StatementView", () => {
     expect(screen.queryByText("HSA-1")).toBeNull();
   });
 
+  it("waits for every cycle to be read with a spinner, the cycle choice already offered", () => {
+    const { rerender } = render(<StatementView data={view} history={null} memberId="m1" onClose={() => {}} />);
+    expect(screen.getByRole("status").textContent).toContain("Inapakia taarifa");
+    expect(within(screen.getByRole("combobox")).getAllByRole("option")).toHaveLength(3);
+    expect(screen.getByRole("button", { name: "Chapisha" })).toHaveProperty("disabled", true);
+    rerender(<StatementView data={view} history={history} memberId="m1" onClose={() => {}} />);
+    expect(screen.queryByRole("status")).toBeNull();
+    expect(screen.getByText(CARRIED_TEXT)).toBeTruthy();
+  });
+
   it("puts every member in one document, and says so when there is no member", () => {
     render(<StatementView data={view} history={history} memberId={null} onClose={() => {}} />);
     expect(document.querySelectorAll(".statement-document")).toHaveLength(2);
