@@ -154,7 +154,8 @@ namespace {
 // only ever moves towards the start), and `end(every_cycle)` is written after them.
 template <class End>
 std::optional<std::string> write_in_one_pass(Connection& workspace, std::string_view start, const End& end,
-                                             CurrentCycleRows* current, std::size_t& left_out) {
+                                             CurrentCycleRows* current) {
+  std::size_t left_out = 0;
   std::vector<Region> regions;
   {
     // Totals that cannot be right (more bytes than the file holds) are not even tried.
@@ -256,8 +257,7 @@ std::optional<std::string> write_in_one_pass(Connection& workspace, std::string_
 }  // namespace
 
 std::optional<std::string> records_in_one_pass(Connection& workspace, std::string_view start, std::string_view end) {
-  std::size_t left_out = 0;
-  return write_in_one_pass(workspace, start, [end](bool) { return std::string(end); }, nullptr, left_out);
+  return write_in_one_pass(workspace, start, [end](bool) { return std::string(end); }, nullptr);
 }
 
 Json active_session_user(Connection& workspace, const std::string& user_id) {
@@ -306,16 +306,10 @@ std::string desktop_snapshot_text(const Application& app, const DesktopState& st
   read_snapshot(app, state, [&](Connection& workspace, const SnapshotHead& head) {
     start = reply_start(head);
     std::optional<CurrentCycleRows> current = scope_rule(workspace, scope);
-    if (current) {
-      std::size_t left_out = 0;
-      const auto end_of = [&head](bool every_cycle) { return reply_end(head, every_cycle); };
-      reply = write_in_one_pass(workspace, start, end_of, &*current, left_out);
-      if (!reply) end = reply_end(head, read_rows(workspace, stored, &*current) == 0);
-      return;
-    }
-    end = reply_end(head, true);
-    reply = records_in_one_pass(workspace, start, end);
-    if (!reply) read_rows(workspace, stored);
+    CurrentCycleRows* const rule = current ? &*current : nullptr;
+    const auto end_of = [&head](bool every_cycle) { return reply_end(head, every_cycle); };
+    reply = write_in_one_pass(workspace, start, end_of, rule);
+    if (!reply) end = reply_end(head, read_rows(workspace, stored, rule) == 0);
   });
   if (reply) return std::move(*reply);
 

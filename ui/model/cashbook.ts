@@ -406,14 +406,16 @@ interface AddedEntry {
   signed: number;
 }
 
+/** The book's order, oldest first: an entry with these keys against the added one. */
+function compareToAdded(date: string, createdAt: string, source: number, row: number, added: AddedEntry): number {
+  if (date !== added.date) return compareText(date, added.date);
+  if (createdAt !== added.createdAt) return compareText(createdAt, added.createdAt);
+  return source - added.source || row - added.row;
+}
+
 /** Whether the entry at `rank` comes before the added one. */
 function comesBefore(keys: EntryKeys, rank: number, added: AddedEntry): boolean {
-  const date = keys.dates[rank];
-  if (date !== added.date) return date < added.date;
-  const createdAt = keys.createdAt[rank];
-  if (createdAt !== added.createdAt) return createdAt < added.createdAt;
-  if (keys.sources[rank] !== added.source) return keys.sources[rank] < added.source;
-  return keys.rows[rank] < added.row;
+  return compareToAdded(keys.dates[rank], keys.createdAt[rank], keys.sources[rank], keys.rows[rank], added) < 0;
 }
 
 /** The first `count` keys, in lists this book may add to: the same lists when nothing was added after them. */
@@ -446,9 +448,7 @@ function addedEntries(basis: CashbookBasis, tables: LedgerTables, lookups: Entry
       added.push({ entry, date: entry.date, createdAt: readText(row.created_at), source: sourceIndex, row: position, signed });
     }
   }
-  return added.sort((a, b) =>
-    a.date !== b.date ? compareText(a.date, b.date) : a.createdAt !== b.createdAt ? compareText(a.createdAt, b.createdAt) : a.source - b.source || a.row - b.row,
-  );
+  return added.sort((a, b) => compareToAdded(a.date, a.createdAt, a.source, a.row, b));
 }
 
 /** Names are few: a list rebuilt for another table's sake is compared by what it holds. */
