@@ -9,12 +9,29 @@ namespace {
 
 constexpr const char* kRegistryFile = "ferno-global.sqlite3";
 
-constexpr const char* kRegistrySetup =
-    "PRAGMA journal_mode=WAL;"
-    "PRAGMA foreign_keys=ON;"
+constexpr const char* kRegistrySettings = "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;";
+
+constexpr const char* kRegistrySchema =
     "CREATE TABLE IF NOT EXISTS installation (id TEXT PRIMARY KEY, created_at TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS workspaces ("
     "id TEXT PRIMARY KEY, name TEXT NOT NULL, database_file TEXT NOT NULL UNIQUE, created_at TEXT NOT NULL);";
+
+bool has_schema(Connection& registry) {
+  Statement statement = registry.prepare(
+      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('installation', 'workspaces')");
+  return statement.step() && statement.text(0) == "2";
+}
+
+// The tables are made under the write lock, taken at the start: two programs making a new
+// registry at once would otherwise each read it without tables and the second be refused
+// when its read turned into a write.
+void set_up(Connection& registry) {
+  registry.execute(kRegistrySettings);
+  if (has_schema(registry)) return;
+  Transaction transaction(registry);
+  registry.execute(kRegistrySchema);
+  transaction.commit();
+}
 
 std::optional<std::string> single_text(Connection& registry, std::string_view sql, const std::string& key) {
   Statement statement = registry.prepare(sql);
@@ -28,7 +45,7 @@ std::optional<std::string> single_text(Connection& registry, std::string_view sq
 Connection global_db(const Application& app) {
   const auto file = app_dir(app) / kRegistryFile;
   Connection registry = with_database_prefix("Rejesta haijafunguka: ", [&] { return Connection::open(file); });
-  with_database_prefix("Rejesta haijaandaliwa: ", [&] { registry.execute(kRegistrySetup); });
+  with_database_prefix("Rejesta haijaandaliwa: ", [&] { set_up(registry); });
   return registry;
 }
 
