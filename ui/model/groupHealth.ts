@@ -3,7 +3,7 @@
 import { DEPARTED_MEMBER_LABEL } from "./members";
 import { isLoanOwed } from "./loans";
 import { inCycle } from "./runningFigures";
-import { computeShareOut } from "./shareOut";
+import { cycleProfit } from "./shareOut";
 import type { LedgerView } from "./types";
 
 /** A loan is at risk once it is this many days past its due date. */
@@ -12,7 +12,7 @@ export const AT_RISK_AFTER_DAYS = 30;
 export interface GroupHealth {
   /** Members present or late over every attendance mark of the cycle's meetings. */
   attendanceRate: number | null;
-  /** The cycle's surplus so far (below 0 for a loss) over the capital collected. */
+  /** The cycle's profit so far on the group's basis (below 0 for a loss) over the capital collected; a shared-out cycle's own share-out figures. */
   returnOnSavings: number | null;
   /** Balance of loans more than 30 days overdue over the whole outstanding balance. */
   portfolioAtRisk: number | null;
@@ -61,9 +61,9 @@ function loanPortfolio(view: LedgerView, today: string): { outstanding: number; 
   return { outstanding, atRisk };
 }
 
-/** Capital and surplus are the share-out's own, so the dashboard and the share-out page agree. */
+/** Profit and capital follow the group's accounting basis and, once shared out, are the share-out's own. */
 export function groupHealth(view: LedgerView, cycleId: string, today: string): GroupHealth {
-  const { capital, surplus } = computeShareOut(view, cycleId);
+  const { capital, profit: surplus } = cycleProfit(view, cycleId);
   const { outstanding, atRisk } = loanPortfolio(view, today);
   const active = view.totals.activeMembers;
   return {

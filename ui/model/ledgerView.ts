@@ -311,6 +311,7 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     cashTransactions: part("cash transactions", [tables.income_transactions, tables.expenses], () => cashTransactions(tables)),
     memberOptions: part("member options", [tables.members], () => tables.members.map(memberOption)),
     cycles,
+    opening,
     totals: { loanFund: cashbook.loanFund },
   };
   const verificationInputs = [
@@ -326,6 +327,7 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     shareOutInputs.cashTransactions,
     shareOutInputs.memberOptions,
     cycles,
+    opening,
     cashbook.loanFund,
   ];
 

@@ -5,6 +5,7 @@ import { defaultAccountId } from "./cashAccounts";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { awaitsDisbursement, isPaidOut } from "./loans";
+import { withdrawalRefusal } from "./funds";
 import { flatInterest } from "./money";
 import { referenceMaker, type ReferenceMaker } from "./references";
 import { shareOutMembers, type ShareOutInputs } from "./shareOut";
@@ -20,7 +21,7 @@ const DECISION_COMMENT = "Ombi limeidhinishwa na mkopo umetolewa kupitia dashibo
 
 const DISBURSING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer", "loan_committee"]);
 
-type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts">;
+type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts" | "totals">;
 
 export interface LoanTerms {
   principal: number;
@@ -132,6 +133,18 @@ export interface DisbursementRefusal {
   field?: DisbursementField;
 }
 
+/**
+ * Why the loan's money cannot leave: the principal is paid from the loan fund alone (never from the
+ * Jamii money in the box) and from the chosen account, and neither may go below zero.
+ */
+export function disbursementFundRefusal(
+  application: Pick<LoanApplicationRow, "amount">,
+  view: Pick<LedgerView, "totals" | "cashAccounts">,
+  cashAccountId: string | null,
+): string | null {
+  return withdrawalRefusal(view, { fund: "loan", accountId: cashAccountId, amount: application.amount });
+}
+
 /** The confirmed date must be a real date, and the account one of the group's active accounts. */
 function choiceRefusal(view: DisbursementView, choice: DisbursementChoice): DisbursementRefusal | null {
   if (choice.disbursedOn.length !== 10 || formatDate(choice.disbursedOn) === "—") {
@@ -146,16 +159,12 @@ type WarningView = ShareOutInputs & Pick<LedgerView, "totals" | "cycle">;
 
 /**
  * What the chairperson is warned of before paying out (she may still go on): a principal above the
- * cash in the loan fund, or above the limit the cycle's policy sets as a multiple of the borrower's
- * shares and savings in the cycle.
+ * limit the cycle's policy sets as a multiple of the borrower's shares and savings in the cycle.
+ * Money the loan fund does not hold is not a warning but a refusal (`disbursementFundRefusal`).
  */
 export function disbursementWarnings(application: LoanApplicationRow, view: WarningView): string[] {
   const warnings: string[] = [];
   const principal = application.amount;
-  const loanFund = view.totals.loanFund;
-  if (principal > loanFund) {
-    warnings.push(`Mtaji wa ${formatMoney(principal)} unazidi fedha zilizopo kwenye mfuko wa mikopo (${formatMoney(loanFund)}).`);
-  }
   const multiple = view.cycle?.loanSavingsMultiple ?? 0;
   if (multiple > 0) {
     const savings = shareOutMembers(view, application.cycleId).find((member) => member.memberId === application.memberId)?.capital ?? 0;
@@ -186,6 +195,8 @@ export function buildDisbursementPlan(
   if (!userId) return { refusal: SESSION_ENDED_TEXT, close: false };
   const refused = choiceRefusal(view, choice);
   if (refused) return refused;
+  const fundRefused = disbursementFundRefusal(application, view, choice.cashAccountId);
+  if (fundRefused) return { refusal: fundRefused, close: false };
 
   const organizationId = view.organization.id;
   const loanId = newRowId();

@@ -4,6 +4,7 @@
 // row, stored together.
 import { cycleDateRefusal } from "./cycleDates";
 import { formatMoney } from "./format";
+import { accountShortText } from "./funds";
 import type { ReferenceMaker } from "./references";
 import type { CashAccountRow, LedgerView } from "./types";
 import { insertRows, newRowId, type WritePlan } from "./writePlan";
@@ -14,14 +15,6 @@ export const TRANSFER_TO_REFUSED = "Chagua akaunti ambayo fedha zinaingia.";
 export const TRANSFER_SAME_ACCOUNT = "Chagua akaunti mbili tofauti: fedha haziwezi kuhamia akaunti ileile.";
 export const TRANSFER_AMOUNT_REFUSED = "Weka kiasi kamili cha kuhamisha, angalau TZS 1.";
 export const TRANSFER_NEEDS_TWO_ACCOUNTS = "Ongeza akaunti ya pili kwenye Mipangilio ili kuhamisha fedha.";
-
-/**
- * Refused, not merely warned of: an account cannot hand over money it does not hold, and a balance
- * below zero would hide that the books and the money have parted.
- */
-export function transferAboveBalanceText(account: Pick<CashAccountRow, "name" | "balance">): string {
-  return `Kiasi kinazidi salio la ${account.name} (${formatMoney(account.balance)}).`;
-}
 
 export interface TransferInput {
   fromAccountId: string;
@@ -54,7 +47,8 @@ function checkTransfer(view: TransferView, input: TransferInput): TransferRefusa
   if (!to) return { refusal: TRANSFER_TO_REFUSED, field: "to_account_id" };
   if (from.id === to.id) return { refusal: TRANSFER_SAME_ACCOUNT, field: "to_account_id" };
   if (!Number.isSafeInteger(input.amount) || input.amount < 1) return { refusal: TRANSFER_AMOUNT_REFUSED, field: "amount" };
-  if (input.amount > from.balance) return { refusal: transferAboveBalanceText(from), field: "amount" };
+  // Refused, not merely warned of: an account cannot hand over money it does not hold.
+  if (input.amount > from.balance) return { refusal: accountShortText(from, input.amount), field: "amount" };
   const outsideCycle = cycleDateRefusal(view.cycle, input.date);
   return outsideCycle ? { refusal: outsideCycle, field: "transfer_date" } : { from, to };
 }

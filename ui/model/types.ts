@@ -245,6 +245,8 @@ export interface ShareOutRow {
   distributableSurplus: number;
   eligibleShares: number;
   valuePerShare: number;
+  /** Payouts the loan fund's cash did not cover when the check ran (0 when it covered them). */
+  shortfall: number;
   status: string;
   createdAt: string;
 }

@@ -6,6 +6,7 @@ import { createPortal } from "react-dom";
 import { formatDate, formatMoney, formatPercent, todayIso } from "../../model/format";
 import {
   defaultDisbursementChoice,
+  disbursementFundRefusal,
   disbursementWarnings,
   loanTerms,
   type DisbursementField,
@@ -43,6 +44,8 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
   // The figures follow the day typed; an incomplete day shows today's until it is whole.
   const terms = loanTerms(application, choice.disbursedOn.length === 10 ? choice.disbursedOn : todayIso());
   const warnings = disbursementWarnings(application, data);
+  // Money the loan fund or the chosen account does not hold stops the loan here, before any press.
+  const fundRefusal = disbursementFundRefusal(application, data, choice.cashAccountId);
   const messageOn = (field: DisbursementField) => (refusal?.field === field ? refusal.text : "");
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
@@ -138,6 +141,11 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
                 <dd>{formatDate(terms.dueOn)}</dd>
               </div>
             </dl>
+            {fundRefusal ? (
+              <p className="form-error loan-confirm-error" role="alert">
+                {fundRefusal}
+              </p>
+            ) : null}
             {warnings.length > 0 ? (
               <div className="loan-confirm-warnings" role="note">
                 <TriangleAlert size={18} aria-hidden="true" />
@@ -161,7 +169,7 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
             <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
               Ghairi
             </button>
-            <button type="submit" className="button button-dark" disabled={saving}>
+            <button type="submit" className="button button-dark" disabled={saving || fundRefusal !== null}>
               {saving ? (
                 <>
                   <Loader2 className="spin" size={16} aria-hidden="true" />
