@@ -75,7 +75,7 @@ export interface ShareOutFigures {
   loanFundCash: number;
   /** What stays in the loan fund once the payouts are paid: the cycle's opening loan fund, 0 without opening cash. */
   retained: number;
-  /** Payouts above that cash: only when the books hold less than nothing. */
+  /** Payouts above the cash there is for them: only when the loan fund holds less than it opened with. */
   shortfall: number;
 }
 
@@ -307,7 +307,10 @@ function splitPot(members: readonly ShareOutMember[], pot: number, tieOrder: (a:
     const paidShares = paidWeights.reduce((sum, weight) => sum + weight, 0);
     const netOfDebts = members.map((member, index) => (unpaid[index] ? 0 : member.capital - member.loanDebt - member.fineDebt));
     const toShare = pot - sumShillings(netOfDebts);
-    const shares = paidShares > 0 ? splitSurplus(toShare, paidWeights, tieOrder) : members.map(() => 0);
+    // Without shares among them, a loss still falls on the members paid: by their capital.
+    const lossWeights = members.map((member, index) => (unpaid[index] ? 0 : Math.max(0, member.capital)));
+    const splitWeights = paidShares > 0 ? paidWeights : toShare < 0 ? lossWeights : null;
+    const shares = splitWeights ? splitSurplus(toShare, splitWeights, tieOrder) : members.map(() => 0);
     const short = members.map((member, index) => !unpaid[index] && member.capital + shares[index] - member.loanDebt - member.fineDebt < 0);
     if (short.some(Boolean)) {
       short.forEach((isShort, index) => (unpaid[index] ||= isShort));
@@ -316,7 +319,7 @@ function splitPot(members: readonly ShareOutMember[], pot: number, tieOrder: (a:
     for (let index = 0; index < members.length; index += 1) {
       if (unpaid[index] && paidShares > 0) shares[index] = Math.trunc((toShare * weights[index]) / paidShares);
     }
-    return { shares, undistributed: paidShares > 0 ? 0 : toShare };
+    return { shares, undistributed: splitWeights ? 0 : toShare };
   }
 }
 
@@ -340,7 +343,7 @@ export function computeShareOut(view: ShareOutInputs, cycleId: string): ShareOut
   const split = splitPot(members, pot, (a, b) => weights[b] - weights[a] || lowerNumber(a, b));
   const totalShares = weights.reduce((sum, weight) => sum + weight, 0);
   const lines = members.map((member, index) => shareOutLine(member, split.shares[index]));
-  const surplus = sumShillings(split.shares);
+  const surplus = sumShillings(split.shares) + split.undistributed;
   const payouts = lineTotal(lines, (line) => line.finalPayout);
   const received = receivedProfit(view, cycleId);
   return {
@@ -357,7 +360,7 @@ export function computeShareOut(view: ShareOutInputs, cycleId: string): ShareOut
     fromDebts: surplus - received,
     loanFundCash,
     retained: loanFundCash - payouts,
-    shortfall: Math.max(0, payouts - Math.max(0, loanFundCash)),
+    shortfall: Math.max(0, payouts - pot),
   };
 }
 
