@@ -26,7 +26,6 @@ export const CLOSE_ROLE_REFUSED = "Mwenyekiti pekee anaweza kufunga mzunguko.";
 export const NO_CYCLE_TEXT = "Hakuna mzunguko wa kufunga.";
 export const PAY_OR_CONFIRM_TEXT = "Lipa mgao kwanza, au thibitisha kuwa kikundi hakifanyi mgao mzunguko huu.";
 export const CLOSE_DATE_REFUSED = "Weka tarehe sahihi ya kufunga mzunguko.";
-export const CLOSE_DATE_FUTURE = "Tarehe ya kufunga isiwe baada ya leo.";
 export const NEW_NAME_REQUIRED = "Andika jina la mzunguko mpya.";
 export const NEW_END_REFUSED = "Tarehe ya mwisho ya mzunguko mpya iwe baada ya tarehe yake ya kuanza.";
 export const JAMII_ACCOUNT_REFUSED = "Chagua akaunti ambayo fedha za Jamii zinalipwa kutoka.";
@@ -235,21 +234,20 @@ function fundsRefusal(view: LedgerView): Refusal | null {
   return null;
 }
 
-function closeDateRefusal(view: LedgerView, cycle: CycleInfo, closedOn: string, now: Date): Refusal | null {
+function closeDateRefusal(view: LedgerView, cycle: CycleInfo, closedOn: string): Refusal | null {
   if (!isRealDate(closedOn)) return { refusal: CLOSE_DATE_REFUSED, field: "closed_on" };
   if (cycle.startsOn && closedOn < cycle.startsOn) return { refusal: closeDateBeforeStartText(cycle.startsOn), field: "closed_on" };
   const outsideCycle = cycleDateRefusal(cycle, closedOn);
   if (outsideCycle) return { refusal: outsideCycle, field: "closed_on" };
-  if (closedOn > todayIso(now) && closedOn > cycle.startsOn) return { refusal: CLOSE_DATE_FUTURE, field: "closed_on" };
   const latest = latestEntryDate(view, cycle.id);
   if (closedOn < latest) return { refusal: closeDateBeforeEntriesText(latest), field: "closed_on" };
   return null;
 }
 
-function choiceRefusal(view: LedgerView, cycle: CycleInfo, choice: ClosingChoice, figures: ClosingFigures, now: Date): Refusal | null {
+function choiceRefusal(view: LedgerView, cycle: CycleInfo, choice: ClosingChoice, figures: ClosingFigures): Refusal | null {
   const state = shareOutState(view, cycle.id);
   if (state.stage !== "paid" && !choice.withoutShareOut) return { refusal: PAY_OR_CONFIRM_TEXT, field: "without_share_out" };
-  const dateRefused = closeDateRefusal(view, cycle, choice.closedOn, now);
+  const dateRefused = closeDateRefusal(view, cycle, choice.closedOn);
   if (dateRefused) return dateRefused;
   const fundsRefused = fundsRefusal(view);
   if (fundsRefused) return fundsRefused;
@@ -384,7 +382,7 @@ export function buildClosingPlan(
   if (!cycle) return { refusal: NO_CYCLE_TEXT };
   if (!cycleTakesEntries(view)) return { refusal: CLOSED_CYCLE_TEXT };
   const figures = closingFigures(view, choice);
-  const refused = choiceRefusal(view, cycle, choice, figures, now);
+  const refused = choiceRefusal(view, cycle, choice, figures);
   if (refused) return refused;
 
   const context: ClosingContext = { view, cycle, choice, figures, userId, now: now.toISOString(), newCycleId: newRowId(), makeReference };

@@ -31,8 +31,17 @@ const application = {
   status: "pending",
 };
 
+/** Another member's shares put 250000 into the cash box (and the bank 250000 too), more than the loan. */
+const fundRows = [
+  { id: "s-fund", cycle_id: CYCLE_ID, member_id: "m2", kind: "shares", share_count: 25, amount: 250000, cash_account_id: "cash-1", status: "posted" },
+  { id: "s-bank", cycle_id: CYCLE_ID, member_id: "m2", kind: "savings", amount: 250000, cash_account_id: "bank-1", status: "posted" },
+];
+
 function viewWith(records: Record<string, unknown[]> = {}, user: typeof chairperson | null = chairperson) {
-  return buildLedgerView(snapshotWith({ members: members("Asha Mussa"), loan_applications: [application], ...records }, user), TODAY);
+  return buildLedgerView(
+    snapshotWith({ members: members("Asha Mussa"), loan_applications: [application], share_transactions: fundRows, ...records }, user),
+    TODAY,
+  );
 }
 
 describe("month arithmetic", () => {
@@ -254,9 +263,9 @@ describe("warnings before paying out", () => {
   it.each<{ name: string; records: Record<string, unknown[]>; warnings: string[] }>([
     { name: "enough cash and no limit set", records: { share_transactions: [othersShares(250000)] }, warnings: [] },
     {
-      name: "more than the loan fund holds",
+      name: "more than the loan fund holds: a refusal, not a warning",
       records: { share_transactions: [othersShares(150000), savings(5000)], jamii_contributions: [{ id: "j1", amount: 90000, status: "posted" }] },
-      warnings: ["Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 155,000)."],
+      warnings: [],
     },
     {
       name: "above three times her savings",
@@ -267,13 +276,50 @@ describe("warnings before paying out", () => {
     {
       name: "both at once, with no savings at all",
       records: { cycles: cycleWith(2), share_transactions: [othersShares(100000)] },
-      warnings: [
-        "Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 100,000).",
-        "Mtaji unazidi kikomo cha sera: mara 2 ya hisa na akiba za Asha Mussa (TZS 0) ni TZS 0.",
-      ],
+      warnings: ["Mtaji unazidi kikomo cha sera: mara 2 ya hisa na akiba za Asha Mussa (TZS 0) ni TZS 0."],
     },
   ])("$name", ({ records, warnings }) => {
     const view = viewWith(records);
     expect(disbursementWarnings(view.loanApplications[0], view)).toEqual(warnings);
+  });
+});
+
+describe("money the loan fund does not hold", () => {
+  const box = (amount: number, accountId = "cash-1") => ({
+    id: `s-${accountId}-${amount}`,
+    cycle_id: CYCLE_ID,
+    member_id: "m2",
+    kind: "shares",
+    share_count: 1,
+    amount,
+    cash_account_id: accountId,
+    status: "posted",
+  });
+  const jamii = (amount: number) => ({ id: "j1", cycle_id: CYCLE_ID, member_id: "m2", amount, cash_account_id: "cash-1", status: "posted" });
+  const accounts = [
+    { id: "cash-1", name: "Taslimu", account_type: "cash" },
+    { id: "bank-1", name: "Benki", account_type: "bank" },
+  ];
+
+  // The application asks for 200000.
+  it.each<{ name: string; records: Record<string, unknown[]>; accountId: string; refusal: string | null }>([
+    {
+      name: "the walkthrough: 124000 in the loan fund, 27000 of Jamii money beside it",
+      records: { share_transactions: [box(124000)], jamii_contributions: [jamii(27000)] },
+      accountId: "cash-1",
+      refusal:
+        "Mfuko wa mikopo una TZS 124,000 tu; TZS 200,000 haziwezi kutoka humo. Fedha za Jamii (TZS 27,000) si za mikopo, matumizi wala mgao.",
+    },
+    {
+      name: "the loan fund holds it but the chosen account does not",
+      records: { cash_accounts: accounts, share_transactions: [box(150000), box(100000, "bank-1")] },
+      accountId: "bank-1",
+      refusal: "Benki ina TZS 100,000 tu; TZS 200,000 haziwezi kutoka humo.",
+    },
+    { name: "exactly what the fund and the account hold", records: { share_transactions: [box(200000)] }, accountId: "cash-1", refusal: null },
+  ])("$name", ({ records, accountId, refusal }) => {
+    const view = viewWith(records);
+    const built = buildDisbursementPlan(view.loanApplications[0], view, NOW, () => "MKP-1", { disbursedOn: TODAY, cashAccountId: accountId });
+    expect("refusal" in built ? built.refusal : null).toBe(refusal);
   });
 });

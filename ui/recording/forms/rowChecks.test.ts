@@ -60,7 +60,7 @@ describe("amounts the field did not check", () => {
     ["a fine with no amount", buildFinePlan, { member_id: "m1", fine_type_id: "ft-late", amount: "" }, "Weka kiasi."],
     ["savings with no amount", buildSharesPlan, { member_id: "m1", kind: "savings", amount: "" }, "Weka kiasi."],
     // The fixture's fund holds 50,000 in and 28,000 out.
-    ["a payout above the fund", buildJamiiPayoutPlan, { member_id: "m1", reason_id: "r1", amount: "22001" }, "Kiasi kisizidi 22,000."],
+    ["a payout above the fund", buildJamiiPayoutPlan, { member_id: "m1", reason_id: "r1", amount: "22001" }, "Mfuko wa Jamii una TZS 22,000 tu; TZS 22,001 haziwezi kutoka humo."],
   ])("refuses %s", (_case, build, values, refusal) => {
     expect(build(values, view, context)).toEqual({ refusal, field: "amount" });
   });
