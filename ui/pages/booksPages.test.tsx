@@ -128,7 +128,7 @@ describe("a meeting's attendance", () => {
 });
 
 describe("the share-out page", () => {
-  it("shows the totals row and, with a debt beyond a gross, the shortfall instead of readiness", () => {
+  it("shows the totals row and, with a debt beyond a gross, payouts of exactly the loan fund and what stays owed", () => {
     const data = buildLedgerView(
       snapshotWith({
         members: members("Asha", "Juma"),
@@ -140,17 +140,27 @@ describe("the share-out page", () => {
     );
     render(<ShareOutPage data={data} notify={vi.fn()} />);
     const readiness = document.querySelector(".readiness-panel")!;
-    expect(readiness.textContent).not.toContain("tayari");
-    expect(readiness.textContent).toContain("Upungufu wa TZS 37,200");
+    expect(readiness.textContent).toContain("Data iko tayari kwa hakikisho");
     const totals = screen.getByRole("region", { name: "Jumla ya mgao" });
     expect(Array.from(totals.querySelectorAll("th"), (cell) => cell.textContent)).toEqual([
       "Mtaji",
-      "Faida ya mzunguko",
+      "Hasara ya mzunguko",
       "Makato",
       "Malipo ya mgao",
       "Fedha za mfuko wa mikopo",
+      "Kitabaki kwenye mfuko",
     ]);
-    expect(Array.from(totals.querySelectorAll("td"), (cell) => cell.textContent)).toEqual(["TZS 100,000", "TZS 8,000", "TZS 10,800", "TZS 97,200", "TZS 60,000"]);
-    expect(within(totals).getByRole("alert").textContent).toContain("Wanachama bado wanadaiwa TZS 37,200 zaidi ya mgao wao.");
+    // The 40,000 lent out of the box comes back only as far as Asha's gross: the rest is a loss by shares.
+    expect(Array.from(totals.querySelectorAll("td"), (cell) => cell.textContent)).toEqual([
+      "TZS 100,000",
+      "\u2212TZS 33,333",
+      "TZS 6,667",
+      "TZS 60,000",
+      "TZS 60,000",
+      "TZS 0",
+    ]);
+    expect(totals.textContent).toContain("Malipo ya mgao ni sawa na fedha zote za mfuko wa mikopo; mfuko utabaki na TZS 0.");
+    expect(totals.textContent).toContain("Wanachama bado wanadaiwa TZS 41,333 zaidi ya mgao wao.");
+    expect(within(totals).queryByRole("alert")).toBeNull();
   });
 });
