@@ -131,7 +131,7 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   await seedBooks(page, (money) => ({
     cash_accounts: [{ id: "bank-1", name: "Benki ya Kijiji", account_type: "bank", is_active: true }],
     loan_applications: [
-      { id: "a1", cycle_id: money.cycle_id, reference: "OMB-1", member_id: "m3", requested_principal: 120000, requested_interest_rate: 10, requested_months: 6, purpose: "Mbegu", status: "pending", submitted_at: view.cycle!.startsOn },
+      { id: "a1", cycle_id: money.cycle_id, reference: "OMB-1", member_id: "m3", requested_principal: 90000, requested_interest_rate: 10, requested_months: 6, purpose: "Mbegu", status: "pending", submitted_at: view.cycle!.startsOn },
     ],
   }));
   await openPage(page, "Mikopo");
@@ -142,11 +142,14 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   expect((await snapshot(page)).records.loans ?? []).toEqual([]);
 
   await confirm.getByLabel("Tarehe ya kutolewa").fill(view.cycle!.startsOn);
+  // The bank account holds nothing: the loan cannot leave it. The box holds the loan fund's 100,000.
   await confirm.getByLabel("Akaunti inayotoa fedha").selectOption("bank-1");
-  await expect(confirm.locator(".dialog-figures")).toContainText("MtajiTZS 120,000");
-  await expect(confirm.locator(".dialog-figures")).toContainText("Riba (10% ya mkopo wote)TZS 12,000");
-  await expect(confirm.locator(".dialog-figures")).toContainText("Jumla ya kurejeshaTZS 132,000");
-  await expect(confirm).toContainText("Mtaji wa TZS 120,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 100,000).");
+  await expect(confirm.getByRole("alert")).toHaveText("Benki ya Kijiji ina TZS 0 tu; TZS 90,000 haziwezi kutoka humo.");
+  await expect(confirm.getByRole("button", { name: "Toa mkopo hata hivyo" })).toBeDisabled();
+  await confirm.getByLabel("Akaunti inayotoa fedha").selectOption(view.cashAccounts[0].id);
+  await expect(confirm.locator(".dialog-figures")).toContainText("MtajiTZS 90,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("Riba (10% ya mkopo wote)TZS 9,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("Jumla ya kurejeshaTZS 99,000");
   await expect(confirm).toContainText("Mtaji unazidi kikomo cha sera: mara 3 ya hisa na akiba za Chiku Salim (TZS 10,000) ni TZS 30,000.");
   await page.screenshot({ path: `${SHOTS}/loan-confirmation.png` });
 
@@ -155,9 +158,9 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   await expect(confirm).toHaveCount(0);
   const after = await snapshot(page);
   expect(after.records.loans).toEqual([
-    expect.objectContaining({ application_id: "a1", cash_account_id: "bank-1", disbursed_on: view.cycle!.startsOn, principal: 120000, total_due: 132000 }),
+    expect.objectContaining({ application_id: "a1", cash_account_id: view.cashAccounts[0].id, disbursed_on: view.cycle!.startsOn, principal: 90000, total_due: 99000 }),
   ]);
-  expect(after.view.totals.loanFund).toBe(-20000);
+  expect(after.view.totals.loanFund).toBe(10000);
   expect(consoleErrors).toEqual([]);
 });
 
