@@ -76,12 +76,29 @@ async function seedApplication(page: Page): Promise<Row> {
     submitted_at: "2026-02-01T08:00:00.000Z",
   };
   await insert(page, "loan_applications", [application]);
-  // Another member's shares put 150,000 in the box, so the loan fund holds the loan.
+  await seedCash(page, "m-neema");
+  return application;
+}
+
+/** The member's shares put 150,000 in the box, so the loan fund holds what the tests pay out. */
+async function seedCash(page: Page, memberId: string): Promise<void> {
+  const state = await snapshot(page);
+  const [cycle] = rows(state, "cycles");
   await insert(page, "share_transactions", [
-    { id: "s-fund", organization_id: organizationId, cycle_id: cycleId, cash_account_id: rows(state, "cash_accounts")[0].id, member_id: "m-neema", kind: "shares", share_count: 15, amount: 150000, transaction_date: String(rows(state, "cycles")[0].starts_on), status: "posted" },
+    {
+      id: "s-fund",
+      organization_id: rows(state, "organizations")[0].id,
+      cycle_id: cycle.id,
+      cash_account_id: rows(state, "cash_accounts")[0].id,
+      member_id: memberId,
+      kind: "shares",
+      share_count: 15,
+      amount: 150000,
+      transaction_date: String(cycle.starts_on),
+      status: "posted",
+    },
   ]);
   await refresh(page);
-  return application;
 }
 
 async function openApplication(page: Page, reference: string): Promise<Locator> {
@@ -135,6 +152,7 @@ test("a disbursement whose audit row is refused stores nothing and leaves the ap
 
 test("a recording form and a settings change whose audit row is refused store nothing and say why", async ({ page, ferno, consoleErrors }) => {
   const workspaceId = await openGroupMadeByHost(page);
+  await seedCash(page, "m-none");
   refuseAuditRows(ferno, workspaceId);
   const before = await snapshot(page);
 

@@ -81,6 +81,13 @@ async function expectFunds(page: Page, funds: { loan: string; jamii: string; box
   await expect(fundFigure(page, "Jumla sandukuni")).toHaveText(funds.box);
 }
 
+/** Closes a recording dialog whose typing is left behind on purpose. */
+async function discard(dialog: Locator): Promise<void> {
+  await dialog.getByRole("button", { name: "Ghairi" }).click();
+  await dialog.page().getByRole("button", { name: "Ondoa mabadiliko" }).click();
+  await expect(dialog).toHaveCount(0);
+}
+
 /** Saving the open recording dialog is refused beside its amount, which keeps what was typed. */
 async function expectAmountRefused(dialog: Locator, save: string, typed: string, text: string): Promise<void> {
   await dialog.getByRole("button", { name: save, exact: true }).click();
@@ -124,14 +131,14 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await field(expense, "Tarehe").fill(today);
     await expectAmountRefused(expense, "Hifadhi muamala", "90,000", LOAN_FUND_SHORT("90,000"));
     await shot(page, "refused-2-expense");
-    await expense.getByRole("button", { name: "Ghairi" }).click();
+    await discard(expense);
 
     const transfer = await openDialog(page, "Hamisha fedha", "Hamisha fedha");
-    await field(transfer, "Kutoka akaunti").selectOption({ label: "Benki" });
+    await choose(transfer, "Kutoka akaunti", /^Benki/);
     await field(transfer, "Kiasi (TZS)").fill("5000");
     await expectAmountRefused(transfer, "Hamisha fedha", "5,000", "Benki ina TZS 0 tu; TZS 5,000 haziwezi kutoka humo.");
     await shot(page, "refused-3-transfer");
-    await transfer.getByRole("button", { name: "Ghairi" }).click();
+    await discard(transfer);
 
     await openPage(page, "Mfuko wa Jamii");
     const payout = await openDialog(page, "Toa msaada", "Toa msaada wa Jamii");
@@ -140,7 +147,7 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await field(payout, "Kiasi (TZS)").fill("30000");
     await expectAmountRefused(payout, "Hifadhi msaada", "30,000", "Mfuko wa Jamii una TZS 27,000 tu; TZS 30,000 haziwezi kutoka humo.");
     await shot(page, "refused-4-jamii-payout");
-    await payout.getByRole("button", { name: "Ghairi" }).click();
+    await discard(payout);
     // Nothing of it was stored.
     expect([await records(page, "loans"), await records(page, "expenses"), await records(page, "jamii_payouts")].map((rows) => rows.length)).toEqual([1, 1, 0]);
   });
@@ -165,7 +172,7 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await expectNotice(page, "Mgao umeidhinishwa; sasa unaweza kulipwa.");
     await page.getByRole("button", { name: "Lipa mgao" }).click();
     const pay = page.getByRole("dialog", { name: "Lipa mgao" });
-    await pay.getByLabel("Akaunti inayotoa fedha").selectOption({ label: /Benki/ });
+    await choose(pay, "Akaunti inayotoa fedha", /^Benki/);
     await expect(pay.getByRole("alert")).toContainText("Benki ina TZS 0 tu; TZS 84,000 haziwezi kutoka humo.");
     await expect(pay.getByRole("button", { name: "Lipa mgao" })).toBeDisabled();
     await shot(page, "refused-5-shareout-payment");

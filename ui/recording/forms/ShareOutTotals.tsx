@@ -26,13 +26,20 @@ export function cashVerdict(figures: ShareOutFigures): string {
     : "Malipo ya mgao ni sawa na fedha zote za mfuko wa mikopo; mfuko utabaki na TZS 0. Fedha za Jamii haziguswi.";
 }
 
+/** An amount below 0 with a real minus sign before "TZS", as the totals row shows it. */
+function signed(text: string, amount: number): string {
+  return amount < 0 ? `\u2212${text}` : text;
+}
+
 /** Where the surplus comes from: money received, and what the deductions recover less debts that cannot be. */
 function surplusSources(figures: ShareOutFigures): string {
   const fromDebts =
     figures.fromDebts < 0
       ? `madeni yasiyoweza kukatwa yanapunguza ${formatMoney(-figures.fromDebts)}`
       : `riba na faini zinazokatwa kwenye mgao zinaongeza ${formatMoney(figures.fromDebts)}`;
-  return `Faida iliyopokelewa (riba, faini na mapato, ukiondoa matumizi) ni ${formatMoney(figures.received)}; ${fromDebts}. Thamani kwa hisa ${formatPerShare(figures.valuePerShare)}.`;
+  const received = signed(formatMoney(Math.abs(figures.received)), figures.received);
+  const perShare = signed(formatPerShare(Math.abs(figures.valuePerShare)), figures.valuePerShare);
+  return `Faida iliyopokelewa (riba, faini na mapato, ukiondoa matumizi) ni ${received}; ${fromDebts}. Thamani kwa hisa ${perShare}.`;
 }
 
 /** How a loss is borne: each share is worth less than its price by the loss per share. */
@@ -64,7 +71,7 @@ export function ShareOutTotals({ figures, sharePrice }: { figures: ShareOutFigur
           <tr>
             <td>{formatMoney(figures.capital)}</td>
             <td className={figures.surplus < 0 ? "amount-out" : undefined}>
-              {figures.surplus < 0 ? `\u2212${formatMoney(-figures.surplus)}` : formatMoney(figures.surplus)}
+              {signed(formatMoney(Math.abs(figures.surplus)), figures.surplus)}
             </td>
             <td>{formatMoney(figures.deductions)}</td>
             <td>
