@@ -4,7 +4,7 @@
 // below zero is refused, never merely warned of, since a balance below zero means money of the
 // other fund (or money that is not there) was spent. The one rule every payment of money out uses.
 import { formatMoney } from "./format";
-import type { CashAccountRow, LedgerView } from "./types";
+import type { CashAccountRow, LedgerTotals } from "./types";
 
 export type Fund = "loan" | "jamii";
 
@@ -15,7 +15,9 @@ export interface Withdrawal {
   amount: number;
 }
 
-export type FundView = Pick<LedgerView, "totals" | "cashAccounts">;
+type FundTotals = { totals: Pick<LedgerTotals, "loanFund" | "jamiiBalance"> };
+
+export type FundView = FundTotals & { cashAccounts: readonly Pick<CashAccountRow, "id" | "name" | "balance">[] };
 
 const FUND_NAMES: Readonly<Record<Fund, string>> = { loan: "Mfuko wa mikopo", jamii: "Mfuko wa Jamii" };
 
@@ -24,12 +26,12 @@ export function fundName(fund: Fund): string {
 }
 
 /** What the fund holds now. */
-export function fundBalance(view: Pick<LedgerView, "totals">, fund: Fund): number {
+export function fundBalance(view: FundTotals, fund: Fund): number {
   return fund === "loan" ? view.totals.loanFund : view.totals.jamiiBalance;
 }
 
 /** "Mfuko wa mikopo una TZS 124,000 tu; TZS 200,000 haziwezi kutoka humo." and why Jamii money cannot help. */
-export function fundShortText(view: Pick<LedgerView, "totals">, fund: Fund, amount: number): string {
+export function fundShortText(view: FundTotals, fund: Fund, amount: number): string {
   const holds = Math.max(0, fundBalance(view, fund));
   const base = `${fundName(fund)} una ${formatMoney(holds)} tu; ${formatMoney(amount)} haziwezi kutoka humo.`;
   const jamii = view.totals.jamiiBalance;

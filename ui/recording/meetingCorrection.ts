@@ -21,7 +21,10 @@ export function finePaidText(fineReference: string): string {
   return `Faini ${fineReference} ya mkutano huu imelipwa; batilisha malipo yake kwanza.`;
 }
 
-type MeetingView = Pick<LedgerView, "meetingAttendance" | "fines" | "repayments" | "cashTransactions" | "jamiiRepayments">;
+type MeetingView = Pick<
+  LedgerView,
+  "meetingAttendance" | "fines" | "repayments" | "cashTransactions" | "jamiiRepayments" | "cashbookEntries" | "totals" | "cashAccounts"
+>;
 type Meeting = Pick<MeetingRow, "id" | "reference" | "status">;
 
 /**
