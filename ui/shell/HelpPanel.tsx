@@ -20,7 +20,7 @@ const MONEY_TOPICS: { title: string; text: string }[] = [
   {
     title: "Riba ya mkopo",
     text:
-      "Riba ni ya kiwango cha moja kwa moja: huhesabiwa mara moja juu ya kiasi chote kilichokopwa, si juu ya salio linalopungua. " +
+      "Riba ni bapa (flat): huhesabiwa mara moja juu ya kiasi chote kilichokopwa, si juu ya salio linalopungua. " +
       `Mkopo wa ${formatMoney(EXAMPLE_PRINCIPAL)} kwa riba ya ${EXAMPLE_RATE}% hurejeshwa ${formatMoney(EXAMPLE_PRINCIPAL + flatInterest(EXAMPLE_PRINCIPAL, EXAMPLE_RATE))} kwa jumla. ` +
       "Kila rejesho hulipa riba kwanza, kisha mtaji.",
   },
