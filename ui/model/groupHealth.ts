@@ -1,6 +1,7 @@
 // The few figures savings-group programmes judge a group by, for one cycle. Ratios are fractions
 // (0.25 for a quarter); a ratio whose base is 0 is null, since it says nothing yet.
-import { DEPARTED_MEMBER_LABEL } from "./members";
+import { attendanceRate } from "./attendance";
+import { averageSavingsPerActiveMember, DEPARTED_MEMBER_LABEL } from "./members";
 import { isLoanOwed } from "./loans";
 import { inCycle } from "./runningFigures";
 import { cycleProfit } from "./shareOut";
@@ -18,7 +19,7 @@ export interface GroupHealth {
   portfolioAtRisk: number | null;
   /** Outstanding balance over the capital collected. */
   loanFundUse: number | null;
-  /** Capital collected per active member; 0 when nobody is active. */
+  /** Shares and savings of the active members per active member; 0 when nobody is active. */
   averageSavings: number;
   /** Members whose status says they have left the group. */
   membersLeft: number;
@@ -32,17 +33,6 @@ function ratio(part: number, whole: number): number | null {
 function daysBefore(iso: string, days: number): string {
   const [year, month, day] = iso.split("-").map(Number);
   return new Date(Date.UTC(year, month - 1, day - days)).toISOString().slice(0, 10);
-}
-
-function attendanceRate(view: LedgerView, cycleId: string): number | null {
-  let attended = 0;
-  let marks = 0;
-  for (const meeting of view.meetings) {
-    if (!inCycle(meeting, cycleId)) continue;
-    attended += meeting.present + meeting.late;
-    marks += meeting.present + meeting.late + meeting.absent;
-  }
-  return ratio(attended, marks);
 }
 
 /**
@@ -65,13 +55,12 @@ function loanPortfolio(view: LedgerView, today: string): { outstanding: number; 
 export function groupHealth(view: LedgerView, cycleId: string, today: string): GroupHealth {
   const { capital, profit: surplus } = cycleProfit(view, cycleId);
   const { outstanding, atRisk } = loanPortfolio(view, today);
-  const active = view.totals.activeMembers;
   return {
-    attendanceRate: attendanceRate(view, cycleId),
+    attendanceRate: attendanceRate(view.meetings.filter((meeting) => inCycle(meeting, cycleId))),
     returnOnSavings: ratio(surplus, capital),
     portfolioAtRisk: ratio(atRisk, outstanding),
     loanFundUse: ratio(outstanding, capital),
-    averageSavings: active > 0 ? capital / active : 0,
+    averageSavings: averageSavingsPerActiveMember(view.members),
     membersLeft: view.members.filter((member) => member.status === DEPARTED_MEMBER_LABEL).length,
   };
 }

@@ -148,6 +148,7 @@ function ledgerTotals(input: TotalsInput): LedgerTotals {
     shares: sumValues(shareTotals.values()),
     outstandingLoans: sumValues(outstandingLoans.values()),
     repayments: liveSumOf(own.repayments, "amount"),
+    interestReceived: liveSumOf(own.repayments, "interest_amount"),
     finesDue: fineBalances,
     cashPosition,
     loanFund,

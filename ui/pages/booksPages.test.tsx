@@ -6,7 +6,9 @@ import { CYCLE_ID, members, snapshotWith, TODAY } from "../model/testing/snapsho
 import { CashBookPage } from "./CashBookPage";
 import { DashboardPage } from "./DashboardPage";
 import { ShareOutPage } from "./ledger/ShareOutPage";
+import { SharesPage } from "./ledger/SharesPage";
 import { MeetingsPage } from "./MeetingsPage";
+import { MembersPage } from "./MembersPage";
 
 afterEach(cleanup);
 
@@ -124,6 +126,41 @@ describe("a meeting's attendance", () => {
       ["Juma", "Ruhusa", "—", "—", "—", "TZS 0"],
       ["Neema", "Hayupo", "—", "—", "—", "TZS 0"],
     ]);
+  });
+});
+
+describe("the meeting list", () => {
+  it("lists the newest meeting first; of one day, the correction before the meeting it replaced", () => {
+    const meeting = (id: string, date: string, status = "posted") => ({ id, cycle_id: CYCLE_ID, reference: id, meeting_date: date, status });
+    const data = buildLedgerView(
+      snapshotWith({ meetings: [meeting("MKT-1", "2026-11-30"), meeting("MKT-2", "2026-12-07", "reversed"), meeting("MKT-4", "2026-12-14"), meeting("MKT-3", "2026-12-07")] }),
+      TODAY,
+    );
+    render(<MeetingsPage data={data} />);
+    const table = screen.getByRole("table", { name: "Mikutano ya kikundi" });
+    expect(Array.from(table.querySelectorAll("tbody tr"), (row) => row.children[0].textContent)).toEqual(["MKT-4", "MKT-3", "MKT-2", "MKT-1"]);
+  });
+});
+
+describe("the savings average with a member who left", () => {
+  // Two active members with 30,000 and 10,000; the one who left had saved 18,000.
+  const data = buildLedgerView(
+    snapshotWith({
+      members: [...members("Asha", "Juma"), { id: "m3", full_name: "Neema", status: "left" }],
+      share_transactions: [shares("s1", "m1", 3), shares("s2", "m2", 1), { ...shares("s3", "m3", 0), kind: "savings", amount: 18000 }],
+    }),
+    TODAY,
+  );
+  const props = { activeView: "muhtasari" as const, data, members: data.members, query: "", setQuery: vi.fn(), changeView: vi.fn(), notify: vi.fn(), openStatement: vi.fn() };
+  const cardValue = (label: string) => screen.getByText(label).closest(".metric-card")!.querySelector(".metric-value")!.textContent;
+
+  it.each([
+    ["the dashboard", () => render(<DashboardPage {...props} />), "Akiba kwa mwanachama"],
+    ["the members page", () => render(<MembersPage {...props} activeView="wanachama" />), "Wastani wa akiba"],
+    ["the shares page", () => render(<SharesPage data={data} notify={vi.fn()} />), "Wastani"],
+  ])("on %s is the active members' money over the active members", (_, show, label) => {
+    show();
+    expect(cardValue(label)).toBe("TZS 20,000");
   });
 });
 

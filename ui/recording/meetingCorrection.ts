@@ -8,6 +8,7 @@ import {
   reversalBlock,
   type CorrectionOutcome,
 } from "../model/corrections";
+import { meetingFineReason } from "../model/fines";
 import { SESSION_ENDED_TEXT } from "../model/ledgerClient";
 import { isReversed } from "../model/reading";
 import type { FineRow, LedgerView, MeetingRow } from "../model/types";
@@ -32,7 +33,7 @@ type Meeting = Pick<MeetingRow, "id" | "reference" | "status">;
  * {reference}") for a member of that meeting.
  */
 export function meetingFines(view: Pick<LedgerView, "meetingAttendance" | "fines">, meeting: Meeting): FineRow[] {
-  const reason = `Mkutano ${meeting.reference}`;
+  const reason = meetingFineReason(meeting.reference);
   const attendees = new Set(view.meetingAttendance.filter((row) => row.meetingId === meeting.id).map((row) => row.memberId));
   return view.fines.filter((fine) => !isReversed(fine) && fine.reason === reason && attendees.has(fine.memberId));
 }

@@ -44,6 +44,21 @@ describe("LoansPage applications", () => {
   });
 });
 
+describe("LoansPage loans", () => {
+  it("shows a reversed loan with no balance, in its row and its dialog", () => {
+    const loan = { id: "l1", member_id: "m1", reference: "MKP-1", principal: 60000, interest_rate: 10, disbursed_on: "2026-07-01", due_on: "2026-12-31", status: "reversed" };
+    render(<LoansPage data={buildLedgerView(snapshotWith({ ...records, loans: [loan] }), TODAY)} notify={vi.fn()} />);
+    const table = screen.getByRole("table", { name: "Mikopo" });
+    const column = Array.from(table.querySelectorAll("th"), (heading) => heading.textContent).indexOf("Salio");
+    const row = within(table).getByRole("row", { name: /MKP-1/ });
+    expect(row.children[column].textContent).toBe("TZS 0");
+    expect(row.textContent).toContain("TZS 66,000");
+    fireEvent.click(row);
+    const dialog = screen.getByRole("dialog", { name: "MKP-1" });
+    expect(within(dialog).getByText("Salio baada ya marejesho", { selector: "dt" }).nextElementSibling!.textContent).toBe("TZS 0");
+  });
+});
+
 describe("paying a loan out", () => {
   // Another member's 300,000 is in the bank; the cash box is empty.
   const banked = { id: "s-bank", cycle_id: "cycle-1", member_id: "m2", kind: "shares", share_count: 30, amount: 300000, cash_account_id: "bank-1", status: "posted" };
