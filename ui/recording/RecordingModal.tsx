@@ -17,6 +17,7 @@ import { getDataClient } from "../foundation/dataClient";
 import { checkFields, isControl, showFieldRefusal, validityText } from "../foundation/fieldCheck";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { MemberFileReading } from "../import/readMemberFile";
+import { todayIso } from "../model/format";
 import { meetingOnDate, meetingOnDateQuestion } from "../model/meetings";
 import type { LedgerView } from "../model/types";
 import { DialogFrame, SavingLabel, trapTab } from "../pages/blocks/DialogFrame";
@@ -228,7 +229,7 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
     if (meetingMode && !confirming) {
       // Nothing is written before the totals are confirmed.
       const values = readFormValues(event.currentTarget);
-      const checked = buildMeetingBatch(values, meeting.lines, data, "", meetingCorrection);
+      const checked = buildMeetingBatch(values, meeting.lines, data, todayIso(now), meetingCorrection);
       if ("refusal" in checked) return showProblem(checked);
       return setConfirming({
         values,

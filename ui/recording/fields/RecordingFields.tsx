@@ -5,7 +5,7 @@ import { AmountInput, type AmountInputProps } from "../../foundation/AmountInput
 import { Field } from "../../foundation/Field";
 import { RequiredLegend } from "../../foundation/FieldMessage";
 import { defaultAccountId } from "../../model/cashAccounts";
-import { cycleDateRefusal } from "../../model/cycleDates";
+import { entryDateRefusal } from "../../model/cycleDates";
 import { todayIso } from "../../model/format";
 import type { CashAccountRow, CycleInfo, MemberOption } from "../../model/types";
 import { useValidityRule } from "./useValidityRule";
@@ -79,7 +79,7 @@ export function CashAccountSelect({ accounts, defaultValue }: { accounts: readon
 interface EventDateFieldProps {
   label: string;
   name: string;
-  /** The current cycle: a date outside it is refused beside the field. */
+  /** The current cycle: a date outside it, or after today, is refused beside the field. */
   cycle?: CycleInfo | null;
   /** A date typed before (a kept draft); today otherwise. */
   defaultValue?: string;
@@ -87,7 +87,7 @@ interface EventDateFieldProps {
 
 /** The date of the recorded event, today by default. */
 export function EventDateField({ label, name, cycle = null, defaultValue }: EventDateFieldProps) {
-  const rule = useValidityRule<HTMLInputElement>((input) => cycleDateRefusal(cycle, input.value));
+  const rule = useValidityRule<HTMLInputElement>((input) => entryDateRefusal(input.value, { cycle, today: todayIso() }));
   return (
     <Field label={label}>
       <input ref={rule.ref} type="date" name={name} required defaultValue={defaultValue ?? todayIso()} onInput={rule.check} />

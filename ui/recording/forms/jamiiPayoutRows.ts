@@ -34,7 +34,7 @@ export function buildJamiiPayoutPlan(values: FormValues, view: LedgerView, conte
     return { refusal: JAMII_REASON_REFUSAL, field: "reason_id" };
   }
   const refused =
-    amountRefusal(values, { min: 1, max: payoutMaximum(view) }) ?? eventDateRefusal(values, "transaction_date", view, context);
+    amountRefusal(values, { min: 1, max: payoutMaximum(view) }) ?? eventDateRefusal(values, "transaction_date", view, context, { memberId });
   if (refused) return refused;
   return {
     table: "jamii_payouts",
