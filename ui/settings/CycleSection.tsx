@@ -3,7 +3,7 @@ import { useState } from "react";
 import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
 import { cycleSpanRefusal, type CycleSpanField } from "../model/cycleDates";
 import type { CycleInfo } from "../model/types";
-import { useValidityRule } from "../recording/fields/useValidityRule";
+import { useValidityRule } from "../foundation/useValidityRule";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
 import { Field } from "../foundation/Field";

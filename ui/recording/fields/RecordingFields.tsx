@@ -8,7 +8,7 @@ import { defaultAccountId } from "../../model/cashAccounts";
 import { entryDateRefusal } from "../../model/cycleDates";
 import { todayIso } from "../../model/format";
 import type { CashAccountRow, CycleInfo, MemberOption } from "../../model/types";
-import { useValidityRule } from "./useValidityRule";
+import { useValidityRule } from "../../foundation/useValidityRule";
 
 export { Field };
 
