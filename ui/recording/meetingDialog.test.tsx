@@ -290,7 +290,7 @@ describe("correcting a posted meeting", () => {
     expect(cell("Akiba ya Asha Mussa").value).toBe("5,000");
     expect(cell("Maelezo ya Asha Mussa").value).toBe("Alifika saa nane");
     expect(cell("Mahudhurio ya Juma Ali").value).toBe("absent");
-    expect((screen.getByLabelText("Tarehe ya mkutano") as HTMLInputElement).value).toBe("2026-07-04");
+    expect((screen.getByLabelText("Tarehe ya mkutano") as HTMLInputElement).value).toBe("04/07/2026");
   });
 
   it("asks for the reason beside its field and posts the replacement once given", async () => {

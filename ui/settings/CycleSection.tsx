@@ -3,7 +3,7 @@ import { useState } from "react";
 import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
 import { cycleSpanRefusal, type CycleSpanField } from "../model/cycleDates";
 import type { CycleInfo } from "../model/types";
-import { useValidityRule } from "../foundation/useValidityRule";
+import { DateInput } from "../foundation/DateInput";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
 import { Field } from "../foundation/Field";
@@ -30,28 +30,24 @@ function CycleSpanFields({ cycle, others }: { cycle: CycleInfo; others: readonly
     const refused = cycleSpanRefusal(span, others);
     return refused?.field === field ? refused.refusal : "";
   };
-  const startRule = useValidityRule<HTMLInputElement>(() => refusalAt("starts_on"));
-  const endRule = useValidityRule<HTMLInputElement>(() => refusalAt("ends_on"));
   return (
     <>
       <Field label="Tarehe ya kuanza">
-        <input
-          ref={startRule.ref}
+        <DateInput
           name="starts_on"
-          type="date"
           required
           value={span.startsOn}
-          onChange={(event) => setSpan({ ...span, startsOn: event.target.value })}
+          refusal={() => refusalAt("starts_on")}
+          onValueChange={(startsOn) => setSpan({ ...span, startsOn })}
         />
       </Field>
       <Field label="Tarehe ya mwisho">
-        <input
-          ref={endRule.ref}
+        <DateInput
           name="ends_on"
-          type="date"
           required
           value={span.endsOn}
-          onChange={(event) => setSpan({ ...span, endsOn: event.target.value })}
+          refusal={() => refusalAt("ends_on")}
+          onValueChange={(endsOn) => setSpan({ ...span, endsOn })}
         />
       </Field>
     </>
