@@ -183,6 +183,14 @@ void seal_database_file(const std::filesystem::path& file, std::string_view pref
   sync_path(file, prefix);
 }
 
+std::filesystem::path unused_path(const std::filesystem::path& wanted) {
+  std::filesystem::path path = wanted;
+  for (int counter = 2; std::filesystem::exists(path); ++counter) {
+    path = wanted.parent_path() / (wanted.stem().string() + "-" + std::to_string(counter) + wanted.extension().string());
+  }
+  return path;
+}
+
 void move_into_place(const std::filesystem::path& from, const std::filesystem::path& to, std::string_view prefix) {
   std::error_code error;
   std::filesystem::rename(from, to, error);

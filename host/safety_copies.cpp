@@ -150,11 +150,7 @@ std::string restore_copy_name(const std::filesystem::path& directory, Clock::tim
   const std::string stamp = host_timestamp(std::chrono::floor<std::chrono::seconds>(now));  // YYYY-MM-DDTHH:MM:SS+00:00
   const std::string base =
       "restore-" + stamp.substr(0, 10) + "-" + stamp.substr(11, 2) + stamp.substr(14, 2) + stamp.substr(17, 2);
-  std::string name = base + std::string(kExtension);
-  for (int counter = 2; std::filesystem::exists(directory / name); ++counter) {
-    name = base + "-" + std::to_string(counter) + std::string(kExtension);
-  }
-  return name;
+  return unused_path(directory / (base + std::string(kExtension))).filename().string();
 }
 
 std::filesystem::path prepared_dir(const Application& app, const std::string& workspace_id) {

@@ -180,6 +180,7 @@ const AUDIT_ACTION_LABELS: Readonly<Record<string, string>> = {
   "cash_account.created": "Akaunti ya fedha imeongezwa",
   "cash_account.updated": "Hali ya akaunti ya fedha imebadilishwa",
   "cash_transfer.created": "Fedha zimehamishwa kati ya akaunti",
+  "backup.restored": "Nakala ya kikundi imerejeshwa",
 };
 
 const AUDIT_ENTITY_LABELS: Readonly<Record<string, string>> = {

@@ -88,6 +88,7 @@ function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
     id: readText(rows[position].id),
     action: readText(rows[position].action),
     entityType: readText(rows[position].entity_type),
+    reason: readText(rows[position].reason),
     createdAt,
   }));
 }

@@ -1,5 +1,6 @@
 import { describe, expect, expectTypeOf, it } from "vitest";
 import type { DataClient } from "../foundation/dataClient";
+import { beforeJoiningText, futureDateText } from "./cycleDates";
 import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { buildLedgerView } from "./ledgerView";
 import {
@@ -241,6 +242,8 @@ describe("disbursing a loan", () => {
     { name: "a day that does not exist", choice: { disbursedOn: "2026-02-30", cashAccountId: "cash-1" }, refusal: DISBURSE_DATE_REFUSED, field: "disbursed_on" },
     { name: "an account the group does not have", choice: { disbursedOn: TODAY, cashAccountId: "gone" }, refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" },
     { name: "no account while the group has one", choice: { disbursedOn: TODAY, cashAccountId: null }, refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" },
+    { name: "a day after today", choice: { disbursedOn: "2026-02-01", cashAccountId: "cash-1" }, refusal: futureDateText(TODAY), field: "disbursed_on" },
+    { name: "a day before the cycle", choice: { disbursedOn: "2025-12-31", cashAccountId: "cash-1" }, refusal: "Tarehe isiwe kabla ya mzunguko kuanza (01 Jan 2026).", field: "disbursed_on" },
   ])("keeps the dialog open and writes nothing for $name", async ({ choice, refusal, field }) => {
     const view = viewWith();
     const client = fakeClient();
@@ -249,6 +252,13 @@ describe("disbursing a loan", () => {
   });
 
   // Checked by the type checker: the shared client can be handed to the model's actions.  // Checked by the type checker: the shared client can be handed to the model's actions.
+  it("refuses a day before the borrower joined", async () => {
+    const joined = members("Asha Mussa").map((member) => ({ ...member, joined_on: "2026-01-20" }));
+    const view = viewWith({ members: joined });
+    const outcome = await disburseLoan(view.loanApplications[0], view, fakeClient(), NOW, undefined, { disbursedOn: "2026-01-19", cashAccountId: "cash-1" });
+    expect(outcome).toEqual({ close: false, changed: false, message: beforeJoiningText("2026-01-20"), field: "disbursed_on" });
+  });
+
   it("accepts the shared data client", () => {
     expectTypeOf<DataClient>().toExtend<LedgerClient>();
   });

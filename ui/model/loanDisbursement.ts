@@ -2,6 +2,7 @@
 // the loan at flat interest with its due dates, the application marked approved, the committee's
 // decision and an audit event. Either all of it is stored or none.
 import { defaultAccountId } from "./cashAccounts";
+import { entryDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { awaitsDisbursement, isPaidOut } from "./loans";
@@ -21,7 +22,7 @@ const DECISION_COMMENT = "Ombi limeidhinishwa na mkopo umetolewa kupitia dashibo
 
 const DISBURSING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer", "loan_committee"]);
 
-type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts" | "totals">;
+type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts" | "totals" | "cycle" | "members">;
 
 export interface LoanTerms {
   principal: number;
@@ -145,11 +146,22 @@ export function disbursementFundRefusal(
   return withdrawalRefusal(view, { fund: "loan", accountId: cashAccountId, amount: application.amount });
 }
 
-/** The confirmed date must be a real date, and the account one of the group's active accounts. */
-function choiceRefusal(view: DisbursementView, choice: DisbursementChoice): DisbursementRefusal | null {
+/**
+ * The confirmed date must be a real date, within the cycle, not after today and not before the
+ * borrower joined; the account one of the group's active accounts.
+ */
+function choiceRefusal(
+  application: LoanApplicationRow,
+  view: DisbursementView,
+  choice: DisbursementChoice,
+  now: Date,
+): DisbursementRefusal | null {
   if (choice.disbursedOn.length !== 10 || formatDate(choice.disbursedOn) === "—") {
     return { refusal: DISBURSE_DATE_REFUSED, close: false, field: "disbursed_on" };
   }
+  const joinedOn = view.members.find((member) => member.id === application.memberId)?.joinedOn;
+  const dateRefused = entryDateRefusal(choice.disbursedOn, { cycle: view.cycle, today: todayIso(now), joinedOn });
+  if (dateRefused) return { refusal: dateRefused, close: false, field: "disbursed_on" };
   const known = view.cashAccounts.some((account) => account.id === choice.cashAccountId);
   if (known || (choice.cashAccountId === null && view.cashAccounts.length === 0)) return null;
   return { refusal: DISBURSE_ACCOUNT_REFUSED, close: false, field: "cash_account_id" };
@@ -193,7 +205,7 @@ export function buildDisbursementPlan(
   if (isPaidOut(application, view.loans)) return { refusal: ALREADY_DISBURSED, close: true };
   const userId = view.user?.id;
   if (!userId) return { refusal: SESSION_ENDED_TEXT, close: false };
-  const refused = choiceRefusal(view, choice);
+  const refused = choiceRefusal(application, view, choice, now);
   if (refused) return refused;
   const fundRefused = disbursementFundRefusal(application, view, choice.cashAccountId);
   if (fundRefused) return { refusal: fundRefused, close: false };

@@ -15,7 +15,7 @@ import {
 } from "./transfers";
 import type { LedgerView } from "./types";
 
-const context = { organizationId: ORG_ID, cycleId: CYCLE_ID, userId: "user-1", reference: (prefix: string) => `${prefix}-1234567842` };
+const context = { organizationId: ORG_ID, cycleId: CYCLE_ID, userId: "user-1", today: "2027-02-01", reference: (prefix: string) => `${prefix}-1234567842` };
 
 const posted = (id: string, date: string, extra: object) => ({ id, cycle_id: CYCLE_ID, status: "posted", created_at: `${date}T08:00:00Z`, ...extra });
 

@@ -451,6 +451,8 @@ export interface AuditEventRow {
   id: string;
   action: string;
   entityType: string;
+  /** What the event wrote about itself (which file a restore came from); may be empty. */
+  reason: string;
   createdAt: string;
 }
 

@@ -3,6 +3,7 @@
 import { Loader2, TriangleAlert, X } from "lucide-react";
 import { useId, useState, type FormEvent, type MouseEvent } from "react";
 import { createPortal } from "react-dom";
+import { DateInput } from "../../foundation/DateInput";
 import { formatDate, formatMoney, formatPercent, todayIso } from "../../model/format";
 import {
   defaultDisbursementChoice,
@@ -83,14 +84,13 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
             <div className="form-grid">
               <div className="field">
                 <label htmlFor={dateId}>Tarehe ya kutolewa</label>
-                <input
+                <DateInput
                   id={dateId}
-                  type="date"
                   name="disbursed_on"
                   value={choice.disbursedOn}
                   aria-invalid={dateMessage ? true : undefined}
                   aria-describedby={dateMessage ? `${dateId}-message` : undefined}
-                  onChange={(event) => setChoice({ ...choice, disbursedOn: event.target.value })}
+                  onValueChange={(disbursedOn) => setChoice({ ...choice, disbursedOn })}
                 />
                 {dateMessage ? <FieldMessage id={`${dateId}-message`} text={dateMessage} /> : null}
               </div>

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { dayFirstText } from "../../foundation/dayFirstDate";
 import { DESKTOP_REFRESH_EVENT } from "../../foundation/desktopRouter";
 import { todayIso } from "../../model/format";
 import { buildLedgerView } from "../../model/ledgerView";
@@ -102,7 +103,7 @@ describe("paying a loan out", () => {
   it("opens a confirmation with the day, the account and the loan's figures, refuses an account short of it, and writes nothing on Ghairi", async () => {
     hostAnswering(null);
     const dialog = await openConfirmation();
-    expect((screen.getByLabelText("Tarehe ya kutolewa") as HTMLInputElement).value).toBe(todayIso());
+    expect((screen.getByLabelText("Tarehe ya kutolewa") as HTMLInputElement).value).toBe(dayFirstText(todayIso()));
     expect((screen.getByLabelText("Akaunti inayotoa fedha") as HTMLSelectElement).value).toBe("cash-1");
     fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: "2026-01-31" } });
     expect(Array.from(dialog.querySelectorAll(".dialog-figures div"), (item) => item.textContent)).toEqual([

@@ -29,7 +29,8 @@ export function buildJamiiPayoutPlan(values: FormValues, view: LedgerView, conte
   if (!activePayoutReasons(view).some((reason) => reason.id === trimmedText(values, "reason_id"))) {
     return { refusal: JAMII_REASON_REFUSAL, field: "reason_id" };
   }
-  const refused = amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context);
+  const refused =
+    amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context, { memberId });
   if (refused) return refused;
   // Paid from the Jamii fund alone and from the account named, neither of which may go below zero.
   const short = withdrawalRefusal(view, { fund: "jamii", accountId: cashAccountId(values), amount: numberValue(values, "amount") });
