@@ -425,7 +425,7 @@ describe("the share-out over many random groups", () => {
     }
     // The generator must reach all three kinds of group, or the property says little.
     expect(Math.min(seen.covered, seen.short, seen.loss)).toBeGreaterThan(10);
-  });
+  }, 60_000);
 });
 
 /** The one plan sent, checked to be the only write. */

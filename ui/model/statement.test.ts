@@ -237,7 +237,7 @@ describe("a statement over another cycle, or over every cycle", () => {
 });
 
 describe("statements after a share-out is paid and the cycle closed", () => {
-  // Neema's gross covered 54,111 of her 110,000 loan: 50,889 and her 2,000 fine stay owed into the next
+  // Neema's gross covered 47,500 of her 105,000 owed on the loan: 57,500 and her 2,000 fine stay owed into the next
   // cycle, where she repays 10,000 and buys shares. The Jamii money is shared out at the closing.
   let rows = cycleEndRows();
   rows = { ...rows, cycles: rows.cycles.map((cycle) => ({ ...cycle, jamii_end_treatment: "share_equally" })) };
@@ -261,8 +261,8 @@ describe("statements after a share-out is paid and the cycle closed", () => {
 
   it("opens the new cycle on what stayed owed, and closes on the pages' figures", () => {
     const neema = statementIn(closedHistory, "m3", newCycle);
-    expect(neema.sections[0].opening).toEqual({ sharesAndSavings: 0, loanBalance: 50889, finesOwed: 2000 });
-    expect(neema.closing).toEqual({ sharesAndSavings: 20000, loanBalance: 40889, finesOwed: 2000 });
+    expect(neema.sections[0].opening).toEqual({ sharesAndSavings: 0, loanBalance: 57500, finesOwed: 2000 });
+    expect(neema.closing).toEqual({ sharesAndSavings: 20000, loanBalance: 47500, finesOwed: 2000 });
     for (const cycle of [newCycle, null]) {
       for (const of of allMemberStatements(closedHistory, cycle)) expectPageFigures(of, newView);
     }
