@@ -2,7 +2,8 @@
 ; rights, with a Start-menu entry and an uninstaller listed among the installed programs.
 ; The groups' files and backups (LocalAppData\FERNO) are the users' and are never removed.
 ; makensis -DVERSION=x.y.z -DPROGRAM=path\to\ferno.exe -DICON=path\to\icon.ico -DOUTFILE=setup.exe ferno.nsi
-Unicode true
+; A 64-bit setup program for a 64-bit program (and for Wine without 32-bit support).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

@@ -8,10 +8,11 @@ set -euo pipefail
 setup="$(realpath "$1")"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 export WINEDEBUG=-all
 WINEPREFIX="$(mktemp -d)"
 export WINEPREFIX
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 
 checks=0
 failures=0
@@ -34,7 +35,7 @@ PY
 uninstall_entry() { grep -A12 -F '[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\FERNO]' "$WINEPREFIX/user.reg"; }
 
 "$wine" wineboot --init >/dev/null 2>&1
-wineserver -w
+"$wineserver" -w
 user_home="$WINEPREFIX/drive_c/users/$(id -un)"
 local_data="$user_home/AppData/Local"
 program_dir="$local_data/Programs/FERNO"
@@ -42,7 +43,7 @@ shortcut="$user_home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/FERNO
 
 echo "Silent install of $(basename "$setup")"
 "$wine" "$setup" /S
-wineserver -w
+"$wineserver" -w
 check "ferno.exe installed for the user" test -f "$program_dir/ferno.exe"
 check "ferno.exe carries the FERNO icon" has_icon_of "$here/assets/icons/icon.ico" "$program_dir/ferno.exe"
 check "Start-menu entry FERNO" test -f "$shortcut"
@@ -57,7 +58,7 @@ printf 'SQLite format 3\0' >"$user_home/Documents/FERNO-Umoja.ferno"
 
 echo "Silent uninstall"
 "$wine" "C:\\users\\$(id -un)\\AppData\\Local\\Programs\\FERNO\\uninstall.exe" /S
-wineserver -w
+"$wineserver" -w
 check "ferno.exe removed" test ! -e "$program_dir/ferno.exe"
 check "program folder removed" test ! -e "$program_dir"
 check "Start-menu entry removed" test ! -e "$shortcut"
