@@ -45,6 +45,7 @@ echo "Silent install of $(basename "$setup")"
 "$wine" "$setup" /S
 "$wineserver" -w
 check "ferno.exe installed for the user" test -f "$program_dir/ferno.exe"
+check "ferno.exe is a window program (no console)" bash -c "x86_64-w64-mingw32-objdump -p '$program_dir/ferno.exe' | grep -q 'Subsystem.*(Windows GUI)'"
 check "ferno.exe carries the FERNO icon" has_icon_of "$here/assets/icons/icon.ico" "$program_dir/ferno.exe"
 check "Start-menu entry FERNO" test -f "$shortcut"
 check "the entry starts ferno.exe" grep -qa "ferno.exe" "$shortcut"
