@@ -78,7 +78,9 @@ async function stop(server: ChildProcess): Promise<void> {
 }
 
 export const test = base.extend<Fixtures>({
-  ferno: async ({}, use) => {
+  ferno: async ({}, use, testInfo) => {
+    // Every command crosses Wine's layer; the same steps take a few times longer there.
+    if (wineLoader) testInfo.setTimeout(testInfo.timeout * 3);
     const dataDir = await mkdtemp(path.join(tmpdir(), "ferno-e2e-"));
     const server = startServer(dataDir);
     try {
