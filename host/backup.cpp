@@ -10,6 +10,7 @@
 #include "host/file_dialogs.h"
 #include "host/group_file.h"
 #include "host/host_ids.h"
+#include "host/platform/utf8_path.h"
 #include "host/registry.h"
 #include "host/safety_copies.h"
 #include "host/session.h"
@@ -45,7 +46,7 @@ FileDialogs& dialogs(const Application& app) {
 
 Json cancelled() { return Json{{"status", "cancelled"}}; }
 
-std::string shown_file_name(const std::filesystem::path& file) { return valid_utf8(file.filename().string()); }
+std::string shown_file_name(const std::filesystem::path& file) { return valid_utf8(utf8_of(file.filename())); }
 
 // The group's name as a part of a file name: without path separators and characters that
 // other systems refuse in file names.
@@ -198,7 +199,7 @@ void release_log(const std::filesystem::path& file) {
     Connection database = Connection::open(file);
     database.execute("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;");
   });
-  if (std::filesystem::exists(file.string() + "-wal")) {
+  if (std::filesystem::exists(std::filesystem::path(file) += "-wal")) {
     throw CommandError(std::string(kRestoreFailure) + "data ya kikundi bado inatumiwa na programu nyingine.");
   }
 }
