@@ -158,6 +158,7 @@ test("Enter moves down the share column and posts nothing; Escape with changes a
   await expect(dialog.getByRole("group", { name: "Thibitisha kabla ya kuweka" })).toHaveCount(0);
   expect(await records(page, "meetings")).toEqual([]);
 
+  await shares(dialog, "Chiku 3").focus();
   await page.keyboard.press("Escape");
   const question = dialog.getByRole("alertdialog", { name: "Ondoa mabadiliko?" });
   await expect(question).toBeVisible();
@@ -168,7 +169,7 @@ test("Enter moves down the share column and posts nothing; Escape with changes a
   await expect(question).toHaveCount(0);
   await expect(shares(dialog, "Baraka 2")).toHaveValue("3");
   // Writing goes on where it stopped: the field left has the focus, so Ctrl+Enter saves again.
-  await expect(dialog.getByLabel("Mahali pa mkutano")).toBeFocused();
+  await expect(shares(dialog, "Chiku 3")).toBeFocused();
   await page.keyboard.press("Control+Enter");
   await expect(dialog.getByRole("group", { name: "Thibitisha kabla ya kuweka" })).toBeVisible();
   await dialog.getByRole("button", { name: "Rudi kwenye jedwali", exact: true }).click();
