@@ -3,7 +3,7 @@
 // leaves the Jamii money alone, the cycle is closed, and the fine she could not cover is paid in
 // the next cycle, whose check then shows no shortfall. Screenshots go to test-results/screenshots.
 import type { Locator, Page } from "@playwright/test";
-import { expect, invoke, test } from "./fixtures";
+import { expect, insertRows, invoke, storedRows, test } from "./fixtures";
 import { openGroupMadeByHost } from "./foundationHelpers";
 import { choose, expectNotice, field, fundFigure, openDialog, openPage } from "./treasurerSteps";
 
@@ -11,16 +11,6 @@ const SHOTS = "test-results/screenshots/funds-and-share-out";
 const LOAN_FUND_SHORT = (amount: string) =>
   `Mfuko wa mikopo una TZS 84,000 tu; TZS ${amount} haziwezi kutoka humo. Fedha za Jamii (TZS 27,000) si za mikopo, matumizi wala mgao.`;
 
-type Row = Record<string, unknown>;
-
-async function records(page: Page, table: string): Promise<Row[]> {
-  const snapshot = await invoke<{ records: Record<string, Row[]> }>(page, "desktop_snapshot");
-  return snapshot.records[table] ?? [];
-}
-
-async function insert(page: Page, table: string, rows: Row[]): Promise<void> {
-  await invoke(page, "desktop_mutate", { request: { table, action: "insert", payload: rows, filters: [], select: false, single: false } });
-}
 
 /** The ISO date some days before today (UTC, as the books count days). */
 const daysAgo = (days: number) => new Date(Date.now() - days * 86_400_000).toISOString().slice(0, 10);
@@ -34,9 +24,9 @@ const refresh = (page: Page) => page.evaluate(() => window.dispatchEvent(new Eve
  * and the Jamii fund 27,000.
  */
 async function seed(page: Page): Promise<{ opened: string }> {
-  const [org] = await records(page, "organizations");
-  const [cycle] = await records(page, "cycles");
-  const [account] = await records(page, "cash_accounts");
+  const [org] = await storedRows(page, "organizations");
+  const [cycle] = await storedRows(page, "cycles");
+  const [account] = await storedRows(page, "cash_accounts");
   // The cycle began a month ago, so that it can close before today and the next one's entries
   // are not in the future.
   const opened = daysAgo(30);
@@ -44,32 +34,32 @@ async function seed(page: Page): Promise<{ opened: string }> {
     request: { table: "cycles", action: "update", payload: { starts_on: opened }, filters: [{ column: "id", operator: "eq", value: cycle.id }], select: false, single: false },
   });
   const money = { organization_id: org.id, cycle_id: cycle.id, cash_account_id: account.id, status: "posted" };
-  await insert(page, "cash_accounts", [{ id: "bank-1", organization_id: org.id, name: "Benki", account_type: "bank", is_active: true }]);
-  await insert(page, "members", [
+  await insertRows(page, "cash_accounts", [{ id: "bank-1", organization_id: org.id, name: "Benki", account_type: "bank", is_active: true }]);
+  await insertRows(page, "members", [
     { id: "m1", organization_id: org.id, member_no: "M-001", full_name: "Asha Juma", status: "active", joined_on: opened },
     { id: "m2", organization_id: org.id, member_no: "M-002", full_name: "Juma Said", status: "active", joined_on: opened },
     { id: "m3", organization_id: org.id, member_no: "M-003", full_name: "Neema Mollel", status: "active", joined_on: opened },
   ]);
   const counts: [string, number][] = [["m1", 5], ["m2", 5], ["m3", 3]];
-  await insert(
+  await insertRows(
     page,
     "share_transactions",
     counts.map(([member, count], index) => ({ ...money, id: `s${index}`, reference: `HSA-${index}`, member_id: member, kind: "shares", share_count: count, share_price: 10000, amount: count * 10000, transaction_date: opened })),
   );
-  await insert(
+  await insertRows(
     page,
     "jamii_contributions",
     counts.map(([member], index) => ({ ...money, id: `j${index}`, reference: `JAM-${index}`, member_id: member, amount: 9000, contribution_date: opened })),
   );
-  await insert(page, "loans", [
+  await insertRows(page, "loans", [
     { ...money, id: "l1", reference: "MKP-1", member_id: "m3", principal: 40000, interest_rate: 10, interest_amount: 4000, total_due: 44000, disbursed_on: opened, due_on: "2099-12-31", status: "active" },
   ]);
-  await insert(page, "fines", [
+  await insertRows(page, "fines", [
     { organization_id: org.id, cycle_id: cycle.id, id: "f1", reference: "FNI-1", member_id: "m3", fine_type: "Kuchelewa", amount: 3000, payment_status: "unpaid" },
     { organization_id: org.id, cycle_id: cycle.id, id: "f2", reference: "FNI-2", member_id: "m2", fine_type: "Kuchelewa", amount: 2000, payment_status: "unpaid" },
   ]);
-  await insert(page, "expenses", [{ ...money, id: "e1", reference: "MTM-1", category: "Vifaa", amount: 6000, transaction_date: opened }]);
-  await insert(page, "loan_applications", [
+  await insertRows(page, "expenses", [{ ...money, id: "e1", reference: "MTM-1", category: "Vifaa", amount: 6000, transaction_date: opened }]);
+  await insertRows(page, "loan_applications", [
     { organization_id: org.id, cycle_id: cycle.id, id: "a1", reference: "OMB-1", member_id: "m1", requested_principal: 100000, requested_interest_rate: 10, requested_months: 3, status: "pending" },
   ]);
   await refresh(page);
@@ -155,7 +145,7 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await shot(page, "refused-4-jamii-payout");
     await discard(payout);
     // Nothing of it was stored.
-    expect([await records(page, "loans"), await records(page, "expenses"), await records(page, "jamii_payouts")].map((rows) => rows.length)).toEqual([1, 1, 0]);
+    expect([await storedRows(page, "loans"), await storedRows(page, "expenses"), await storedRows(page, "jamii_payouts")].map((rows) => rows.length)).toEqual([1, 1, 0]);
   });
 
   await test.step("the check: Neema's debts exceed her gross; the payouts are exactly the loan fund", async () => {
@@ -202,14 +192,14 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await close.getByLabel("Jina la mzunguko mpya").fill("Mzunguko wa pili");
     await close.getByRole("button", { name: "Funga mzunguko" }).click();
     await expectNotice(page, 'umefungwa na "Mzunguko wa pili" umeanza.');
-    const next = (await records(page, "cycles")).find((row) => row.name === "Mzunguko wa pili")!;
+    const next = (await storedRows(page, "cycles")).find((row) => row.name === "Mzunguko wa pili")!;
     expect(next).toMatchObject({ opening_cash: 27000, opening_jamii_balance: 27000 });
     const day = String(next.starts_on);
 
     // Asha and Juma buy shares in the new cycle.
-    const [org] = await records(page, "organizations");
-    const [account] = await records(page, "cash_accounts");
-    await insert(
+    const [org] = await storedRows(page, "organizations");
+    const [account] = await storedRows(page, "cash_accounts");
+    await insertRows(
       page,
       "share_transactions",
       ["m1", "m2"].map((member, index) => ({ organization_id: org.id, cycle_id: next.id, cash_account_id: account.id, status: "posted", id: `n${index}`, reference: `HSA-N${index}`, member_id: member, kind: "shares", share_count: 5, share_price: 10000, amount: 50000, transaction_date: day })),
