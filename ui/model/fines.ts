@@ -1,6 +1,6 @@
 // Fines are never updated when paid: payments are income rows whose category names the fine's
 // reference. Newer payments also carry the fine's id, which decides alone: references may repeat.
-import { memberNameOf, type LedgerLookups } from "./lookups";
+import { memberRecordHeader, type LedgerLookups } from "./lookups";
 import { isReversed, readNumber, readText, sumAmountsBy, type Payload } from "./reading";
 import type { FineRow, LedgerView } from "./types";
 
@@ -89,9 +89,8 @@ export function owedFines(view: Pick<LedgerView, "fines">): FineRow[] {
  * capped at its own amount; a payment beyond the amount is not carried anywhere.
  */
 export function fineRow(row: Payload, payments: FinePayments, lookups: LedgerLookups): FineRow {
-  const id = readText(row.id);
-  const memberId = readText(row.member_id);
-  const reference = readText(row.reference);
+  const header = memberRecordHeader(row, lookups);
+  const { id, reference } = header;
   const waivedAmount = readNumber(row.waived_amount);
   const chargedAmount = readNumber(row.amount);
   const amount = Math.max(0, chargedAmount - waivedAmount);
@@ -99,11 +98,7 @@ export function fineRow(row: Payload, payments: FinePayments, lookups: LedgerLoo
   const paidAmount = Math.min(amount, paidSum);
   const balance = Math.max(0, amount - paidAmount);
   return {
-    id,
-    cycleId: readText(row.cycle_id),
-    reference,
-    memberId,
-    memberName: memberNameOf(lookups, memberId),
+    ...header,
     fineType: readText(row.fine_type),
     reason: readText(row.reason),
     chargedAmount,

@@ -120,31 +120,20 @@ const ORGANIZATION_STATUS_LABELS: Readonly<Record<string, string>> = {
   closed: "Imefungwa",
 };
 
-// Roles as the sidebar and the profile panel name the signed-in user.
-const ROLE_LABELS: Readonly<Record<string, string>> = {
-  admin: "Msimamizi wa kikundi",
-  chairperson: "Mwenyekiti",
-  secretary: "Katibu",
-  treasurer: "Mweka hazina",
-  loan_committee: "Kamati ya mikopo",
-  member: "Mwanachama",
-  auditor: "Mkaguzi",
-  welfare_committee: "Kamati ya maafa",
-  social_committee: "Kamati ya starehe",
-  platform_admin: "Msimamizi",
-  platform_support: "Msaada wa mfumo",
-};
-
-// Roles as the settings page lists the group's leaders and permissions.
-const SETTINGS_ROLE_LABELS: Readonly<Record<string, string>> = {
-  chairperson: "Mwenyekiti",
-  secretary: "Katibu",
-  treasurer: "Mweka hazina",
-  loan_committee: "Kamati ya mikopo",
-  member: "Mwanachama",
-  auditor: "Mkaguzi",
-  platform_admin: "Msimamizi",
-  platform_support: "Msaada wa mfumo",
+// Roles and their labels. The settings page's roles section names only the group's own leaders,
+// members and the platform's staff (`inSettings`); the sidebar and the profile panel name every role.
+const ROLE_LABELS: Readonly<Record<string, { label: string; inSettings: boolean }>> = {
+  admin: { label: "Msimamizi wa kikundi", inSettings: false },
+  chairperson: { label: "Mwenyekiti", inSettings: true },
+  secretary: { label: "Katibu", inSettings: true },
+  treasurer: { label: "Mweka hazina", inSettings: true },
+  loan_committee: { label: "Kamati ya mikopo", inSettings: true },
+  member: { label: "Mwanachama", inSettings: true },
+  auditor: { label: "Mkaguzi", inSettings: true },
+  welfare_committee: { label: "Kamati ya maafa", inSettings: false },
+  social_committee: { label: "Kamati ya starehe", inSettings: false },
+  platform_admin: { label: "Msimamizi", inSettings: true },
+  platform_support: { label: "Msaada wa mfumo", inSettings: true },
 };
 
 const AUDIT_ACTION_LABELS: Readonly<Record<string, string>> = {
@@ -230,12 +219,13 @@ export function organizationStatusLabel(status: string): string {
 
 /** Role of the signed-in user in the sidebar and profile panel. */
 export function roleLabel(role: string): string {
-  return lookup(ROLE_LABELS, role) ?? role;
+  return lookup(ROLE_LABELS, role)?.label ?? role;
 }
 
 /** Role in the settings page's roles section. */
 export function settingsRoleLabel(role: string): string {
-  return lookup(SETTINGS_ROLE_LABELS, role) ?? role;
+  const known = lookup(ROLE_LABELS, role);
+  return known?.inSettings ? known.label : role;
 }
 
 export function auditActionLabel(action: string): string {

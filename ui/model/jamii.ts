@@ -1,5 +1,5 @@
 // The social fund (Jamii): contributions, payouts (grants or interest-free loans) and their repayments.
-import { memberNameOf, NO_REFERENCE, referenceOf, type LedgerLookups } from "./lookups";
+import { memberRecordHeader, NO_REFERENCE, referenceOf, type LedgerLookups } from "./lookups";
 import { canTakeNewEntries } from "./members";
 import { splitByLargestRemainder, sumShillings } from "./money";
 import { isReversed, readNumber, readText, sumAmountsBy, type Payload } from "./reading";
@@ -34,13 +34,8 @@ export function jamiiLoanBalance(payout: Payload, repaidByPayout: ReadonlyMap<st
 }
 
 export function jamiiContributionRow(row: Payload, lookups: LedgerLookups): JamiiContributionRow {
-  const memberId = readText(row.member_id);
   return {
-    id: readText(row.id),
-    cycleId: readText(row.cycle_id),
-    reference: readText(row.reference),
-    memberId,
-    memberName: memberNameOf(lookups, memberId),
+    ...memberRecordHeader(row, lookups),
     meetingId: readText(row.meeting_id),
     meetingReference: referenceOf(lookups.meetingReferences, readText(row.meeting_id)),
     date: readText(row.contribution_date),

@@ -1,5 +1,5 @@
 // Loans, their repayments and applications: balances are always derived from the repayment rows.
-import { memberNameOf, referenceOf, type LedgerLookups } from "./lookups";
+import { memberNameOf, memberRecordHeader, referenceOf, type LedgerLookups } from "./lookups";
 import { flatInterest } from "./money";
 import { isReversed, readNumber, readText, type Payload } from "./reading";
 import type { LedgerView, LoanApplicationRow, LoanOption, LoanRow, RepaymentRow } from "./types";
@@ -176,13 +176,8 @@ export function loanOption(loan: LoanFigures, lookups: LedgerLookups, today: str
 }
 
 export function repaymentRow(row: Payload, lookups: LedgerLookups): RepaymentRow {
-  const memberId = readText(row.member_id);
   return {
-    id: readText(row.id),
-    cycleId: readText(row.cycle_id),
-    reference: readText(row.reference),
-    memberId,
-    memberName: memberNameOf(lookups, memberId),
+    ...memberRecordHeader(row, lookups),
     loanId: readText(row.loan_id),
     loanReference: referenceOf(lookups.loanReferences, readText(row.loan_id)),
     amount: readNumber(row.amount),
@@ -194,13 +189,8 @@ export function repaymentRow(row: Payload, lookups: LedgerLookups): RepaymentRow
 }
 
 export function loanApplicationRow(row: Payload, lookups: LedgerLookups): LoanApplicationRow {
-  const memberId = readText(row.member_id);
   return {
-    id: readText(row.id),
-    cycleId: readText(row.cycle_id),
-    memberId,
-    reference: readText(row.reference),
-    memberName: memberNameOf(lookups, memberId),
+    ...memberRecordHeader(row, lookups),
     amount: readNumber(row.requested_principal),
     interestRate: readNumber(row.requested_interest_rate),
     months: readNumber(row.requested_months),

@@ -35,6 +35,26 @@ export function memberNameOf(lookups: LedgerLookups, memberId: string): string {
   return lookups.memberNames.get(memberId) ?? UNKNOWN_MEMBER;
 }
 
+/** What a member's record shows first: its id, cycle, reference and the member with their name. */
+export interface MemberRecordHeader {
+  id: string;
+  cycleId: string;
+  reference: string;
+  memberId: string;
+  memberName: string;
+}
+
+export function memberRecordHeader(row: Payload, lookups: LedgerLookups): MemberRecordHeader {
+  const memberId = readText(row.member_id);
+  return {
+    id: readText(row.id),
+    cycleId: readText(row.cycle_id),
+    reference: readText(row.reference),
+    memberId,
+    memberName: memberNameOf(lookups, memberId),
+  };
+}
+
 /** The linked row's reference, or "—" when it is missing or empty. */
 export function referenceOf(references: ReadonlyMap<string, string>, id: string): string {
   return references.get(id) || NO_REFERENCE;

@@ -1,5 +1,5 @@
 // Shares and savings bought by members, and the stored share-out records of each cycle.
-import { memberNameOf, type LedgerLookups } from "./lookups";
+import { memberNameOf, memberRecordHeader, type LedgerLookups } from "./lookups";
 import { readNumber, readPayload, readText, sumAmountsBy, type Payload } from "./reading";
 import type { ShareOutLineRow, ShareOutRow, ShareRow } from "./types";
 
@@ -14,14 +14,9 @@ export function shareKindText(kind: string): string {
 }
 
 export function shareRow(row: Payload, lookups: LedgerLookups): ShareRow {
-  const memberId = readText(row.member_id);
   return {
-    id: readText(row.id),
-    cycleId: readText(row.cycle_id),
+    ...memberRecordHeader(row, lookups),
     meetingId: readText(row.meeting_id),
-    reference: readText(row.reference),
-    memberId,
-    memberName: memberNameOf(lookups, memberId),
     kind: readText(row.kind),
     amount: readNumber(row.amount),
     shareCount: readNumber(row.share_count),

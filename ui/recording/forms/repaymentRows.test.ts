@@ -43,6 +43,7 @@ describe("repayment row", () => {
         overpayment_amount: 0,
         status: "posted",
         posted_at: NOW,
+        posted_by: "user-1",
         provider_reference: "MP-778",
         created_by: "user-1",
       },

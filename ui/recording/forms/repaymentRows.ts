@@ -9,6 +9,7 @@ import {
   numberValue,
   optionalText,
   paysWithin,
+  postedNow,
   trimmedText,
   type FormValues,
   type RecordingContext,
@@ -55,13 +56,12 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
     successText: REPAYMENT_SAVED_TEXT,
     rows: {
       ...cycleRecord(context, "MRJ"),
+      ...postedNow(context),
       loan_id: loan.id,
       member_id: loan.memberId,
       cash_account_id: cashAccountId(values),
       payment_date: eventDate(values, "payment_date", context),
       ...repaymentAmounts(amount, loan.interestOutstanding, loan.principalOutstanding),
-      status: "posted",
-      posted_at: context.now,
       provider_reference: optionalText(values, "provider_reference"),
     },
   };
