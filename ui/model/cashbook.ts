@@ -1,204 +1,13 @@
 // The cash book of one cycle: money in and out of the box, a running balance from the cycle's
 // opening, the balance of each active cash account, and the two funds the box holds: the loan fund and
-// the social fund (Jamii), which is kept apart from what the group lends and shares out.
-import { formatMoney } from "./format";
+// the social fund (Jamii), which is kept apart from what the group lends and shares out. A book is
+// built afresh, or grown from the one built before when its lists only gained rows at their ends.
+import { cashEntryOf, cashSourceTables, signedAmount, type CashEntryLookups } from "./cashSources";
 import type { LedgerLookups } from "./lookups";
-import { compareText, isReversed, readNumber, readText, type Payload } from "./reading";
+import { compareText, readNumber, readText, type Payload } from "./reading";
 import { orderByText, positionsUpTo } from "./ordering";
-import type { LedgerTables, TableName } from "./tables";
-import type { CashbookEntry, CashFund, CashTransactionRow, CycleOpening, ReconciliationRow } from "./types";
-
-const NO_ACCOUNT = "Bila akaunti";
-const UNKNOWN_ACCOUNT = "Akaunti ya fedha";
-/** A count stored without an account was made against everything in the box. */
-const WHOLE_BOX = "Jumla sandukuni";
-
-interface CashbookSource {
-  table: TableName;
-  idPrefix: string;
-  dateField: string;
-  amountField: string;
-  direction: "in" | "out";
-  fund: CashFund;
-  /** `accountNames` holds every cash account, switched off or not. */
-  describe: (row: Payload, accountNames: ReadonlyMap<string, string>) => string;
-  /** The member's id field; the Jamii payout may name a beneficiary who is not a member. */
-  memberField: string;
-  /** The account the money moves in; `cash_account_id` when not named. */
-  accountField?: string;
-  /** Rows of the table that moved no cash. */
-  movedNoCash?: (row: Payload) => boolean;
-}
-
-const describeCashRow = (row: Payload) => readText(row.description) || readText(row.category);
-
-/**
- * A debt settled inside the share-out: the member received that much less, so no cash moved. Such
- * repayments and fine payments count for the debt and as income, never in the box.
- */
-export function isShareOutDeduction(row: Payload): boolean {
-  return readText(row.share_out_cycle_id) !== "";
-}
-
-const TRANSFER = "Uhamisho wa fedha";
-const JAMII_PAYOUT_TEXTS: Readonly<Record<string, string>> = {
-  interest_free_loan: "Mkopo wa Jamii bila riba",
-  cycle_share: "Mgawanyo wa Jamii",
-};
-
-function describeTransfer(row: Payload, accountNames: ReadonlyMap<string, string>, way: "kwenda" | "kutoka", field: string): string {
-  const account = accountNames.get(readText(row[field])) || UNKNOWN_ACCOUNT;
-  const notes = readText(row.notes);
-  return `${TRANSFER} ${way} ${account}${notes ? ` · ${notes}` : ""}`;
-}
-
-// Order matters: entries equal in date and creation time keep this order of tables.
-const CASHBOOK_SOURCES: readonly CashbookSource[] = [
-  {
-    table: "share_transactions",
-    idPrefix: "share-",
-    dateField: "transaction_date",
-    amountField: "amount",
-    direction: "in",
-    fund: "loan",
-    describe: (row) => (row.kind === "savings" ? "Akiba ya mwanachama" : "Hisa za mwanachama"),
-    memberField: "member_id",
-  },
-  {
-    table: "loans",
-    idPrefix: "loan-",
-    dateField: "disbursed_on",
-    amountField: "principal",
-    direction: "out",
-    fund: "loan",
-    describe: () => "Mkopo umetolewa kwa mwanachama",
-    memberField: "member_id",
-  },
-  {
-    table: "repayments",
-    idPrefix: "repayment-",
-    dateField: "payment_date",
-    amountField: "amount",
-    direction: "in",
-    fund: "loan",
-    describe: () => "Marejesho ya mkopo",
-    memberField: "member_id",
-    movedNoCash: isShareOutDeduction,
-  },
-  {
-    table: "income_transactions",
-    idPrefix: "income-",
-    dateField: "transaction_date",
-    amountField: "amount",
-    direction: "in",
-    fund: "loan",
-    describe: describeCashRow,
-    memberField: "member_id",
-    movedNoCash: isShareOutDeduction,
-  },
-  {
-    table: "expenses",
-    idPrefix: "expense-",
-    dateField: "transaction_date",
-    amountField: "amount",
-    direction: "out",
-    fund: "loan",
-    describe: describeCashRow,
-    memberField: "member_id",
-  },
-  {
-    table: "jamii_contributions",
-    idPrefix: "jamii-contribution-",
-    dateField: "contribution_date",
-    amountField: "amount",
-    direction: "in",
-    fund: "jamii",
-    describe: () => "Mchango wa Jamii",
-    memberField: "member_id",
-  },
-  {
-    table: "jamii_payouts",
-    idPrefix: "jamii-payout-",
-    dateField: "payout_date",
-    amountField: "amount",
-    direction: "out",
-    fund: "jamii",
-    describe: (row) => JAMII_PAYOUT_TEXTS[readText(row.payout_type)] ?? "Msaada wa Jamii",
-    memberField: "beneficiary_member_id",
-  },
-  {
-    table: "jamii_repayments",
-    idPrefix: "jamii-repayment-",
-    dateField: "payment_date",
-    amountField: "amount",
-    direction: "in",
-    fund: "jamii",
-    describe: () => "Marejesho ya mkopo wa Jamii",
-    memberField: "member_id",
-  },
-  {
-    table: "share_out_payouts",
-    idPrefix: "share-out-payout-",
-    dateField: "payout_date",
-    amountField: "amount",
-    direction: "out",
-    fund: "loan",
-    describe: () => "Malipo ya mgao",
-    memberField: "member_id",
-  },
-  // A transfer is two entries that cancel out in the box: out of one account and into the other.
-  {
-    table: "cash_transfers",
-    idPrefix: "transfer-out-",
-    dateField: "transfer_date",
-    amountField: "amount",
-    direction: "out",
-    fund: "loan",
-    describe: (row, names) => describeTransfer(row, names, "kwenda", "to_account_id"),
-    memberField: "member_id",
-    accountField: "from_account_id",
-  },
-  {
-    table: "cash_transfers",
-    idPrefix: "transfer-in-",
-    dateField: "transfer_date",
-    amountField: "amount",
-    direction: "in",
-    fund: "loan",
-    describe: (row, names) => describeTransfer(row, names, "kutoka", "from_account_id"),
-    memberField: "member_id",
-    accountField: "to_account_id",
-  },
-];
-
-/** The lists the cash book reads its movements from, in its order of tables. */
-export function cashSourceTables(tables: LedgerTables): readonly (readonly Payload[])[] {
-  return CASHBOOK_SOURCES.map((source) => tables[source.table]);
-}
-
-/** Whether a row of the source moved money: not reversed, and not settled without cash. */
-function movedCash(source: CashbookSource, row: Payload): boolean {
-  return !isReversed(row) && !source.movedNoCash?.(row);
-}
-
-function accountOf(source: CashbookSource, row: Payload): string {
-  return readText(row[source.accountField ?? "cash_account_id"]);
-}
-
-/** Every movement of the box over the tables given: its cycle, signed amount, fund and account. */
-export function forEachCashMovement(
-  tables: LedgerTables,
-  cycleOf: (row: Payload) => string,
-  visit: (cycleId: string, signedAmount: number, jamii: boolean, accountId: string) => void,
-): void {
-  for (const source of CASHBOOK_SOURCES) {
-    const sign = source.direction === "in" ? 1 : -1;
-    const jamii = source.fund === "jamii";
-    for (const row of tables[source.table]) {
-      if (movedCash(source, row)) visit(cycleOf(row), sign * readNumber(row[source.amountField]), jamii, accountOf(source, row));
-    }
-  }
-}
+import type { LedgerTables } from "./tables";
+import type { CashbookEntry, CashTransactionRow, CycleOpening } from "./types";
 
 export interface Cashbook {
   /** Newest first. */
@@ -211,32 +20,31 @@ export interface Cashbook {
   accountBalances: Map<string, number>;
 }
 
-/** The member's name, or for a Jamii payout to someone outside the group the name it was written to. */
-function memberNameOf(source: CashbookSource, row: Payload, memberNames: ReadonlyMap<string, string>): string {
-  return memberNames.get(readText(row[source.memberField])) || readText(row.beneficiary_name);
+export type CashbookLookups = Pick<LedgerLookups, "activeAccountNames" | "memberNames">;
+
+/**
+ * The keys that order the entries oldest first: date, creation time, source and row. Only ever added
+ * to at the end: a book and the one grown from it share the lists, each reading its own `count`, so a
+ * saved entry, which mostly goes last, copies no long list.
+ */
+interface EntryKeys {
+  dates: string[];
+  createdAt: string[];
+  sources: number[];
+  rows: number[];
 }
 
-function cashbookEntry(source: CashbookSource, row: Payload, lookups: EntryLookups): CashbookEntry {
-  const cashAccountId = accountOf(source, row);
-  return {
-    id: source.idPrefix + readText(row.id),
-    cycleId: readText(row.cycle_id),
-    cashAccountId,
-    cashAccountName: lookups.activeAccountNames.get(cashAccountId) ?? NO_ACCOUNT,
-    reference: readText(row.reference),
-    date: readText(row[source.dateField]),
-    description: source.describe(row, lookups.accountNames),
-    direction: source.direction,
-    amount: readNumber(row[source.amountField]),
-    runningBalance: 0,
-    fund: source.fund,
-    memberName: memberNameOf(source, row, lookups.memberNames),
-    sourceType: source.table,
-  };
+/** A cash book with the keys of its entries, so that rows added to its lists later can be put in their place. */
+export interface GrowableCashbook {
+  book: Cashbook;
+  /** Every cash account's name, switched off or not, as the book was built. */
+  accountNames: ReadonlyMap<string, string>;
+  keys: EntryKeys;
+  count: number;
+  jamiiFund: number;
+  /** Every amount a whole number: a balance moved by a sum is then exactly the sum taken afresh. */
+  whole: boolean;
 }
-
-type CashbookLookups = Pick<LedgerLookups, "activeAccountNames" | "memberNames">;
-type EntryLookups = CashbookLookups & { accountNames: ReadonlyMap<string, string> };
 
 /** The entries in table order, with the keys and figures of each kept apart in flat lists. */
 interface CollectedEntries {
@@ -252,8 +60,9 @@ interface CollectedEntries {
 
 // The lists are sized for every row up front and cut to the rows kept: growing a list of a hundred
 // thousand items one push at a time costs several times more.
-function collectEntries(tables: LedgerTables, lookups: EntryLookups): CollectedEntries {
-  const capacity = CASHBOOK_SOURCES.reduce((sum, source) => sum + tables[source.table].length, 0);
+function collectEntries(tables: LedgerTables, lookups: CashEntryLookups): CollectedEntries {
+  const lists = cashSourceTables(tables);
+  const capacity = lists.reduce((sum, rows) => sum + rows.length, 0);
   const entries = new Array<CashbookEntry>(capacity);
   const dates = new Array<string>(capacity);
   const createdAt = new Array<string>(capacity);
@@ -262,16 +71,15 @@ function collectEntries(tables: LedgerTables, lookups: EntryLookups): CollectedE
   const sources = new Int32Array(capacity);
   const rowPositions = new Int32Array(capacity);
   let count = 0;
-  CASHBOOK_SOURCES.forEach((source, sourceIndex) => {
-    const rows = tables[source.table];
+  lists.forEach((rows, sourceIndex) => {
     for (let position = 0; position < rows.length; position += 1) {
       const row = rows[position];
-      if (!movedCash(source, row)) continue;
-      const entry = cashbookEntry(source, row, lookups);
+      const entry = cashEntryOf(sourceIndex, row, lookups);
+      if (!entry) continue;
       entries[count] = entry;
       dates[count] = entry.date;
       createdAt[count] = readText(row.created_at);
-      signedAmounts[count] = source.direction === "in" ? entry.amount : -entry.amount;
+      signedAmounts[count] = signedAmount(entry);
       accountIds[count] = entry.cashAccountId;
       sources[count] = sourceIndex;
       rowPositions[count] = position;
@@ -300,34 +108,6 @@ function chronologicalOrder({ dates, createdAt }: CollectedEntries): number[] {
   return orderByText(dates, byCreation);
 }
 
-/**
- * The keys that order the entries oldest first: date, creation time, source and row. Only ever added
- * to at the end: a book and the one grown from it share the lists, each reading its own `count`, so a
- * saved entry, which mostly goes last, copies no long list.
- */
-interface EntryKeys {
-  dates: string[];
-  createdAt: string[];
-  sources: number[];
-  rows: number[];
-}
-
-/** What a cash book was built from and the keys of its entries, so that rows added to its lists later can be put in. */
-interface CashbookBasis {
-  lists: readonly (readonly Payload[])[];
-  cashAccounts: readonly Payload[];
-  opening: CycleOpening;
-  lookups: CashbookLookups;
-  accountNames: ReadonlyMap<string, string>;
-  keys: EntryKeys;
-  count: number;
-  jamiiFund: number;
-  /** Every amount a whole number: a balance moved by a sum is then exactly the sum taken afresh. */
-  whole: boolean;
-}
-
-const basisOfCashbook = new WeakMap<Cashbook, CashbookBasis>();
-
 function accountNamesOf(accounts: readonly Payload[]): Map<string, string> {
   const accountNames = new Map<string, string>();
   for (const account of accounts) {
@@ -344,16 +124,8 @@ function accountNamesOf(accounts: readonly Payload[]): Map<string, string> {
  * cash box). Entries without an account, or naming an inactive one, count in no account's balance.
  * Balances are summed in date order from the flat lists; the entries themselves are then visited in
  * the order they were made, which keeps a large book's memory reads sequential.
- *
- * Given the book built before from the same opening, names and accounts, whose lists have since only
- * grown at their ends (a saved entry), only the added rows are made into entries: they are put in
- * their place, and only the entries after them get new balances. Anything else builds it anew.
  */
-export function buildCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups, earlier?: Cashbook): Cashbook {
-  return (earlier && extendedCashbook(earlier, tables, opening, lookups)) ?? freshCashbook(tables, opening, lookups);
-}
-
-function freshCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): Cashbook {
+export function buildCashbook(tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): GrowableCashbook {
   const accountNames = accountNamesOf(tables.cash_accounts);
   const collected = collectEntries(tables, { ...lookups, accountNames });
   const { entries, signedAmounts, accountIds } = collected;
@@ -376,12 +148,8 @@ function freshCashbook(tables: LedgerTables, opening: CycleOpening, lookups: Cas
     newestFirst[order.length - 1 - rank] = entries[position];
   }
   for (let position = 0; position < entries.length; position += 1) entries[position].runningBalance = runningBalances[position];
-  const cashbook = { entries: newestFirst, cashPosition: balance, loanFund: balance - jamiiFund, accountBalances };
-  basisOfCashbook.set(cashbook, {
-    lists: cashSourceTables(tables),
-    cashAccounts: tables.cash_accounts,
-    opening,
-    lookups,
+  return {
+    book: { entries: newestFirst, cashPosition: balance, loanFund: balance - jamiiFund, accountBalances },
     accountNames,
     keys: {
       dates: order.map((position) => collected.dates[position]),
@@ -392,8 +160,7 @@ function freshCashbook(tables: LedgerTables, opening: CycleOpening, lookups: Cas
     count: order.length,
     jamiiFund,
     whole,
-  });
-  return cashbook;
+  };
 }
 
 /** An entry made from an added row, with the keys that place it. */
@@ -429,21 +196,17 @@ function keysToGrow(keys: EntryKeys, count: number): EntryKeys {
   };
 }
 
-/** The entries of the rows added at the ends of the lists, oldest first; null when a list changed otherwise. */
-function addedEntries(basis: CashbookBasis, tables: LedgerTables, lookups: EntryLookups): AddedEntry[] | null {
+/** The entries of the rows from `addedFrom` on in each list, oldest first; null when an amount is not whole. */
+function addedEntries(tables: LedgerTables, addedFrom: readonly number[], lookups: CashEntryLookups): AddedEntry[] | null {
   const added: AddedEntry[] = [];
-  for (let sourceIndex = 0; sourceIndex < CASHBOOK_SOURCES.length; sourceIndex += 1) {
-    const source = CASHBOOK_SOURCES[sourceIndex];
-    const before = basis.lists[sourceIndex];
-    const now = tables[source.table];
-    if (now === before) continue;
-    if (now.length < before.length) return null;
-    for (let position = 0; position < before.length; position += 1) if (now[position] !== before[position]) return null;
-    for (let position = before.length; position < now.length; position += 1) {
-      const row = now[position];
-      if (!movedCash(source, row)) continue;
-      const entry = cashbookEntry(source, row, lookups);
-      const signed = source.direction === "in" ? entry.amount : -entry.amount;
+  const lists = cashSourceTables(tables);
+  for (let sourceIndex = 0; sourceIndex < lists.length; sourceIndex += 1) {
+    const rows = lists[sourceIndex];
+    for (let position = addedFrom[sourceIndex]; position < rows.length; position += 1) {
+      const row = rows[position];
+      const entry = cashEntryOf(sourceIndex, row, lookups);
+      if (!entry) continue;
+      const signed = signedAmount(entry);
       if (!Number.isSafeInteger(signed)) return null;
       added.push({ entry, date: entry.date, createdAt: readText(row.created_at), source: sourceIndex, row: position, signed });
     }
@@ -451,51 +214,41 @@ function addedEntries(basis: CashbookBasis, tables: LedgerTables, lookups: Entry
   return added.sort((a, b) => compareToAdded(a.date, a.createdAt, a.source, a.row, b));
 }
 
-/** Names are few: a list rebuilt for another table's sake is compared by what it holds. */
-function sameTexts(a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>): boolean {
-  if (a === b) return true;
-  if (a.size !== b.size) return false;
-  for (const [key, value] of a) if (b.get(key) !== value) return false;
-  return true;
-}
-
-function extendedCashbook(earlier: Cashbook, tables: LedgerTables, opening: CycleOpening, lookups: CashbookLookups): Cashbook | null {
-  const basis = basisOfCashbook.get(earlier);
-  if (
-    !basis ||
-    !basis.whole ||
-    basis.opening !== opening ||
-    basis.cashAccounts !== tables.cash_accounts ||
-    !sameTexts(basis.lookups.activeAccountNames, lookups.activeAccountNames) ||
-    !sameTexts(basis.lookups.memberNames, lookups.memberNames)
-  ) {
-    return null;
-  }
-  const added = addedEntries(basis, tables, { ...lookups, accountNames: basis.accountNames });
+/**
+ * The book `earlier` with the rows added to its lists since, from `addedFrom` on in each list of
+ * `cashSourceTables`, the opening, accounts and names being the same: the added rows are made into
+ * entries and put in their place, and only the entries after them get new balances. Null when it
+ * cannot be grown (an amount that is not whole), so that it is built anew.
+ */
+export function growCashbook(
+  earlier: GrowableCashbook,
+  tables: LedgerTables,
+  opening: CycleOpening,
+  lookups: CashbookLookups,
+  addedFrom: readonly number[],
+): GrowableCashbook | null {
+  if (!earlier.whole) return null;
+  const added = addedEntries(tables, addedFrom, { ...lookups, accountNames: earlier.accountNames });
   if (!added) return null;
-  const lists = cashSourceTables(tables);
-  if (added.length === 0) {
-    basisOfCashbook.set(earlier, { ...basis, lookups, lists });
-    return earlier;
-  }
+  if (added.length === 0) return earlier;
 
   // Entries before the first added one keep their balances and their objects.
-  const { count } = basis;
+  const { book, count } = earlier;
   let low = 0;
   let high = count;
   while (low < high) {
     const middle = (low + high) >>> 1;
-    if (comesBefore(basis.keys, middle, added[0])) low = middle + 1;
+    if (comesBefore(earlier.keys, middle, added[0])) low = middle + 1;
     else high = middle;
   }
   // Read from the earlier keys while writing the grown ones: when they are the same lists, every
   // entry goes after the earlier ones and no earlier key is read.
-  const keys = keysToGrow(basis.keys, low);
-  const earlierKeys = basis.keys;
-  const accountBalances = new Map(earlier.accountBalances);
+  const keys = keysToGrow(earlier.keys, low);
+  const earlierKeys = earlier.keys;
+  const accountBalances = new Map(book.accountBalances);
   // The entries from the first added one on, oldest first, with their balances moved by what went in before them.
   const tail: CashbookEntry[] = [];
-  let balance = low === 0 ? opening.cash : earlier.entries[count - low].runningBalance;
+  let balance = low === 0 ? opening.cash : book.entries[count - low].runningBalance;
   let moved = 0;
   let jamiiMoved = 0;
   let next = 0;
@@ -515,7 +268,7 @@ function extendedCashbook(earlier: Cashbook, tables: LedgerTables, opening: Cycl
       keys.rows.push(added[next].row);
       next += 1;
     } else {
-      const entry = earlier.entries[count - 1 - rank];
+      const entry = book.entries[count - 1 - rank];
       balance = entry.runningBalance + moved;
       tail.push(moved === 0 ? entry : { ...entry, runningBalance: balance });
       keys.dates.push(earlierKeys.dates[rank]);
@@ -525,12 +278,17 @@ function extendedCashbook(earlier: Cashbook, tables: LedgerTables, opening: Cycl
       rank += 1;
     }
   }
-  const cashPosition = earlier.cashPosition + moved;
-  const jamiiFund = basis.jamiiFund + jamiiMoved;
-  const older = low === count ? earlier.entries : earlier.entries.slice(count - low);
-  const cashbook = { entries: tail.reverse().concat(older), cashPosition, loanFund: cashPosition - jamiiFund, accountBalances };
-  basisOfCashbook.set(cashbook, { ...basis, lookups, lists, keys, count: count + added.length, jamiiFund });
-  return cashbook;
+  const cashPosition = book.cashPosition + moved;
+  const jamiiFund = earlier.jamiiFund + jamiiMoved;
+  const older = low === count ? book.entries : book.entries.slice(count - low);
+  return {
+    book: { entries: tail.reverse().concat(older), cashPosition, loanFund: cashPosition - jamiiFund, accountBalances },
+    accountNames: earlier.accountNames,
+    keys,
+    count: count + added.length,
+    jamiiFund,
+    whole: true,
+  };
 }
 
 function cashTransactionRow(row: Payload, kind: "income" | "expense"): CashTransactionRow {
@@ -554,54 +312,4 @@ export function cashTransactions(tables: LedgerTables): CashTransactionRow[] {
   const rows = income.concat(tables.expenses.map((row) => cashTransactionRow(row, "expense")));
   const dates = rows.map((row) => row.date);
   return orderByText(dates, positionsUpTo(rows.length), true).map((position) => rows[position]);
-}
-
-export function reconciliationRow(row: Payload, accountNames: ReadonlyMap<string, string>): ReconciliationRow {
-  const cashAccountId = readText(row.cash_account_id);
-  const systemBalance = readNumber(row.system_balance);
-  const countedBalance = readNumber(row.counted_balance);
-  return {
-    id: readText(row.id),
-    reference: readText(row.reference),
-    cashAccountId,
-    cashAccountName: cashAccountId ? (accountNames.get(cashAccountId) ?? UNKNOWN_ACCOUNT) : WHOLE_BOX,
-    date: readText(row.reconciled_on),
-    systemBalance,
-    countedBalance,
-    variance: readNumber(row.variance) || countedBalance - systemBalance,
-    reason: readText(row.reason),
-    status: readText(row.status),
-  };
-}
-
-/** The most recent count that stands: the latest date, and of one date the one stored last. */
-export function latestCount(counts: readonly ReconciliationRow[]): ReconciliationRow | null {
-  let latest: ReconciliationRow | null = null;
-  for (const count of counts) {
-    if (!isReversed(count) && (!latest || count.date >= latest.date)) latest = count;
-  }
-  return latest;
-}
-
-/**
- * Whether the books are where the count left them: the counted account's balance now (the whole box
- * for a count made without an account) equals the balance the count was made against. Any entry
- * since moves it, and the count then no longer vouches for the books.
- */
-export function countStillMatches(
-  count: Pick<ReconciliationRow, "cashAccountId" | "systemBalance">,
-  books: { totals: { cashPosition: number }; cashAccounts: readonly { id: string; balance: number }[] },
-): boolean {
-  const balance = count.cashAccountId
-    ? books.cashAccounts.find((account) => account.id === count.cashAccountId)?.balance
-    : books.totals.cashPosition;
-  return balance === count.systemBalance;
-}
-
-export const BOOKS_MOVED_TEXT = "Vitabu vimebadilika tangu hesabu ya mwisho";
-
-/** "Verified" only when the counted money equals the books; otherwise the difference in shillings. */
-export function countOutcomeText(variance: number): string {
-  if (variance === 0) return "Fedha zimehakikiwa: hakuna tofauti";
-  return `Fedha zimehesabiwa: tofauti ${formatMoney(Math.abs(variance))} ${variance < 0 ? "(pungufu)" : "(ziada)"}`;
 }

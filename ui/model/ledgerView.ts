@@ -2,7 +2,9 @@
 // table is read once and joined through maps keyed by id; only the cash book, the cash transactions
 // and the audit list are sorted. A refresh rebuilds only the parts made from the tables it changed.
 import { cashAccountSettings, defaultAccountId } from "./cashAccounts";
-import { buildCashbook, cashSourceTables, cashTransactions, forEachCashMovement, reconciliationRow, type Cashbook } from "./cashbook";
+import { buildCashbook, cashTransactions, growCashbook, type CashbookLookups } from "./cashbook";
+import { reconciliationRow } from "./cashCounts";
+import { cashSourceTables, forEachCashMovement } from "./cashSources";
 import { carriedRecords } from "./carriedRecords";
 import { cycleOpening, cycleScope, EVERY_CYCLE, isClosedCycle, viewedTables, type CarryRules, type CycleScope } from "./cycleScope";
 import { finePayments, fineRow, isFineOwed } from "./fines";
@@ -173,6 +175,12 @@ function sameOpening(a: CycleOpening, b: CycleOpening): boolean {
   );
 }
 
+function sameTexts(a: ReadonlyMap<string, string>, b: ReadonlyMap<string, string>): boolean {
+  if (a.size !== b.size) return false;
+  for (const [key, value] of a) if (b.get(key) !== value) return false;
+  return true;
+}
+
 /** `make` runs once per row: loans and fines are asked about before they are listed. */
 function oncePerRow<T>(make: (row: Payload) => T): (row: Payload) => T {
   const made = new Map<Payload, T>();
@@ -296,9 +304,20 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
   const outstandingLoans = part("outstanding by member", [outstanding], () => outstandingByMember(outstanding));
   const fines = part("fines", [tables.fines, fineRowOf], () => tables.fines.map(fineRowOf));
   const attendance = part("attendance", [tables.meeting_attendance], () => attendanceByMeeting(tables.meeting_attendance));
-  const cashbook = part<Cashbook>("cash book", [...cashSourceTables(own), own.cash_accounts, opening, lookups], (last) =>
-    buildCashbook(own, opening, lookups, last?.value),
-  );
+  // Names are few: lookups rebuilt for another table's sake that name the same give the same part, so
+  // the cash book built with them can grow.
+  const cashbookNames = part<CashbookLookups>("cash book names", [lookups.activeAccountNames, lookups.memberNames], (last) => {
+    const { activeAccountNames, memberNames } = lookups;
+    const same = last && sameTexts(last.value.activeAccountNames, activeAccountNames) && sameTexts(last.value.memberNames, memberNames);
+    return same ? last.value : { activeAccountNames, memberNames };
+  });
+  const cashbook = parts.grown(
+    "cash book",
+    cashSourceTables(own),
+    [own.cash_accounts, opening, cashbookNames],
+    () => buildCashbook(own, opening, cashbookNames),
+    (last, addedFrom) => growCashbook(last, own, opening, cashbookNames, addedFrom),
+  ).book;
   const payoutsById = part("payouts by id", [allTables.jamii_payouts], () => indexBy(allTables.jamii_payouts, "id"));
   const members = part("members", [tables.members, shareTotals, outstandingLoans], () =>
     tables.members.map((member) => memberRow(member, shareTotals, outstandingLoans)),

@@ -33,6 +33,31 @@ describe("kept parts", () => {
     expect(make).toHaveBeenCalledTimes(7);
   });
 
+  it("grow a part from what it gave last when its lists only gained rows and its other inputs are the same", () => {
+    const parts = createViewMemo().partsOf("cycle");
+    const sum = (lists: readonly (readonly number[])[]) => lists.flat().reduce((total, value) => total + value, 0);
+    const make = vi.fn(sum);
+    const grow = vi.fn((last: number, addedFrom: readonly number[], lists: readonly (readonly number[])[]): number | null =>
+      lists.reduce((total, list, index) => total + sum([list.slice(addedFrom[index])]), last),
+    );
+    const part = (lists: readonly (readonly number[])[], inputs: unknown[]) =>
+      parts.grown("sum", lists, inputs, () => make(lists), (last, addedFrom) => grow(last, addedFrom, lists));
+    const [a, b] = [[1, 2], [10]];
+    const settings = { rate: 1 };
+    expect(part([a, b], [settings])).toBe(13);
+    expect(part([a, b], [settings])).toBe(13);
+    expect(grow).not.toHaveBeenCalled();
+    expect(part([[1, 2, 3], b], [settings])).toBe(16);
+    expect(grow).toHaveBeenLastCalledWith(13, [2, 1], [[1, 2, 3], b]);
+    // Another input, a list changed in its middle, or a grow that cannot: made anew.
+    expect(part([[1, 2, 3], b], [{ rate: 1 }])).toBe(16);
+    expect(part([[1, 5, 3], b], [settings])).toBe(19);
+    grow.mockReturnValueOnce(null);
+    expect(part([[1, 5, 3, 4], b], [settings])).toBe(23);
+    expect(make).toHaveBeenCalledTimes(4);
+    expect(grow).toHaveBeenCalledTimes(2);
+  });
+
   it.each([
     { earlier: [], later: [], grown: 0 },
     { earlier: ["a"], later: ["a", "b"], grown: 1 },

@@ -34,6 +34,13 @@ export interface ViewParts {
    * `make` must read nothing but the row and `inputs`.
    */
   rows<R extends object, T>(name: string, rows: readonly R[], inputs: Inputs, make: (row: R) => T): T[];
+  /**
+   * A part made from `lists` and `inputs`, as `part` does. When the last build made it from the very
+   * same `inputs` and each list since only grew at its end, `grow(last, addedFrom)` brings what it gave
+   * then up to date, `addedFrom` naming where each list's added rows start; `make()` otherwise, or when
+   * `grow` gives null.
+   */
+  grown<T>(name: string, lists: readonly (readonly unknown[])[], inputs: Inputs, make: () => T, grow: (last: T, addedFrom: readonly number[]) => T | null): T;
 }
 
 /** Kept parts of every view an interface shows; one per open group. */
@@ -56,16 +63,36 @@ export function grownFrom<T>(earlier: readonly T[] | undefined, later: readonly 
   return earlier.length;
 }
 
+/** Where each list's added rows start, when every list only grew from the one at its place in `earlier`. */
+function addedFrom(earlier: Inputs, lists: readonly (readonly unknown[])[]): number[] | null {
+  const starts: number[] = [];
+  for (let index = 0; index < lists.length; index += 1) {
+    const grown = grownFrom(earlier[index] as readonly unknown[] | undefined, lists[index]);
+    if (grown < 0) return null;
+    starts.push(grown);
+  }
+  return starts;
+}
+
 function keptParts(): ViewParts {
   const kept = new Map<string, LastPart<unknown>>();
   const keptRows = new Map<string, KeptRows>();
+  function part<T>(name: string, inputs: Inputs, make: (last: LastPart<T> | undefined) => T): T {
+    const last = kept.get(name) as LastPart<T> | undefined;
+    if (last && sameInputs(last.inputs, inputs)) return last.value;
+    const value = make(last);
+    kept.set(name, { inputs, value });
+    return value;
+  }
   return {
-    part<T>(name: string, inputs: Inputs, make: (last: LastPart<T> | undefined) => T): T {
-      const last = kept.get(name) as LastPart<T> | undefined;
-      if (last && sameInputs(last.inputs, inputs)) return last.value;
-      const value = make(last);
-      kept.set(name, { inputs, value });
-      return value;
+    part,
+    grown<T>(name: string, lists: readonly (readonly unknown[])[], inputs: Inputs, make: () => T, grow: (last: T, addedFrom: readonly number[]) => T | null): T {
+      // The lists go first among the inputs: the part is taken again only when they are the same lists too.
+      return part<T>(name, [...lists, ...inputs], (last) => {
+        const sameRest = last !== undefined && last.inputs.length === lists.length + inputs.length && sameInputs(last.inputs.slice(lists.length), inputs);
+        const starts = sameRest ? addedFrom(last.inputs, lists) : null;
+        return (starts && grow(last!.value, starts)) ?? make();
+      });
     },
     rows<R extends object, T>(name: string, rows: readonly R[], inputs: Inputs, make: (row: R) => T): T[] {
       const last = keptRows.get(name);
@@ -91,6 +118,7 @@ function keptParts(): ViewParts {
 export const NOTHING_KEPT: ViewParts = {
   part: (_name, _inputs, make) => make(undefined),
   rows: (_name, rows, _inputs, make) => rows.map((row) => make(row)),
+  grown: (_name, _lists, _inputs, make) => make(),
 };
 
 export function createViewMemo(): ViewMemo {

@@ -1,7 +1,7 @@
 import { ArrowDownToLine, ArrowUpFromLine, Banknote, Coins, Landmark, Smartphone, Wallet, type LucideIcon } from "lucide-react";
 import { useState } from "react";
 import { accountTypeLabel } from "../model/cashAccounts";
-import { countOutcomeText } from "../model/cashbook";
+import { countOutcomeText } from "../model/cashCounts";
 import { formatDate, formatMoney } from "../model/format";
 import type { CashAccountRow, CashbookEntry, LedgerView, ReconciliationRow } from "../model/types";
 import type { Notify } from "../shell/pageProps";

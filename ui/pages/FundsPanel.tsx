@@ -1,6 +1,6 @@
 // What the box holds: the loan fund, the social fund kept apart from it, their total, and what the
 // latest cash count found. Shown on the dashboard and the cash page.
-import { BOOKS_MOVED_TEXT, countOutcomeText, countStillMatches, latestCount } from "../model/cashbook";
+import { BOOKS_MOVED_TEXT, countOutcomeText, countStillMatches, latestCount } from "../model/cashCounts";
 import { formatDate, formatMoney } from "../model/format";
 import type { LedgerView } from "../model/types";
 import { StatusBadge } from "./blocks";

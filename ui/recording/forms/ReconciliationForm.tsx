@@ -1,7 +1,7 @@
 // A cash count against a figure of the books: everything in the box unless an account is chosen.
 // The difference shows as the counted money is typed, and one asks for its reason.
 import { useState } from "react";
-import { countOutcomeText } from "../../model/cashbook";
+import { countOutcomeText } from "../../model/cashCounts";
 import { formatMoney } from "../../model/format";
 import { AmountField, EventDateField, Field, FormGrid, NotesField } from "../fields/RecordingFields";
 import { useReportedChoice, type ChoiceFormProps } from "./recordChoice";

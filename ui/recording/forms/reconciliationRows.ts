@@ -1,6 +1,6 @@
 // A cash count: the money counted against a figure of the books when saving, by default everything
 // in the box (the loan fund and the social fund), or one cash account's balance.
-import { countOutcomeText } from "../../model/cashbook";
+import { countOutcomeText } from "../../model/cashCounts";
 import { formatMoney } from "../../model/format";
 import type { LedgerView } from "../../model/types";
 import {
