@@ -12,13 +12,13 @@ import { cycleDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { fundName, withdrawalRefusal, type Fund } from "./funds";
 import { jamiiEndSplit, type JamiiEndSplit } from "./jamii";
-import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+import { sendPlan, SESSION_ENDED_TEXT, type LedgerClient, type PlanResult } from "./ledgerClient";
 import { awaitsDisbursement } from "./loans";
 import { sumShillings } from "./money";
 import { compareText } from "./reading";
 import { referenceMaker, type ReferenceMaker } from "./references";
 import { memberDebts } from "./shareOut";
-import { CLOSED_CYCLE_TEXT, cycleTakesEntries, shareOutState, storeAction, type ShareOutActionOutcome } from "./shareOutPayment";
+import { CLOSED_CYCLE_TEXT, cycleTakesEntries, shareOutState } from "./shareOutPayment";
 import type { CycleInfo, LedgerView } from "./types";
 import { insertRows, newRowId, updateRows, updateRowsById, type MutationRequest, type WritePlan } from "./writePlan";
 
@@ -434,7 +434,7 @@ export function buildClosingPlan(
   return { plan, successText, newCycleId: context.newCycleId };
 }
 
-export type ClosingOutcome = ShareOutActionOutcome<ClosingField>;
+export type ClosingOutcome = PlanResult<ClosingField>;
 
 /** Closes the viewed cycle and opens the next; all of it is stored or none. */
 export function closeCycle(
@@ -444,7 +444,7 @@ export function closeCycle(
   now: Date = new Date(),
   makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
 ): Promise<ClosingOutcome> {
-  return storeAction(buildClosingPlan(view, choice, now, makeReference), client, CLOSE_FAILED);
+  return sendPlan(buildClosingPlan(view, choice, now, makeReference), client, CLOSE_FAILED);
 }
 
 /** What the Jamii treatment will do, in one sentence for the dialog. */

@@ -38,3 +38,47 @@ export const SESSION_ENDED_TEXT = "Kikao chako kimeisha. Ingia tena kuendelea.";
 export function failureText(prefix: string, error: { message: string } | null): string {
   return `${prefix}: ${error?.message || "Jaribu tena."}`;
 }
+
+/** Why an action writes nothing, and the field it is about. */
+export interface PlanRefusal<Field extends string = string> {
+  refusal: string;
+  field?: Field;
+  /** Nothing is left to do in the dialog that asked (the deed is done already): it closes and tells why. */
+  closes?: boolean;
+}
+
+/** One action as the model builds it: its writes and the text told once they are stored, or its refusal. */
+export type BuiltPlan<Field extends string = string> = PlanRefusal<Field> | { plan: WritePlan; successText: string };
+
+/**
+ * What sending an action gave: stored (`ok`) with the text to tell, or not, with the text to show, the
+ * field it is about and whether the dialog closes all the same.
+ */
+export type PlanResult<Field extends string = string> =
+  | { ok: true; message: string }
+  | { ok: false; message: string; field?: Field; closes?: boolean };
+
+/** The result of a refusal, carrying only what it says. */
+export function refusedResult<Field extends string>({ refusal, field, closes }: PlanRefusal<Field>): PlanResult<Field> {
+  return { ok: false, message: refusal, ...(field ? { field } : {}), ...(closes ? { closes } : {}) };
+}
+
+/**
+ * Sends one built action as one host transaction, so its rows are stored together or not at all. The
+ * one place a host's failure becomes the text shown: "failedPrefix: the host's message".
+ */
+export async function sendPlan<Field extends string = never>(
+  built: BuiltPlan<Field>,
+  client: LedgerClient,
+  failedPrefix: string,
+): Promise<PlanResult<Field>> {
+  if ("refusal" in built) return refusedResult(built);
+  const { error } = await client.transact(built.plan);
+  if (error) return { ok: false, message: failureText(failedPrefix, error) };
+  return { ok: true, message: built.successText };
+}
+
+/** Whether the dialog that sent the action closes: it was stored, or nothing is left to do in it. */
+export function closesDialog(result: PlanResult<string>): boolean {
+  return result.ok || result.closes === true;
+}

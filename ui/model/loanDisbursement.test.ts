@@ -96,7 +96,7 @@ describe("disbursing a loan", () => {
     const view = viewWith();
     const client = fakeClient();
     const outcome = await disburseLoan(view.loanApplications[0], view, client, NOW, (prefix) => `${prefix}-0000000011`);
-    expect(outcome).toEqual({ close: true, changed: true, message: "Mkopo wa Asha Mussa umeidhinishwa na sasa unaweza kurejeshwa." });
+    expect(outcome).toEqual({ ok: true, message: "Mkopo wa Asha Mussa umeidhinishwa na sasa unaweza kurejeshwa." });
     expect(client.requests).toEqual([]);
     expect(client.transactions).toHaveLength(1);
     const plan = client.transactions[0];
@@ -191,19 +191,19 @@ describe("disbursing a loan", () => {
     expect(taken).not.toContain(reference);
   });
 
-  it.each<{ name: string; records: Record<string, unknown[]>; user: typeof chairperson; outcome: { close: boolean; message: string } }>([
-    { name: "a secretary", records: {}, user: { ...chairperson, role: "secretary" }, outcome: { close: false, message: DISBURSE_ROLE_REFUSED } },
+  it.each<{ name: string; records: Record<string, unknown[]>; user: typeof chairperson; outcome: { ok: false; message: string; closes?: boolean } }>([
+    { name: "a secretary", records: {}, user: { ...chairperson, role: "secretary" }, outcome: { ok: false, message: DISBURSE_ROLE_REFUSED } },
     {
       name: "an application already paid out",
       records: { loans: [{ id: "l1", application_id: "app-1" }] },
       user: chairperson,
-      outcome: { close: true, message: ALREADY_DISBURSED },
+      outcome: { ok: false, message: ALREADY_DISBURSED, closes: true },
     },
-    { name: "a user without an id", records: {}, user: { ...chairperson, id: "" }, outcome: { close: false, message: SESSION_ENDED_TEXT } },
+    { name: "a user without an id", records: {}, user: { ...chairperson, id: "" }, outcome: { ok: false, message: SESSION_ENDED_TEXT } },
   ])("writes nothing for $name", async ({ records, user, outcome }) => {
     const view = viewWith(records, user);
     const client = fakeClient();
-    expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toEqual({ ...outcome, changed: false });
+    expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toStrictEqual(outcome);
     expect(client.transactions).toEqual([]);
     expect(client.requests).toEqual([]);
   });
@@ -216,8 +216,7 @@ describe("disbursing a loan", () => {
     const view = viewWith();
     const client = fakeClient(respond);
     expect(await disburseLoan(view.loanApplications[0], view, client, NOW)).toEqual({
-      close: false,
-      changed: false,
+      ok: false,
       message: "Mkopo haujatolewa: database is locked",
     });
     expect(client.transactions).toHaveLength(1);
@@ -227,7 +226,7 @@ describe("disbursing a loan", () => {
     const view = viewWith({ cash_accounts: [{ id: "cash-1", name: "Taslimu" }, { id: "bank-1", name: "Benki" }] });
     const client = fakeClient();
     const outcome = await disburseLoan(view.loanApplications[0], view, client, NOW, undefined, { disbursedOn: "2026-01-15", cashAccountId: "bank-1" });
-    expect(outcome.changed).toBe(true);
+    expect(outcome.ok).toBe(true);
     expect(client.transactions[0][0].payload).toMatchObject({
       cash_account_id: "bank-1",
       disbursed_on: "2026-01-15",
@@ -247,7 +246,7 @@ describe("disbursing a loan", () => {
   ])("keeps the dialog open and writes nothing for $name", async ({ choice, refusal, field }) => {
     const view = viewWith();
     const client = fakeClient();
-    expect(await disburseLoan(view.loanApplications[0], view, client, NOW, undefined, choice)).toEqual({ close: false, changed: false, message: refusal, field });
+    expect(await disburseLoan(view.loanApplications[0], view, client, NOW, undefined, choice)).toEqual({ ok: false, message: refusal, field });
     expect(client.transactions).toEqual([]);
   });
 
@@ -256,7 +255,7 @@ describe("disbursing a loan", () => {
     const joined = members("Asha Mussa").map((member) => ({ ...member, joined_on: "2026-01-20" }));
     const view = viewWith({ members: joined });
     const outcome = await disburseLoan(view.loanApplications[0], view, fakeClient(), NOW, undefined, { disbursedOn: "2026-01-19", cashAccountId: "cash-1" });
-    expect(outcome).toEqual({ close: false, changed: false, message: beforeJoiningText("2026-01-20"), field: "disbursed_on" });
+    expect(outcome).toEqual({ ok: false, message: beforeJoiningText("2026-01-20"), field: "disbursed_on" });
   });
 
   it("accepts the shared data client", () => {

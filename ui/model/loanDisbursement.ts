@@ -4,7 +4,7 @@
 import { defaultAccountId } from "./cashAccounts";
 import { entryDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
-import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+import { sendPlan, SESSION_ENDED_TEXT, type LedgerClient, type PlanRefusal, type PlanResult } from "./ledgerClient";
 import { awaitsDisbursement, isPaidOut } from "./loans";
 import { withdrawalRefusal } from "./funds";
 import { flatInterest } from "./money";
@@ -35,15 +35,8 @@ export interface LoanTerms {
   dueOn: string;
 }
 
-export interface DisbursementOutcome {
-  /** The dialog's answer: close it (yes) or keep it open (no). */
-  close: boolean;
-  /** Shown as a notice, or in the open dialog next to `field`. */
-  message: string;
-  /** Rows were written: the caller raises the refresh signal. */
-  changed: boolean;
-  field?: DisbursementField;
-}
+/** Stored: told as a notice. Refused: shown in the open dialog next to `field`, or as a notice when it closes. */
+export type DisbursementOutcome = PlanResult<DisbursementField>;
 
 /** What the chairperson confirms before the money leaves. */
 export interface DisbursementChoice {
@@ -128,11 +121,7 @@ function loanPayload(application: LoanApplicationRow, view: DisbursementView, lo
 }
 
 /** Why the action writes nothing, and whether the dialog closes all the same. */
-export interface DisbursementRefusal {
-  refusal: string;
-  close: boolean;
-  field?: DisbursementField;
-}
+export type DisbursementRefusal = PlanRefusal<DisbursementField>;
 
 /**
  * Why the loan's money cannot leave: the principal is paid from the loan fund alone (never from the
@@ -157,14 +146,14 @@ function choiceRefusal(
   now: Date,
 ): DisbursementRefusal | null {
   if (choice.disbursedOn.length !== 10 || formatDate(choice.disbursedOn) === "—") {
-    return { refusal: DISBURSE_DATE_REFUSED, close: false, field: "disbursed_on" };
+    return { refusal: DISBURSE_DATE_REFUSED, field: "disbursed_on" };
   }
   const joinedOn = view.members.find((member) => member.id === application.memberId)?.joinedOn;
   const dateRefused = entryDateRefusal(choice.disbursedOn, { cycle: view.cycle, today: todayIso(now), joinedOn });
-  if (dateRefused) return { refusal: dateRefused, close: false, field: "disbursed_on" };
+  if (dateRefused) return { refusal: dateRefused, field: "disbursed_on" };
   const known = view.cashAccounts.some((account) => account.id === choice.cashAccountId);
   if (known || (choice.cashAccountId === null && view.cashAccounts.length === 0)) return null;
-  return { refusal: DISBURSE_ACCOUNT_REFUSED, close: false, field: "cash_account_id" };
+  return { refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" };
 }
 
 type WarningView = ShareOutInputs & Pick<LedgerView, "totals" | "cycle">;
@@ -201,14 +190,14 @@ export function buildDisbursementPlan(
   makeReference: ReferenceMaker,
   choice: DisbursementChoice = defaultDisbursementChoice(view, now),
 ): DisbursementRefusal | { plan: WritePlan; loanId: string } {
-  if (!hasDisbursingRole(view)) return { refusal: DISBURSE_ROLE_REFUSED, close: false };
-  if (isPaidOut(application, view.loans)) return { refusal: ALREADY_DISBURSED, close: true };
+  if (!hasDisbursingRole(view)) return { refusal: DISBURSE_ROLE_REFUSED };
+  if (isPaidOut(application, view.loans)) return { refusal: ALREADY_DISBURSED, closes: true };
   const userId = view.user?.id;
-  if (!userId) return { refusal: SESSION_ENDED_TEXT, close: false };
+  if (!userId) return { refusal: SESSION_ENDED_TEXT };
   const refused = choiceRefusal(application, view, choice, now);
   if (refused) return refused;
   const fundRefused = disbursementFundRefusal(application, view, choice.cashAccountId);
-  if (fundRefused) return { refusal: fundRefused, close: false };
+  if (fundRefused) return { refusal: fundRefused };
 
   const organizationId = view.organization.id;
   const loanId = newRowId();
@@ -244,11 +233,6 @@ export async function disburseLoan(
   choice: DisbursementChoice = defaultDisbursementChoice(view, now),
 ): Promise<DisbursementOutcome> {
   const built = buildDisbursementPlan(application, view, now, makeReference, choice);
-  if ("refusal" in built) {
-    const refusal: DisbursementOutcome = { close: built.close, message: built.refusal, changed: false };
-    return built.field ? { ...refusal, field: built.field } : refusal;
-  }
-  const { error } = await client.transact(built.plan);
-  if (error) return { close: false, message: failureText(DISBURSE_FAILED, error), changed: false };
-  return { close: true, message: `Mkopo wa ${application.memberName} umeidhinishwa na sasa unaweza kurejeshwa.`, changed: true };
+  const successText = `Mkopo wa ${application.memberName} umeidhinishwa na sasa unaweza kurejeshwa.`;
+  return sendPlan("refusal" in built ? built : { plan: built.plan, successText }, client, DISBURSE_FAILED);
 }

@@ -6,7 +6,7 @@
 // fund holds for them. The social fund (Jamii) takes no part. A run
 // may be repeated; it overwrites the cycle's record and its lines.
 import { isFineOwed } from "./fines";
-import { failureText, type LedgerClient } from "./ledgerClient";
+import { sendPlan, type LedgerClient, type PlanResult } from "./ledgerClient";
 import { isLoanOwed } from "./loans";
 import { splitByLargestRemainder, sumShillings } from "./money";
 import { compareText, isReversed } from "./reading";
@@ -77,12 +77,6 @@ export interface ShareOutFigures {
   retained: number;
   /** Payouts above the cash there is for them: only when the loan fund holds less than it opened with. */
   shortfall: number;
-}
-
-export interface ShareOutOutcome {
-  /** True when every figure was stored: the caller then raises the refresh signal. */
-  ok: boolean;
-  message: string;
 }
 
 export function canRunShareOut(view: Pick<LedgerView, "user">): boolean {
@@ -500,10 +494,7 @@ export async function runShareOut(
   client: LedgerClient,
   now: Date = new Date(),
   makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
-): Promise<ShareOutOutcome> {
+): Promise<PlanResult<never>> {
   const built = buildShareOutPlan(view, now, makeReference);
-  if ("refusal" in built) return { ok: false, message: built.refusal };
-  const { error } = await client.transact(built.plan);
-  if (error) return { ok: false, message: failureText(SHARE_OUT_NOT_SAVED, error) };
-  return { ok: true, message: SHARE_OUT_SUCCESS };
+  return sendPlan("refusal" in built ? built : { ...built, successText: SHARE_OUT_SUCCESS }, client, SHARE_OUT_NOT_SAVED);
 }

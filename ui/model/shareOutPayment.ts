@@ -8,13 +8,13 @@ import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
 import { cycleDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { withdrawalRefusal } from "./funds";
-import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+import { sendPlan, SESSION_ENDED_TEXT, type BuiltPlan, type LedgerClient, type PlanResult } from "./ledgerClient";
 import { repaymentAmounts } from "./loans";
 import { sumShillings } from "./money";
 import { referenceMaker, type ReferenceMaker } from "./references";
 import { computeShareOut, isShareOutPaid, memberDebts, SHARE_OUT_ALREADY_PAID, type MemberDebts } from "./shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow } from "./types";
-import { insertRows, updateRows, type MutationRequest, type WritePlan } from "./writePlan";
+import { insertRows, updateRows, type MutationRequest } from "./writePlan";
 
 export const APPROVE_ROLE_REFUSED = "Mwenyekiti pekee anaweza kuidhinisha mgao.";
 export const PAY_ROLE_REFUSED = "Mwenyekiti au mweka hazina pekee anaweza kulipa mgao.";
@@ -119,7 +119,7 @@ export function shareOutState(view: LedgerView, cycleId: string | undefined = vi
 }
 
 /** The plan of an action, or why it is not stored. */
-export type ShareOutAction<Field extends string = never> = { refusal: string; field?: Field } | { plan: WritePlan; successText: string };
+export type ShareOutAction<Field extends string = never> = BuiltPlan<Field>;
 
 function auditRow(view: LedgerView, userId: string, action: string, shareOutId: string, reason: string, newData: object): MutationRequest {
   return insertRows("audit_logs", {
@@ -401,27 +401,8 @@ export function buildPaymentPlan(
   return { plan, successText };
 }
 
-/** The answer of an action: stored (`ok`) with the text to tell, or not, with why and the field it is about. */
-export interface ShareOutActionOutcome<Field extends string = never> {
-  ok: boolean;
-  message: string;
-  field?: Field;
-}
-
-/** Stores a built action in one transaction; a refusal or the host's failure comes back as the outcome's text. */
-export async function storeAction<Field extends string>(
-  built: ShareOutAction<Field>,
-  client: LedgerClient,
-  failedPrefix: string,
-): Promise<ShareOutActionOutcome<Field>> {
-  if ("refusal" in built) return built.field ? { ok: false, message: built.refusal, field: built.field } : { ok: false, message: built.refusal };
-  const { error } = await client.transact(built.plan);
-  if (error) return { ok: false, message: failureText(failedPrefix, error) };
-  return { ok: true, message: built.successText };
-}
-
-export function approveShareOut(view: LedgerView, client: LedgerClient, now: Date = new Date()): Promise<ShareOutActionOutcome> {
-  return storeAction(buildApprovalPlan(view, now), client, APPROVE_FAILED);
+export function approveShareOut(view: LedgerView, client: LedgerClient, now: Date = new Date()): Promise<PlanResult<never>> {
+  return sendPlan(buildApprovalPlan(view, now), client, APPROVE_FAILED);
 }
 
 export function payShareOut(
@@ -430,6 +411,6 @@ export function payShareOut(
   choice: PaymentChoice,
   now: Date = new Date(),
   makeReference: ReferenceMaker = referenceMaker(view, now.getTime()),
-): Promise<ShareOutActionOutcome<PaymentField>> {
-  return storeAction(buildPaymentPlan(view, choice, now, makeReference), client, PAY_FAILED);
+): Promise<PlanResult<PaymentField>> {
+  return sendPlan(buildPaymentPlan(view, choice, now, makeReference), client, PAY_FAILED);
 }

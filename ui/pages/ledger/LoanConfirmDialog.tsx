@@ -55,7 +55,7 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
     setSaving(true);
     setRefusal(null);
     const outcome = await confirm(choice);
-    if (outcome.close) return onClose();
+    if (outcome.ok || outcome.closes) return onClose();
     setSaving(false);
     setRefusal({ text: outcome.message, field: outcome.field });
   };

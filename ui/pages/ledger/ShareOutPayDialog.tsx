@@ -4,7 +4,8 @@ import { useState } from "react";
 import { Field } from "../../foundation/Field";
 import { formatMoney } from "../../model/format";
 import { withdrawalRefusal } from "../../model/funds";
-import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
+import type { PlanResult } from "../../model/ledgerClient";
+import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
 import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
 import { DialogFrame } from "../blocks/DialogFrame";
@@ -12,7 +13,7 @@ import "./shareOutCycle.css";
 
 interface ShareOutPayDialogProps {
   data: LedgerView;
-  pay: (choice: PaymentChoice) => Promise<ShareOutActionOutcome<PaymentField>>;
+  pay: (choice: PaymentChoice) => Promise<PlanResult<PaymentField>>;
   onClose: () => void;
 }
 

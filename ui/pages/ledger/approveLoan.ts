@@ -2,7 +2,7 @@
 // and reloads after a write. A refusal or a failure is left to the confirmation dialog to show.
 import { desktopRouter } from "../../foundation/desktopRouter";
 import { getDataClient } from "../../foundation/dataClient";
-import type { LedgerClient } from "../../model/ledgerClient";
+import { closesDialog, type LedgerClient } from "../../model/ledgerClient";
 import { disburseLoan, type DisbursementChoice, type DisbursementOutcome } from "../../model/loanDisbursement";
 import type { LedgerView, LoanApplicationRow } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
@@ -15,7 +15,7 @@ export async function approveLoan(
   client: LedgerClient = getDataClient(),
 ): Promise<DisbursementOutcome> {
   const outcome = await disburseLoan(application, data, client, new Date(), undefined, choice);
-  if (outcome.changed) desktopRouter.refresh();
-  if (outcome.close) notify(outcome.message);
+  if (outcome.ok) desktopRouter.refresh();
+  if (closesDialog(outcome)) notify(outcome.message);
   return outcome;
 }

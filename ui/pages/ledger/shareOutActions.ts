@@ -3,8 +3,8 @@
 import { desktopRouter } from "../../foundation/desktopRouter";
 import { getDataClient } from "../../foundation/dataClient";
 import { closeCycle, type ClosingChoice, type ClosingOutcome } from "../../model/cycleClosing";
-import type { LedgerClient } from "../../model/ledgerClient";
-import { approveShareOut, payShareOut, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
+import type { LedgerClient, PlanResult } from "../../model/ledgerClient";
+import { approveShareOut, payShareOut, type PaymentChoice, type PaymentField } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
 
@@ -28,7 +28,7 @@ export function payFromDialog(
   choice: PaymentChoice,
   notify: Notify,
   client: LedgerClient = getDataClient(),
-): Promise<ShareOutActionOutcome<PaymentField>> {
+): Promise<PlanResult<PaymentField>> {
   return told(payShareOut(data, client, choice), notify);
 }
 
