@@ -5,7 +5,7 @@ import { finePaymentTarget } from "./fines";
 import { isReversed, readNumber, readPayload, readText, type Payload } from "./reading";
 import type { LedgerTables, TableName } from "./tables";
 import type { CycleOpening } from "./types";
-import { grownFrom, NOTHING_KEPT, type ViewParts } from "./viewMemo";
+import { NOTHING_KEPT, type ViewParts } from "./viewMemo";
 
 export const CLOSED_CYCLE = "closed";
 
@@ -166,13 +166,17 @@ export function viewedTables(tables: LedgerTables, scope: CycleScope, carry: Car
   const own = { ...tables } as Record<TableName, readonly Payload[]>;
   for (const table of CYCLE_KEYED) {
     const rows = tables[table];
-    own[table] = parts.part<readonly Payload[]>(`own ${table}`, [rows, scope], (last) => {
-      // A table that only grew adds its new rows of the cycle to the list it gave before.
-      const grown = last?.inputs[1] === scope ? grownFrom(last.inputs[0] as readonly Payload[], rows) : -1;
-      if (grown < 0) return rowsOfCycle(rows, viewedId, cycleOf);
-      const added = rowsOfCycle(rows.slice(grown), viewedId, cycleOf);
-      return added.length === 0 ? last!.value : last!.value.concat(added);
-    });
+    // A table that only grew adds its new rows of the cycle to the list it gave before.
+    own[table] = parts.grown<readonly Payload[]>(
+      `own ${table}`,
+      [rows],
+      [scope],
+      () => rowsOfCycle(rows, viewedId, cycleOf),
+      (last, [from]) => {
+        const added = rowsOfCycle(rows.slice(from), viewedId, cycleOf);
+        return added.length === 0 ? last : last.concat(added);
+      },
+    );
   }
 
   own.meeting_attendance = parts.part("own meeting_attendance", [tables.meetings, tables.meeting_attendance, scope], () => {

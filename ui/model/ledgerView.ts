@@ -44,7 +44,18 @@ import {
 import { shareOutLineRow, shareOutRow, shareRow, shareTotalsByMember } from "./shareRecords";
 import { shareOutVerification } from "./shareOutVerification";
 import { indexBy, readTable, readTables, type LedgerTables } from "./tables";
-import type { AuditEventRow, CarriedRecords, CycleOpening, FineRow, LedgerCounts, LedgerSnapshot, LedgerTotals, LedgerView, MemberRow } from "./types";
+import type {
+  AuditEventRow,
+  CarriedRecords,
+  CycleOpening,
+  FineRow,
+  LedgerCounts,
+  LedgerSnapshot,
+  LedgerTotals,
+  LedgerView,
+  MemberRow,
+  ShareOutVerification,
+} from "./types";
 import { grownFrom, NOTHING_KEPT, type LastPart, type ViewMemo, type ViewParts } from "./viewMemo";
 
 const AUDIT_EVENTS_SHOWN = 8;
@@ -71,28 +82,36 @@ function outstandingByMember(outstanding: readonly LoanFigures[]): Map<string, n
   return byMember;
 }
 
+interface LatestAudit {
+  /** Positions in the log of the events shown, newest first. */
+  latest: readonly { position: number; createdAt: string }[];
+  events: AuditEventRow[];
+}
+
 /**
  * The newest audit events; ties keep snapshot order. Only positions are kept while scanning, so a long
- * log costs no event object beyond the few shown.
+ * log costs no event object beyond the few shown. Given the newest of the rows before `from`, only the
+ * rows from there on are read.
  */
-function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
-  const latest: { position: number; createdAt: string }[] = [];
-  rows.forEach((row, position) => {
-    const createdAt = readText(row.created_at);
+function latestAuditEvents(rows: readonly Payload[], earlier?: LatestAudit, from = 0): LatestAudit {
+  const latest = earlier ? [...earlier.latest] : [];
+  for (let position = from; position < rows.length; position += 1) {
+    const createdAt = readText(rows[position].created_at);
     let slot = latest.length;
     while (slot > 0 && latest[slot - 1].createdAt < createdAt) slot -= 1;
     if (slot < AUDIT_EVENTS_SHOWN) {
       latest.splice(slot, 0, { position, createdAt });
       if (latest.length > AUDIT_EVENTS_SHOWN) latest.pop();
     }
-  });
-  return latest.map(({ position, createdAt }) => ({
+  }
+  const events = latest.map(({ position, createdAt }) => ({
     id: readText(rows[position].id),
     action: readText(rows[position].action),
     entityType: readText(rows[position].entity_type),
     reason: readText(rows[position].reason),
     createdAt,
   }));
+  return { latest, events };
 }
 
 /** Reversed rows stay listed but are counted nowhere. */
@@ -298,7 +317,13 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     return last && sameOpening(last.value, made) ? last.value : made;
   });
 
-  const shareTotals = part("share totals", [tables.share_transactions], () => shareTotalsByMember(tables.share_transactions));
+  const shareTotals = parts.grown(
+    "share totals",
+    [tables.share_transactions],
+    [],
+    () => shareTotalsByMember(tables.share_transactions),
+    (sums, [from]) => shareTotalsByMember(tables.share_transactions, { sums, from }),
+  );
   const loans = part("loans", [tables.loans, loanFiguresOf], () => tables.loans.map(loanFiguresOf));
   const outstanding = part("outstanding", [loans], () => loans.filter((loan) => loan.outstanding));
   const outstandingLoans = part("outstanding by member", [outstanding], () => outstandingByMember(outstanding));
@@ -351,6 +376,11 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     opening,
     cashbook.loanFund,
   ];
+  // The readiness of a share-out runs the whole share-out over the cycle's entries: made when a page
+  // reads it, not on every refresh.
+  let verified: ShareOutVerification | undefined;
+  const verification = () =>
+    (verified ??= part("share-out verification", verificationInputs, () => shareOutVerification(tables, cycleId, shareOutInputs)));
 
   return {
     organization,
@@ -375,7 +405,6 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     cashTransactions: shareOutInputs.cashTransactions,
     shareOuts: part("share-outs", [tables.share_out_cycles], () => tables.share_out_cycles.map(shareOutRow)),
     shareOutLines: rows("share-out lines", tables.share_out_lines, [lookups], (row) => shareOutLineRow(row, lookups)),
-    shareOutVerification: part("share-out verification", verificationInputs, () => shareOutVerification(tables, cycleId, shareOutInputs)),
     meetings: part("meetings", [tables.meetings, attendance], () => tables.meetings.map((row) => meetingRow(row, attendance))),
     meetingAttendance: rows("attendance rows", tables.meeting_attendance, [lookups], (row) => meetingAttendanceRow(row, lookups)),
     jamiiReasons: part("jamii reasons", [tables.jamii_payout_reasons], () => tables.jamii_payout_reasons.map(jamiiReasonRow)),
@@ -432,9 +461,18 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
         balance: cashbook.accountBalances.get(readText(account.id)) ?? 0,
       })),
     ),
-    auditEvents: part("audit events", [tables.audit_logs], () => latestAuditEvents(tables.audit_logs)),
+    auditEvents: parts.grown(
+      "audit events",
+      [tables.audit_logs],
+      [],
+      () => latestAuditEvents(tables.audit_logs),
+      (last, [from]) => latestAuditEvents(tables.audit_logs, last, from),
+    ).events,
     get carriedRecords() {
       return carried();
+    },
+    get shareOutVerification() {
+      return verification();
     },
   };
 }

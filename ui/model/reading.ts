@@ -39,10 +39,18 @@ export function isReversed(row: { readonly status?: unknown }): boolean {
   return row.status === "reversed";
 }
 
-/** `amount` of the rows that are not reversed, summed per `keyOf(row)`; rows keyed null are left out. */
-export function sumAmountsBy(rows: readonly Payload[], keyOf: (row: Payload) => string | null): Map<string, number> {
-  const sums = new Map<string, number>();
-  for (const row of rows) {
+/**
+ * `amount` of the rows that are not reversed, summed per `keyOf(row)`; rows keyed null are left out.
+ * Given the sums of the rows before `from`, only the rows from there on are read.
+ */
+export function sumAmountsBy(
+  rows: readonly Payload[],
+  keyOf: (row: Payload) => string | null,
+  earlier?: { sums: ReadonlyMap<string, number>; from: number },
+): Map<string, number> {
+  const sums = new Map(earlier?.sums);
+  for (let position = earlier?.from ?? 0; position < rows.length; position += 1) {
+    const row = rows[position];
     const key = isReversed(row) ? null : keyOf(row);
     if (key !== null) sums.set(key, (sums.get(key) ?? 0) + readNumber(row.amount));
   }

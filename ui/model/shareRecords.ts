@@ -4,8 +4,8 @@ import { readNumber, readPayload, readText, sumAmountsBy, type Payload } from ".
 import type { ShareOutLineRow, ShareOutRow, ShareRow } from "./types";
 
 /** Shares and savings that are not reversed, all cycles, summed per member id. */
-export function shareTotalsByMember(shareRows: readonly Payload[]): Map<string, number> {
-  return sumAmountsBy(shareRows, (row) => readText(row.member_id));
+export function shareTotalsByMember(shareRows: readonly Payload[], earlier?: { sums: ReadonlyMap<string, number>; from: number }): Map<string, number> {
+  return sumAmountsBy(shareRows, (row) => readText(row.member_id), earlier);
 }
 
 /** "Akiba" for savings, "Hisa" for shares. */
