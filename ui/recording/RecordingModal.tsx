@@ -6,6 +6,7 @@ import {
   useCallback,
   useEffect,
   useLayoutEffect,
+  useReducer,
   useRef,
   useState,
   type FormEvent,
@@ -28,6 +29,7 @@ import { firstLimitRefusal } from "./meetingLimits";
 import { buildMeetingBatch, meetingTotals, type CorrectedMeeting, type MeetingEntryLine, type MeetingTotals } from "./meetingEntry";
 import { RECORDING_TEXTS, resolveRecordingType, saveDisabled, showsCycleBlock } from "./recordingCatalog";
 import { readFormValues, type FormValues, type Refusal } from "./recordingPlan";
+import { closeRequest, escapeStep, fieldsLocked, initialRecordingState, recordingReducer } from "./recordingState";
 import type { RecordingModalProps, RecordingType } from "./recordingTypes";
 import { submitRecording } from "./submitRecording";
 import { useMeetingDraft } from "./useMeetingDraft";
@@ -129,14 +131,12 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
   const meetingMode = type === "meeting" && !cycleBlock;
   const sharePrice = data.cycle?.sharePrice ?? 0;
 
-  const [saving, setSaving] = useState(false);
-  const [dirty, setDirty] = useState(false);
+  const [state, dispatch] = useReducer(recordingReducer<Confirming>, undefined, initialRecordingState<Confirming>);
+  const { dirty, askingDiscard, refusal: problem, review: confirming } = state;
+  const saving = state.phase === "saving";
   const [changes, setChanges] = useState(0);
-  const [askingDiscard, setAskingDiscard] = useState(false);
-  const [problem, setProblem] = useState<Refusal | null>(null);
   // The refusal is shown beside the field it names, when the form has that field.
   const [problemAtField, setProblemAtField] = useState(false);
-  const [confirming, setConfirming] = useState<Confirming | null>(null);
   const meeting = useMeetingDraft(data, meetingMode, meetingCorrection);
   const [importReading, setImportReading] = useState<MemberFileReading | null>(null);
   const [importError, setImportError] = useState("");
@@ -157,11 +157,11 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
       meetingLines: meeting.lines.length,
     });
   const onChoiceChange = useCallback((chosen: boolean) => setChoiceMade(chosen), []);
-  const locked = saving || confirming !== null;
+  const locked = fieldsLocked(state);
 
   const showProblem = useCallback((refusal: Refusal | null) => {
     setProblemAtField(false);
-    setProblem(refusal);
+    dispatch(refusal ? { type: "refused", refusal } : { type: "retried" });
   }, []);
   // Once the fields can be focused again (saving is over), before the dialog is drawn.
   useLayoutEffect(() => {
@@ -202,30 +202,31 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
   }, [meetingMode, meeting, onClose]);
 
   const requestClose = useCallback(() => {
-    if (saving) return;
-    if (!dirty) return onClose();
+    const answer = closeRequest(state);
+    if (answer === "ignore") return;
+    if (answer === "close") return onClose();
     const active = document.activeElement;
     if (!askingDiscard) leftFieldRef.current = active instanceof HTMLElement && bodyRef.current?.contains(active) ? active : null;
-    setAskingDiscard(true);
-  }, [saving, dirty, askingDiscard, onClose]);
+    dispatch({ type: "askDiscard" });
+  }, [state, askingDiscard, onClose]);
 
   // Escape is answered here, before the shell would close the dialog unasked.
   useEffect(() => {
     const onKey = (event: globalThis.KeyboardEvent) => {
       if (event.key !== "Escape") return;
       event.stopPropagation();
-      if (askingDiscard) setAskingDiscard(false);
-      else if (confirming) setConfirming(null);
-      else requestClose();
+      const step = escapeStep(state);
+      if (step === "requestClose") requestClose();
+      else dispatch(step);
     };
     document.addEventListener("keydown", onKey);
     return () => document.removeEventListener("keydown", onKey);
-  }, [askingDiscard, confirming, requestClose]);
+  }, [state, requestClose]);
 
   function noteChange() {
-    setDirty(true);
+    dispatch({ type: "changed" });
     setChanges((count) => count + 1);
-    if (problem) showProblem(null);
+    if (problem) setProblemAtField(false);
     another.clear();
   }
 
@@ -247,11 +248,14 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
       const values = readFormValues(event.currentTarget);
       const checked = buildMeetingBatch(values, meeting.lines, data, todayIso(now), meetingCorrection);
       if ("refusal" in checked) return showProblem(checked);
-      return setConfirming({
-        values,
-        lines: meeting.lines,
-        totals: meetingTotals(meeting.lines, sharePrice),
-        warning: sameDateWarning(data, checked.batch.p_meeting_date, meetingCorrection),
+      return dispatch({
+        type: "review",
+        review: {
+          values,
+          lines: meeting.lines,
+          totals: meetingTotals(meeting.lines, sharePrice),
+          warning: sameDateWarning(data, checked.batch.p_meeting_date, meetingCorrection),
+        },
       });
     }
     const values = confirming?.values ?? readFormValues(event.currentTarget);
@@ -272,15 +276,12 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
         notify: addsAnother
           ? (text) => {
               another.saved(text);
-              setDirty(false);
+              dispatch({ type: "storedKeptOpen" });
             }
           : notify,
         close: addsAnother ? () => undefined : closeNow,
-        setSaving,
-        showRefusal: (refusal) => {
-          setConfirming(null);
-          showProblem(refusal);
-        },
+        setSaving: (now) => dispatch({ type: now ? "saving" : "settled" }),
+        showRefusal: showProblem,
         showImportError: setImportError,
       },
     );
@@ -341,7 +342,7 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
                 sharePrice={sharePrice}
                 onResume={() => {
                   meeting.resume();
-                  setDirty(true);
+                  dispatch({ type: "changed" });
                 }}
                 onStartAfresh={meeting.startAfresh}
               />
@@ -383,7 +384,7 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
               <strong id="recording-discard-title">{DISCARD_QUESTION}</strong>
               <span>Ulichoandika kwenye dirisha hili kitapotea.</span>
             </div>
-            <button ref={keepRef} type="button" className="button button-light" onClick={() => setAskingDiscard(false)}>
+            <button ref={keepRef} type="button" className="button button-light" onClick={() => dispatch({ type: "keepWriting" })}>
               Endelea kuandika
             </button>
             <button type="button" className="button button-danger" onClick={closeNow}>
@@ -398,7 +399,7 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
             </button>
             {type === "member" ? <AddAnotherButton disabled={disabled} /> : null}
             {confirming ? (
-              <button type="button" className="button button-light" disabled={saving} onClick={() => setConfirming(null)}>
+              <button type="button" className="button button-light" disabled={saving} onClick={() => dispatch({ type: "back" })}>
                 Rudi kwenye jedwali
               </button>
             ) : (
