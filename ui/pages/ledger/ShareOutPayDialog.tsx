@@ -7,7 +7,7 @@ import { withdrawalRefusal } from "../../model/funds";
 import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
 import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
-import { DialogFrame } from "../blocks/DialogFrame";
+import { DialogFrame } from "../../foundation/DialogFrame";
 import "./shareOutCycle.css";
 
 interface ShareOutPayDialogProps {
