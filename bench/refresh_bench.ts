@@ -26,7 +26,7 @@ import { buildLedgerView } from "../ui/model/ledgerView";
 import { applyRecordChanges, type ChangesReply, type DataVersion, type SnapshotRecords } from "../ui/model/snapshotChanges";
 import type { LedgerSnapshot } from "../ui/model/types";
 import { createViewMemo } from "../ui/model/viewMemo";
-import { buildCycleViews } from "../ui/shell/cycleChoice";
+import { buildCycleViews } from "../ui/model/cycleViews";
 
 const [buildArg, ...sizeArgs] = process.argv.slice(2);
 const server = path.resolve(buildArg ?? "build", "host/app/ferno-test-server");

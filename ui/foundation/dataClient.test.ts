@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeEach, describe, expect, expectTypeOf, it, vi } from "vitest";
 import type { LedgerClient } from "../model/ledgerClient";
 import { insertRows, updateRows } from "../model/writePlan";
 import { NOT_CONNECTED_MESSAGE } from "./bridge";
-import { getDataClient, RPC_UNAVAILABLE_MESSAGE, SESSION_ENDED_MESSAGE, type TableQuery } from "./dataClient";
+import { getDataClient, RPC_UNAVAILABLE_MESSAGE, SESSION_ENDED_MESSAGE, type DataClient, type TableQuery } from "./dataClient";
 
 const user = { id: "u1", displayName: "Umoja", email: "a@b.tz", phone: "+255700", role: "chairperson" };
 let host: ReturnType<typeof vi.fn>;
@@ -67,6 +67,10 @@ describe("table queries", () => {
     ],
   ])("%s sends exactly the expected request", async (_name, build, request) => {
     expect(await sentJson(build())).toBe(JSON.stringify({ request }));
+  });
+
+  it("fits the client the model's write actions take", () => {
+    expectTypeOf<DataClient>().toExtend<LedgerClient>();
   });
 
   it("answers the reply's data, and sends again on every await", async () => {

@@ -5,7 +5,7 @@ import { buildHistoryView } from "../model/ledgerView";
 import { applyRecordChanges, type DataVersion } from "../model/snapshotChanges";
 import type { DesktopUser, LedgerView } from "../model/types";
 import { createViewMemo } from "../model/viewMemo";
-import { buildCycleViews } from "../shell/cycleChoice";
+import { buildCycleViews } from "../model/cycleViews";
 import { errorMessage } from "./bridge";
 import { DESKTOP_REFRESH_EVENT, DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
 import { DESKTOP_RESTORED_EVENT, hostCommands, type BootstrapState, type Snapshot, type SnapshotScope } from "./hostCommands";

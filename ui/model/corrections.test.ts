@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { initialMeetingLines } from "../recording/meetingEntry";
 import {
   ALREADY_REVERSED_TEXT,
   APPLICATION_DECIDED_TEXT,
@@ -26,7 +25,7 @@ import {
 import { SESSION_ENDED_TEXT } from "./ledgerClient";
 import { canOfferDisbursement } from "./loanDisbursement";
 import { buildLedgerView } from "./ledgerView";
-import { entryMemberOptions, memberStatusMark } from "./members";
+import { entryMemberOptions, isListedInMeetings, memberStatusMark } from "./members";
 import { chairperson, CYCLE_ID, ORG_ID, snapshotWith, TODAY } from "./testing/snapshots";
 import type { LedgerSnapshot, LedgerView } from "./types";
 import type { WritePlan } from "./writePlan";
@@ -383,7 +382,7 @@ describe("editing a member", () => {
     expect(after.members[0].status).toBe("Amejitoa");
     expect(after.totals).toMatchObject({ activeMembers: 0, totalMembers: 2 });
     expect(entryMemberOptions(after).map((member) => member.id)).toEqual(["m2"]);
-    expect(initialMeetingLines(after).map((line) => line.memberId)).toEqual(["m2"]);
+    expect(after.memberOptions.filter(isListedInMeetings).map((member) => member.id)).toEqual(["m2"]);
     // Her shares and loan still count: she owes and is owed as before.
     expect(after.totals.shares).toBe(20000);
     expect(after.loanOptions.map((loan) => loan.memberId)).toContain("m1");

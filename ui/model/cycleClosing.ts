@@ -82,7 +82,14 @@ export const RULE_LIMITS: Readonly<Record<RuleName, { label: string; min: number
   maxJamiiPaymentsPerMeeting: { label: "Malipo ya Jamii kwa mkutano", min: 0 },
 };
 
-export const JAMII_TREATMENTS: readonly string[] = ["carry_forward", "share_equally", "share_by_contribution"];
+/** What becomes of the Jamii fund when a cycle ends, as the settings and the closing dialog offer it. */
+export const JAMII_END_CHOICES = [
+  { value: "carry_forward", label: "Lihamishwe mzunguko unaofuata" },
+  { value: "share_equally", label: "Ligawanywe sawa" },
+  { value: "share_by_contribution", label: "Ligawanywe kwa uwiano wa michango" },
+] as const;
+
+export const JAMII_TREATMENTS: readonly string[] = JAMII_END_CHOICES.map((choice) => choice.value);
 
 export function ruleRefusalText(rule: RuleName): string {
   const { label, min, fraction } = RULE_LIMITS[rule];

@@ -86,3 +86,9 @@ export function cycleSpanRefusal(
   );
   return overlapping ? { refusal: cyclesOverlapText(overlapping), field: "starts_on" } : null;
 }
+
+/** "06 Jan 2025 – 27 Des 2025", or "Tangu 28 Des 2025" while no end is set. */
+export function cycleDates(cycle: CycleInfo): string {
+  if (!cycle.endsOn) return `Tangu ${formatDate(cycle.startsOn)}`;
+  return `${formatDate(cycle.startsOn)} – ${formatDate(cycle.endsOn)}`;
+}

@@ -1,7 +1,6 @@
-import { describe, expect, expectTypeOf, it } from "vitest";
-import type { DataClient } from "../foundation/dataClient";
+import { describe, expect, it } from "vitest";
 import { beforeJoiningText, futureDateText } from "./cycleDates";
-import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
+import { SESSION_ENDED_TEXT } from "./ledgerClient";
 import { buildLedgerView } from "./ledgerView";
 import {
   addMonths,
@@ -256,10 +255,6 @@ describe("disbursing a loan", () => {
     const view = viewWith({ members: joined });
     const outcome = await disburseLoan(view.loanApplications[0], view, fakeClient(), NOW, undefined, { disbursedOn: "2026-01-19", cashAccountId: "cash-1" });
     expect(outcome).toEqual({ ok: false, message: beforeJoiningText("2026-01-20"), field: "disbursed_on" });
-  });
-
-  it("accepts the shared data client", () => {
-    expectTypeOf<DataClient>().toExtend<LedgerClient>();
   });
 });
 

@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { buildLedgerView } from "./ledgerView";
-import { averageSavingsPerActiveMember } from "./members";
+import { averageSavingsPerActiveMember, memberMatches } from "./members";
 import { CYCLE_ID, snapshotWith, TODAY } from "./testing/snapshots";
+import type { MemberRow } from "./types";
 
 const member = (id: string, status: string) => ({ id, full_name: id, status });
 const saved = (id: string, memberId: string, amount: number, extra: Record<string, unknown> = {}) => ({
@@ -41,5 +42,34 @@ const cases: { name: string; records: Record<string, unknown[]>; average: number
 describe("shares and savings per active member", () => {
   it.each(cases)("$name", ({ records, average }) => {
     expect(averageSavingsPerActiveMember(buildLedgerView(snapshotWith(records), TODAY).members)).toBe(average);
+  });
+});
+
+describe("memberMatches", () => {
+  const member: MemberRow = {
+    id: "1",
+    number: "M-014",
+    name: "Neema Mollel",
+    phone: "+255 754 111 222",
+    address: "",
+    notes: "",
+    joined: "—",
+    shares: "—",
+    loan: "—",
+    status: "Hai",
+    joinedOn: "",
+    shareTotal: 0,
+    loanBalance: 0,
+  };
+  it.each([
+    ["", true],
+    ["neema", true],
+    ["MOLLEL", true],
+    ["m-014", true],
+    ["754 111", true],
+    ["mollel m-014", true],
+    ["Juma", false],
+  ])("%j matches: %s", (query, matches) => {
+    expect(memberMatches(member, query)).toBe(matches);
   });
 });

@@ -100,3 +100,9 @@ export function memberRow(
 export function memberOption(row: Payload): MemberOption {
   return { id: readText(row.id), number: readText(row.member_no), name: readText(row.full_name), status: readText(row.status) };
 }
+
+/** Whether a member's name, number and phone contain the search text, case ignored. */
+export function memberMatches(member: MemberRow, query: string): boolean {
+  const haystack = `${member.name} ${member.number} ${member.phone}`.toLowerCase();
+  return haystack.includes(query.toLowerCase());
+}

@@ -7,7 +7,7 @@ import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
 import { applyRecordChanges, type DataVersion, type SnapshotRecords } from "./snapshotChanges";
 import { LoggedRecords, type LoggedSnapshot } from "./testing/loggedRecords";
 import { randomSource, type Random } from "./testing/randomSource";
-import { buildCycleViews } from "../shell/cycleChoice";
+import { buildCycleViews } from "./cycleViews";
 import { createViewMemo } from "./viewMemo";
 
 // Hundreds of refreshes, each compared whole: seconds on a busy machine.

@@ -4,7 +4,7 @@ import { accountTypeLabel } from "../model/cashAccounts";
 import { countOutcomeText } from "../model/cashCounts";
 import { formatDate, formatMoney } from "../model/format";
 import type { CashAccountRow, CashbookEntry, LedgerView, ReconciliationRow } from "../model/types";
-import type { Notify } from "../shell/pageProps";
+import type { Notify } from "../foundation/pageProps";
 import {
   MetricCard,
   MetricGrid,

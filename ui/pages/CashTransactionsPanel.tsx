@@ -2,7 +2,7 @@
 // reversed rows out, so this list is where they stay visible and where they are reversed.
 import { formatDate, formatMoney } from "../model/format";
 import type { CashTransactionRow, LedgerView } from "../model/types";
-import type { Notify } from "../shell/pageProps";
+import type { Notify } from "../foundation/pageProps";
 import { RecordListPanel, RecordStatusBadge, type RecordColumn, type RecordDetail } from "./blocks";
 import { reverseActions } from "./blocks/correctionActions";
 

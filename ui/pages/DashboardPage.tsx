@@ -20,7 +20,7 @@ import {
   organizationStatusLabel,
 } from "../model/format";
 import type { LedgerView } from "../model/types";
-import type { OverviewPageProps } from "../shell/pageProps";
+import type { OverviewPageProps } from "../foundation/pageProps";
 import { LabelledValues, MetricCard, MetricGrid, StatusBadge } from "./blocks";
 import { CycleCharts } from "./dashboard/CycleCharts";
 import { HealthPanel } from "./dashboard/HealthPanel";

@@ -1,4 +1,4 @@
-import type { LedgerRecordPageProps } from "../shell/pageProps";
+import type { LedgerRecordPageProps } from "../foundation/pageProps";
 import { FinesPage } from "./ledger/FinesPage";
 import { LoansPage } from "./ledger/LoansPage";
 import { RepaymentsPage } from "./ledger/RepaymentsPage";

@@ -3,10 +3,10 @@ import { useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney, statusLabel } from "../model/format";
 import { meetingMemberLines, meetingsNewestFirst, type MeetingMemberLine } from "../model/meetings";
 import type { LedgerView, MeetingRow } from "../model/types";
-import { meetingActions } from "../recording/meetingActions";
+import { meetingActions } from "./meetingActions";
 import { ATTENDANCE_OPTIONS } from "../recording/meetingEntry";
 import { RecordingModal } from "../recording/RecordingModal";
-import type { DataPageProps, Notify } from "../shell/pageProps";
+import type { DataPageProps, Notify } from "../foundation/pageProps";
 import {
   MetricCard,
   MetricGrid,

@@ -7,9 +7,9 @@ import { MemberForm } from "../recording/forms/MemberForm";
 import { editedMemberDetails } from "../recording/forms/memberRows";
 import { readFormValues } from "../recording/recordingPlan";
 import "../recording/recording.css";
-import type { Notify } from "../shell/pageProps";
+import type { Notify } from "../foundation/pageProps";
 import { runCorrection } from "./blocks/correctionActions";
-import { DialogFrame, SavingLabel } from "./blocks/DialogFrame";
+import { DialogFrame, SavingLabel } from "../foundation/DialogFrame";
 
 interface MemberEditDialogProps {
   data: LedgerView;

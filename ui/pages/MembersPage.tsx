@@ -1,9 +1,9 @@
 import { HandCoins, PiggyBank, Printer, UserRound, Users } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { formatMoney, personInitials } from "../model/format";
-import { averageSavingsPerActiveMember } from "../model/members";
+import { averageSavingsPerActiveMember, memberMatches } from "../model/members";
 import type { LedgerView, MemberRow } from "../model/types";
-import type { Notify, OpenStatement, OverviewPageProps } from "../shell/pageProps";
+import type { Notify, OpenStatement, OverviewPageProps } from "../foundation/pageProps";
 import {
   EmptyState,
   MetricCard,
@@ -17,7 +17,6 @@ import {
   type RecordDetail,
 } from "./blocks";
 import { MemberEditDialog } from "./MemberEditDialog";
-import { memberMatches } from "./pageFigures";
 import "./pages.css";
 
 function MemberStatusBadge({ status }: { status: string }) {

@@ -1,6 +1,6 @@
 import { Download } from "lucide-react";
 import type { LedgerView } from "../model/types";
-import type { DataPageProps } from "../shell/pageProps";
+import type { DataPageProps } from "../foundation/pageProps";
 import { toCsv } from "./reports/csv";
 import { downloadCsv } from "./reports/downloadCsv";
 import { REPORTS, type ReportDefinition } from "./reports/reportCatalog";

@@ -1,7 +1,7 @@
 import { Handshake, HandHeart, HeartHandshake, PiggyBank, Wallet } from "lucide-react";
 import { formatDate, formatMoney } from "../model/format";
 import type { JamiiContributionRow, JamiiPayoutRow, JamiiRepaymentRow, LedgerView } from "../model/types";
-import type { Notify } from "../shell/pageProps";
+import type { Notify } from "../foundation/pageProps";
 import {
   EmptyState,
   MetricCard,

@@ -3,7 +3,7 @@ import { cleanup, fireEvent, render, screen, within } from "@testing-library/rea
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { buildLedgerView } from "../model/ledgerView";
 import type { LedgerSnapshot, LedgerView } from "../model/types";
-import type { OverviewPageProps } from "../shell/pageProps";
+import type { OverviewPageProps } from "../foundation/pageProps";
 import { DashboardPage } from "./DashboardPage";
 import { MembersPage } from "./MembersPage";
 

@@ -1,12 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { buildLedgerView } from "../model/ledgerView";
-import type { CashbookEntry, MemberRow } from "../model/types";
+import type { CashbookEntry } from "../model/types";
 import {
   attendanceSummary,
   currentShareOuts,
   groupTransactionCount,
   linesOfShareOuts,
-  memberMatches,
   openJamiiLoanCount,
   pendingApplications,
   signedCashAmount,
@@ -81,35 +80,6 @@ describe("attendanceSummary", () => {
   it("counts late members as attending", () => {
     const meeting = { ...buildLedgerView({ records: { meetings: [{ id: "m" }] } }, TODAY).meetings[0], present: 10, late: 2, absent: 3 };
     expect(attendanceSummary(meeting)).toBe("12 walihudhuria · 3 hawakufika");
-  });
-});
-
-describe("memberMatches", () => {
-  const member: MemberRow = {
-    id: "1",
-    number: "M-014",
-    name: "Neema Mollel",
-    phone: "+255 754 111 222",
-    address: "",
-    notes: "",
-    joined: "—",
-    shares: "—",
-    loan: "—",
-    status: "Hai",
-    joinedOn: "",
-    shareTotal: 0,
-    loanBalance: 0,
-  };
-  it.each([
-    ["", true],
-    ["neema", true],
-    ["MOLLEL", true],
-    ["m-014", true],
-    ["754 111", true],
-    ["mollel m-014", true],
-    ["Juma", false],
-  ])("%j matches: %s", (query, matches) => {
-    expect(memberMatches(member, query)).toBe(matches);
   });
 });
 

@@ -6,7 +6,6 @@ import type {
   LedgerCounts,
   LedgerView,
   MeetingRow,
-  MemberRow,
   ShareOutLineRow,
   ShareOutRow,
 } from "../model/types";
@@ -38,12 +37,6 @@ export function groupTransactionCount(counts: LedgerCounts): number {
 export function attendanceSummary(meeting: MeetingRow): string {
   const excused = meeting.excused > 0 ? ` · ${meeting.excused} ruhusa` : "";
   return `${meeting.present + meeting.late} walihudhuria${excused} · ${meeting.absent} hawakufika`;
-}
-
-/** Whether a member's name, number and phone contain the search text, case ignored. */
-export function memberMatches(member: MemberRow, query: string): boolean {
-  const haystack = `${member.name} ${member.number} ${member.phone}`.toLowerCase();
-  return haystack.includes(query.toLowerCase());
 }
 
 export { shareKindText } from "../model/shareRecords";

@@ -18,8 +18,8 @@ import { ShareOutForm } from "./forms/ShareOutForm";
 import { SharesForm } from "./forms/SharesForm";
 import { TransferForm } from "./forms/TransferForm";
 import type { MeetingHeader } from "./meetingDraft";
-import type { CorrectedMeeting, MeetingEntryLine } from "./meetingEntry";
-import type { RecordingType } from "./recordingTypes";
+import type { MeetingEntryLine } from "./meetingEntry";
+import type { CorrectedMeeting, RecordingType } from "./recordingTypes";
 
 interface RecordingFormProps {
   type: RecordingType;

@@ -30,6 +30,11 @@ describe("meeting lines", () => {
     ]);
   });
 
+  it("leaves a member who left the group out", () => {
+    const members = [{ id: "m1", member_no: "UP-01", full_name: "Asha Mussa", status: "left" }, ...baseRecords.members.slice(1)];
+    expect(initialMeetingLines(viewWith({ members })).map((entry) => entry.memberId)).toEqual(["m2", "m3"]);
+  });
+
   it("starts Jamii at 0 without a cycle", () => {
     expect(initialMeetingLines(viewWith({ cycles: [] })).map((entry) => entry.jamiiAmount)).toEqual([0, 0, 0]);
   });

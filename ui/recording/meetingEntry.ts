@@ -6,6 +6,7 @@ import { meetingMemberLines } from "../model/meetings";
 import { isListedInMeetings } from "../model/members";
 import type { CycleInfo, LedgerView, MeetingRow } from "../model/types";
 import { cashAccountId, eventDate, trimmedText, type FormValues, type Refusal } from "./recordingPlan";
+import type { CorrectedMeeting } from "./recordingTypes";
 
 export type AttendanceStatus = "present" | "late" | "absent" | "excused";
 
@@ -61,9 +62,6 @@ export interface MeetingBatch {
   p_replaces_meeting_id?: string;
   p_correction_reason?: string;
 }
-
-/** The posted meeting a correction replaces. */
-export type CorrectedMeeting = Pick<MeetingRow, "id" | "reference" | "status" | "date" | "startsAt" | "location">;
 
 /** Absent members, with leave or without, bring nothing: their money is cleared (it may be typed again). */
 export function withAttendance(line: MeetingEntryLine, attendanceStatus: AttendanceStatus): MeetingEntryLine {

@@ -1,6 +1,5 @@
-import type { LedgerView } from "../model/types";
-import type { Notify } from "../shell/pageProps";
-import type { CorrectedMeeting } from "./meetingEntry";
+import type { LedgerView, MeetingRow } from "../model/types";
+import type { Notify } from "../foundation/pageProps";
 
 // Every kind of recording the recording dialog can host.
 export type RecordingType =
@@ -19,6 +18,9 @@ export type RecordingType =
   | "reconciliation"
   | "transfer"
   | "shareout";
+
+/** The posted meeting a correction replaces. */
+export type CorrectedMeeting = Pick<MeetingRow, "id" | "reference" | "status" | "date" | "startsAt" | "location">;
 
 export interface RecordingModalProps {
   type: RecordingType;

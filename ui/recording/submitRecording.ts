@@ -26,7 +26,6 @@ import {
   MEETING_POSTED_TEXT,
   meetingCorrectedText,
   meetingRefusedText,
-  type CorrectedMeeting,
   type MeetingEntryLine,
 } from "./meetingEntry";
 import { firstLimitRefusal } from "./meetingLimits";
@@ -40,7 +39,7 @@ import {
   type RecordingRows,
   type Refusal,
 } from "./recordingPlan";
-import type { RecordingType } from "./recordingTypes";
+import type { CorrectedMeeting, RecordingType } from "./recordingTypes";
 
 export function saveFailedText(error: string): string {
   return `Imeshindikana kuhifadhi: ${error}`;

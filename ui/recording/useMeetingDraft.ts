@@ -15,7 +15,8 @@ import {
   type MeetingDraft,
   type MeetingHeader,
 } from "./meetingDraft";
-import { correctionLines, initialMeetingLines, type CorrectedMeeting, type MeetingEntryLine } from "./meetingEntry";
+import { correctionLines, initialMeetingLines, type MeetingEntryLine } from "./meetingEntry";
+import type { CorrectedMeeting } from "./recordingTypes";
 import type { FormValues } from "./recordingPlan";
 
 /** The fields a fresh meeting starts with; a correction starts from the meeting it corrects. */

@@ -1,13 +1,11 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { AccessScreen } from "../foundation/AccessScreen";
+import { answerCommands, type HostAnswer, type HostCall } from "../foundation/testing/answeringHost";
 import { formatDate } from "../model/format";
-import { testView } from "../shell/testView";
+import { testView } from "../model/testing/testView";
 import { BackupSection } from "./BackupSection";
 import type { ActionContext } from "./settingsActions";
-
-type Answer = unknown | ((args: Record<string, unknown>) => unknown);
 
 const COPIES = {
   copies: [
@@ -19,21 +17,13 @@ const COPIES = {
 const OFFER = { status: "confirm", token: "token-1", groupName: "Umoja Kikundi", fileName: "daily-2026-05-04.ferno" };
 const RESTORED = { status: "restored", workspaceId: "w1", userId: "u1", displayName: "Umoja Kikundi", groupName: "Umoja Kikundi", safetyCopy: "restore-2026-05-04-120000.ferno" };
 
-let calls: { command: string; args: Record<string, unknown> }[];
+let calls: HostCall[];
 let restoredEvents: number;
 const countRestored = () => {
   restoredEvents += 1;
 };
 
-/** A host answering each command from `answers` (a value, or a function of the arguments); a thrown text rejects. */
-function fakeHost(answers: Record<string, Answer>) {
-  window.__FERNO_INVOKE__ = vi.fn(async (command: string, args: object = {}) => {
-    calls.push({ command, args: args as Record<string, unknown> });
-    const answer = answers[command];
-    if (answer === undefined) throw `Amri haijulikani: ${command}`;
-    return typeof answer === "function" ? (answer as (values: Record<string, unknown>) => unknown)(args as Record<string, unknown>) : answer;
-  }) as unknown as typeof window.__FERNO_INVOKE__;
-}
+const fakeHost = (answers: Record<string, HostAnswer>) => answerCommands(answers, calls);
 
 function renderSection(canEdit = true) {
   const notify = vi.fn();
@@ -116,42 +106,5 @@ describe("backup section", () => {
     renderSection(false);
     await screen.findByRole("list", { name: "Nakala rudufu" });
     for (const button of screen.getAllByRole("button")) expect(button).toHaveProperty("disabled", true);
-  });
-});
-
-describe("restore on a computer without groups", () => {
-  it("opens the restored group in the shell", async () => {
-    let listed: unknown[] = [];
-    fakeHost({
-      desktop_bootstrap: () => ({ installId: "i1", workspaces: listed }),
-      desktop_restore_backup: () => {
-        listed = [{ id: "w1", name: "Umoja Kikundi", createdAt: "2026-05-04T10:00:00+00:00" }];
-        return { ...RESTORED, safetyCopy: null };
-      },
-      desktop_snapshot: () => ({
-        workspaceId: "w1",
-        workspaceName: "Umoja Kikundi",
-        user: { id: "u1", displayName: "Umoja Kikundi", email: "a@b.tz", phone: "1", role: "chairperson" },
-        records: { organizations: [{ id: "o1", name: "Umoja Kikundi", status: "active" }] },
-      }),
-    });
-    render(<AccessScreen />);
-    await screen.findByRole("heading", { name: "Andaa kikundi chako" });
-    fireEvent.click(screen.getByRole("button", { name: "Rejesha nakala" }));
-    await screen.findByRole("heading", { level: 1, name: "Muhtasari" });
-    expect(calls.map((call) => call.command)).toEqual(["desktop_bootstrap", "desktop_restore_backup", "desktop_bootstrap", "desktop_snapshot"]);
-  });
-
-  it("shows a refusal on the card", async () => {
-    fakeHost({
-      desktop_bootstrap: { installId: "i1", workspaces: [] },
-      desktop_restore_backup: () => Promise.reject("Nakala hii imeharibika au haijakamilika; haiwezi kurejeshwa."),
-    });
-    render(<AccessScreen />);
-    await screen.findByRole("heading", { name: "Andaa kikundi chako" });
-    fireEvent.click(screen.getByRole("button", { name: "Rejesha nakala" }));
-    expect((await screen.findByRole("alert")).textContent).toContain(
-      "Nakala haijarejeshwa: Nakala hii imeharibika au haijakamilika; haiwezi kurejeshwa.",
-    );
   });
 });

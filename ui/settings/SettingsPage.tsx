@@ -3,7 +3,7 @@ import { Building2, History, Landmark, SlidersHorizontal, UsersRound, type Lucid
 import { useMemo, useState, type ComponentType } from "react";
 import { getDataClient } from "../foundation/dataClient";
 import { desktopRouter } from "../foundation/desktopRouter";
-import type { SettingsPageProps } from "../shell/pageProps";
+import type { SettingsPageProps } from "../foundation/pageProps";
 import { AccountsSection } from "./AccountsSection";
 import { AuditSection } from "./AuditSection";
 import { BackupSection } from "./BackupSection";

@@ -6,12 +6,6 @@ import { ACTION_TEXTS } from "./settingsTexts";
 import { insertRows, type MutationRequest } from "../model/writePlan";
 import { withCreator } from "./settingsWrite";
 
-export const JAMII_END_CHOICES = [
-  { value: "carry_forward", label: "Lihamishwe mzunguko unaofuata" },
-  { value: "share_equally", label: "Ligawanywe sawa" },
-  { value: "share_by_contribution", label: "Ligawanywe kwa uwiano wa michango" },
-] as const;
-
 function jamiiUpdate(target: CycleTarget, fields: FormFields): MutationRequest {
   return cycleUpdateOf(target, {
     jamii_contribution_per_meeting: numberField(fields, "jamii_contribution"),

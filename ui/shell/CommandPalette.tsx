@@ -5,7 +5,7 @@ import { FileText, Receipt, UserRound } from "lucide-react";
 import type { LedgerView } from "../model/types";
 import { filterNavigation } from "./navigation";
 import { filterActions, filterRecordingActions, PaletteActionList, type PaletteAction } from "./paletteActions";
-import type { OpenStatement, PageKey } from "./pageProps";
+import type { OpenStatement, PageKey } from "../foundation/pageProps";
 import { PaletteItem } from "./PaletteItem";
 import { entryHits, memberHits, type SearchHit } from "./recordSearch";
 import { statementEntries } from "./statementEntries";

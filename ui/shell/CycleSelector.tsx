@@ -2,7 +2,7 @@
 import { Check, ChevronDown, History, Loader2 } from "lucide-react";
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type RefObject } from "react";
 import type { LedgerView } from "../model/types";
-import { StatusBadge } from "../pages/blocks/StatusBadge";
+import { StatusBadge } from "../foundation/StatusBadge";
 import { CURRENT_CYCLE_MARK, cycleChoices, type CycleChoice } from "./cycleChoice";
 import { useOutsidePress } from "./useOutsidePress";
 

@@ -2,7 +2,7 @@ import { CalendarDays, FileDown, Mail, UserPlus } from "lucide-react";
 import { SUPPORT_EMAIL } from "../foundation/productInfo";
 import { formatMoney } from "../model/format";
 import { flatInterest } from "../model/money";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 import { PanelEntry, SidePanel } from "./SidePanel";
 
 const HELP_ENTRIES: { title: string; detail: string; page: PageKey; icon: typeof UserPlus }[] = [

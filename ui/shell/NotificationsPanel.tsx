@@ -1,7 +1,7 @@
 import { CalendarDays, Users } from "lucide-react";
 import type { LedgerView } from "../model/types";
 import { notificationEntries } from "./notifications";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 import { PanelEntry, SidePanel } from "./SidePanel";
 
 interface NotificationsPanelProps {

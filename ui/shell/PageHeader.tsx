@@ -8,7 +8,7 @@ import { recordingRefusal } from "../recording/recordingCatalog";
 import type { RecordingType } from "../recording/recordingTypes";
 import { BACK_TO_CURRENT, readOnlyNotice, showsCycleSelector } from "./cycleChoice";
 import { CycleSelector } from "./CycleSelector";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 import { PAGES, pageActions } from "./pages";
 
 interface PageHeaderProps {

@@ -5,7 +5,7 @@ import { AppLink } from "../foundation/AppLink";
 import { BrandMark } from "../foundation/BrandMark";
 import { NAVIGATION } from "./navigation";
 import { OrganizationSwitcher, type OrganizationEntry } from "./OrganizationSwitcher";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 import type { ShellState } from "./useShellState";
 import type { UserSummary } from "./userSummary";
 

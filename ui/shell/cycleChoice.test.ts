@@ -1,50 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { OLD_CYCLE } from "../model/testing/cycles";
-import { CYCLE_ID, snapshotWith, TODAY } from "../model/testing/snapshots";
-import type { LedgerSnapshot } from "../model/types";
-import { buildCycleViews, cycleChoices, readOnlyNotice, showsCycleSelector, viewForPage } from "./cycleChoice";
-import type { PageKey } from "./pageProps";
+import { buildCycleViews } from "../model/cycleViews";
+import { OLD_CYCLE, threeCycles } from "../model/testing/cycles";
+import { snapshotWith, TODAY } from "../model/testing/snapshots";
+import { cycleChoices, readOnlyNotice, showsCycleSelector, viewForPage } from "./cycleChoice";
+import type { PageKey } from "../foundation/pageProps";
 import { pageActions, recordingActions } from "./pages";
-
-const FIRST_CYCLE = "cycle-first";
-
-/** Three cycles, two of them closed, listed oldest-last to show the selector sorts them itself. */
-function threeCycles(): LedgerSnapshot {
-  return snapshotWith({
-    cycles: [
-      { id: OLD_CYCLE, name: "Mzunguko 2025", starts_on: "2025-01-01", ends_on: "2025-12-31", status: "closed" },
-      { id: CYCLE_ID, name: "Mzunguko 2026", starts_on: "2026-01-01", ends_on: "2026-12-31", status: "active" },
-      { id: FIRST_CYCLE, name: "Mzunguko 2024", starts_on: "2024-01-01", ends_on: "2024-12-31", status: "closed" },
-    ],
-  });
-}
-
-describe("buildCycleViews", () => {
-  it("gives one view, not read-only, while the current cycle is followed", () => {
-    const views = buildCycleViews(threeCycles(), "", TODAY);
-    expect(views.view).toBe(views.current);
-    expect(views.view.readOnly).toBe(false);
-    expect(views.view.cycle?.id).toBe(CYCLE_ID);
-  });
-
-  it.each([
-    ["the current cycle's own id", CYCLE_ID],
-    ["an id no cycle has (a cycle of the group left behind)", "cycle-gone"],
-  ])("treats %s as the current cycle", (_case, chosen) => {
-    const views = buildCycleViews(threeCycles(), chosen, TODAY);
-    expect(views.view).toBe(views.current);
-    expect(views.view.cycle?.id).toBe(CYCLE_ID);
-  });
-
-  it("builds the chosen earlier cycle read-only beside the current one", () => {
-    const views = buildCycleViews(threeCycles(), OLD_CYCLE, TODAY);
-    expect(views.view.cycle?.id).toBe(OLD_CYCLE);
-    expect(views.view.readOnly).toBe(true);
-    expect(views.view.currentCycle?.id).toBe(CYCLE_ID);
-    expect(views.current.cycle?.id).toBe(CYCLE_ID);
-    expect(views.current.readOnly).toBe(false);
-  });
-});
 
 describe("cycleChoices", () => {
   it("lists every cycle newest first with its status, the current and the shown one marked", () => {

@@ -1,11 +1,9 @@
 // Which cycle a page shows: the pages of cycle figures, the meetings among them (a meeting belongs to
 // its cycle), can show an earlier cycle, read-only; the member register and the settings always show
 // the cycle that takes new entries.
-import { formatDate, todayIso } from "../model/format";
-import { buildLedgerView } from "../model/ledgerView";
-import type { CycleInfo, LedgerSnapshot, LedgerView } from "../model/types";
-import type { ViewMemo } from "../model/viewMemo";
-import type { PageKey } from "./pageProps";
+import { cycleDates } from "../model/cycleDates";
+import type { LedgerView } from "../model/types";
+import type { PageKey } from "../foundation/pageProps";
 
 /** Pages whose figures belong to one cycle, so the cycle selector stands in their header. */
 const CYCLE_PAGES: ReadonlySet<PageKey> = new Set<PageKey>([
@@ -23,23 +21,6 @@ const CYCLE_PAGES: ReadonlySet<PageKey> = new Set<PageKey>([
 
 function followsCycleChoice(page: PageKey): boolean {
   return CYCLE_PAGES.has(page);
-}
-
-/**
- * The views of one snapshot: `view` of the chosen cycle ("" or an unknown id: the current one) and
- * `current` of the cycle that takes new entries; the same object when the current cycle is chosen.
- * `memo` keeps what each view's last build can give the next one.
- */
-export function buildCycleViews(
-  snapshot: LedgerSnapshot,
-  chosenCycleId: string,
-  today: string = todayIso(),
-  memo?: ViewMemo,
-): { view: LedgerView; current: LedgerView } {
-  const current = buildLedgerView(snapshot, today, undefined, memo);
-  if (!chosenCycleId || chosenCycleId === current.currentCycle?.id) return { view: current, current };
-  const view = buildLedgerView(snapshot, today, chosenCycleId, memo);
-  return { view: view.readOnly ? view : current, current };
 }
 
 /** The view a page shows: the chosen cycle's on a page of cycle figures, the current cycle's elsewhere. */
@@ -63,11 +44,6 @@ export interface CycleChoice {
   current: boolean;
   /** The cycle the pages show now. */
   viewed: boolean;
-}
-
-export function cycleDates(cycle: CycleInfo): string {
-  if (!cycle.endsOn) return `Tangu ${formatDate(cycle.startsOn)}`;
-  return `${formatDate(cycle.startsOn)} – ${formatDate(cycle.endsOn)}`;
 }
 
 /** Every cycle for the selector, newest first as the view lists them. */

@@ -13,7 +13,7 @@ import {
   Users,
   type LucideIcon,
 } from "lucide-react";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 
 export type NavigationKey = Exclude<PageKey, "mipangilio">;
 

@@ -1,6 +1,6 @@
 // The two entries of the notifications panel, read from the ledger view.
 import type { LedgerView } from "../model/types";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 
 export interface NotificationEntry {
   kind: "members" | "cycle";

@@ -1,7 +1,7 @@
 // Title, subtitle and header actions of every page the shell shows.
 import { ArrowLeftRight, Banknote, FileSpreadsheet, HandCoins, Scale, Undo2, type LucideIcon } from "lucide-react";
 import type { RecordingType } from "../recording/recordingTypes";
-import type { PageKey } from "./pageProps";
+import type { PageKey } from "../foundation/pageProps";
 
 export interface PageAction {
   label: string;

@@ -2,8 +2,8 @@
 // reference. Each hit names the page that lists it and the key of its row there.
 import { shareKindText } from "../model/shareRecords";
 import type { LedgerView } from "../model/types";
-import { memberMatches } from "../pages/pageFigures";
-import type { PageKey } from "./pageProps";
+import { memberMatches } from "../model/members";
+import type { PageKey } from "../foundation/pageProps";
 
 export interface SearchHit {
   page: PageKey;

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { filterNavigation } from "./navigation";
 import { notificationEntries } from "./notifications";
 import { PAGES, pageActions } from "./pages";
-import { testView } from "./testView";
+import { testView } from "../model/testing/testView";
 import { userSummary } from "./userSummary";
 
 describe("palette filtering", () => {
@@ -42,6 +42,14 @@ describe("page actions", () => {
     };
     expect(labels("treasurer")).toEqual(["Rekodi mchango", "Rekodi marejesho", "Toa msaada"]);
     expect(labels("member")).toEqual(["Toa msaada"]);
+  });
+
+  it("offers the transfer beside the cash count on the cash book page, not to plain members", () => {
+    expect(pageActions("fedha", "treasurer").secondary.map((action) => [action.label, action.type])).toEqual([
+      ["Hakiki fedha", "reconciliation"],
+      ["Hamisha fedha", "transfer"],
+    ]);
+    expect(pageActions("fedha", "member").secondary).toEqual([]);
   });
 
   it("gives the overview, reports and settings no buttons", () => {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { statementEntries } from "./statementEntries";
-import { testView } from "./testView";
+import { testView } from "../model/testing/testView";
 
 const members = testView({ members: 7 }).members;
 

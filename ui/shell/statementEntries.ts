@@ -1,6 +1,6 @@
 // The command palette's statement entries: members whose name, number or phone match the search, and
 // the printout of every member when its label does.
-import { memberMatches } from "../pages/pageFigures";
+import { memberMatches } from "../model/members";
 import type { MemberRow } from "../model/types";
 
 export const ALL_STATEMENTS_LABEL = "Chapisha taarifa za wanachama wote";

@@ -1,8 +1,8 @@
 // Which page is shown, which overlay is open, the shared search text and the notice.
 import { useCallback, useEffect, useRef, useState } from "react";
 import type { RecordingType } from "../recording/recordingTypes";
-import type { PageKey } from "./pageProps";
-import { requestRecord } from "./recordRequest";
+import type { PageKey } from "../foundation/pageProps";
+import { requestRecord } from "../foundation/recordRequest";
 import type { SearchHit } from "./recordSearch";
 
 export const TOAST_DURATION_MS = 3400;

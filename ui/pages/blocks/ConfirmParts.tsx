@@ -4,7 +4,7 @@ import { useEffect, useRef, useState, type FormEvent } from "react";
 import { showFieldRefusal } from "../../foundation/fieldCheck";
 import { formatMoney } from "../../model/format";
 import type { CashAccountRow } from "../../model/types";
-import { SavingLabel } from "./DialogFrame";
+import { SavingLabel } from "../../foundation/DialogFrame";
 
 /** The accounts as the options of an account choice, each with its balance. */
 export function AccountOptions({ accounts }: { accounts: readonly CashAccountRow[] }) {

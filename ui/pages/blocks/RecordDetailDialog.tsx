@@ -1,6 +1,6 @@
 import { useId, useState, type FormEvent, type ReactNode } from "react";
 import { AmountInput } from "../../foundation/AmountInput";
-import { DialogFrame, SavingLabel } from "./DialogFrame";
+import { DialogFrame, SavingLabel } from "../../foundation/DialogFrame";
 import { useReadOnlyView } from "./readOnlyView";
 import type { ActionAnswers, ActionQuestions, RecordDetail } from "./recordTypes";
 import "./blocks.css";
@@ -10,7 +10,7 @@ interface RecordDetailDialogProps extends RecordDetail {
 }
 
 // Other dialogs import these from here.
-export { trapTab, useDialogFocus } from "./DialogFrame";
+export { trapTab, useDialogFocus } from "../../foundation/DialogFrame";
 
 const DEFAULT_SUBTITLE = "Taarifa kamili ya rekodi hii.";
 

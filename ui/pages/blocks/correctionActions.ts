@@ -16,7 +16,7 @@ import {
 import { failureText, type LedgerClient } from "../../model/ledgerClient";
 import { isReversed } from "../../model/reading";
 import type { FineRow, LedgerView, LoanApplicationRow } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 import { rowTakesChanges } from "./readOnlyView";
 import type { RecordAction } from "./recordTypes";
 

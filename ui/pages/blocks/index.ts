@@ -1,6 +1,6 @@
 // Building blocks shared by the dashboard, the review pages and the settings page.
 export { MetricCard, MetricGrid } from "./MetricCard";
-export { StatusBadge, RecordStatusBadge, type BadgeTone } from "./StatusBadge";
+export { StatusBadge, RecordStatusBadge, type BadgeTone } from "../../foundation/StatusBadge";
 export { EmptyState } from "./EmptyState";
 export { LabelledValues } from "./LabelledValues";
 export { RecordTable } from "./RecordTable";

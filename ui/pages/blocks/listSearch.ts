@@ -3,7 +3,7 @@
 import { isValidElement, type ReactNode } from "react";
 import { statusLabel } from "../../model/format";
 import type { RecordColumn } from "./recordTypes";
-import { RecordStatusBadge } from "./StatusBadge";
+import { RecordStatusBadge } from "../../foundation/StatusBadge";
 
 /** The readable text of a cell: plain texts and numbers, inside elements too; a status badge reads its label. */
 export function cellText(node: ReactNode): string {

@@ -1,11 +1,11 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { requestRecord } from "../../shell/recordRequest";
+import { requestRecord } from "../../foundation/recordRequest";
 import { RecordListPanel } from "./RecordListPanel";
 import { RecordTable } from "./RecordTable";
 import type { RecordColumn } from "./recordTypes";
-import { RecordStatusBadge } from "./StatusBadge";
+import { RecordStatusBadge } from "../../foundation/StatusBadge";
 
 interface Row {
   id: string;

@@ -2,7 +2,7 @@ import { createElement } from "react";
 import { describe, expect, it } from "vitest";
 import { cellText, rowSearchTexts } from "./listSearch";
 import { choosePage, filterRows, pageBounds, pageCount, pageLabel, pageOfIndex, PAGE_SIZE, rangeLabel } from "./paging";
-import { RecordStatusBadge, StatusBadge } from "./StatusBadge";
+import { RecordStatusBadge, StatusBadge } from "../../foundation/StatusBadge";
 
 describe("pageBounds", () => {
   it.each([

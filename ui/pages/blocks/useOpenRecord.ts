@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { takeRequestedRecord, useRequestedRecord } from "../../shell/recordRequest";
+import { takeRequestedRecord, useRequestedRecord } from "../../foundation/recordRequest";
 
 /**
  * Which row's detail dialog is open. The row is remembered by key and looked up in the current

@@ -22,9 +22,9 @@ import {
 import { formatCount, formatDate, formatMoney } from "../../model/format";
 import { shareOutState } from "../../model/shareOutPayment";
 import type { CycleInfo, LedgerView } from "../../model/types";
-import { JAMII_END_CHOICES } from "../../settings/jamiiRows";
+import { JAMII_END_CHOICES } from "../../model/cycleClosing";
 import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
-import { DialogFrame } from "../blocks/DialogFrame";
+import { DialogFrame } from "../../foundation/DialogFrame";
 import "./shareOutCycle.css";
 
 interface CycleCloseDialogProps {

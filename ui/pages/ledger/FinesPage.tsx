@@ -1,7 +1,7 @@
 import { CalendarClock, Gavel, Receipt, Users } from "lucide-react";
 import { formatDate, formatMoney } from "../../model/format";
 import type { FineRow, LedgerView } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 import { reverseActions, waiveActions } from "../blocks/correctionActions";
 import "../pages.css";

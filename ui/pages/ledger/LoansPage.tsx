@@ -4,7 +4,7 @@ import { formatDate, formatMoney, formatPercent } from "../../model/format";
 import { canOfferDisbursement } from "../../model/loanDisbursement";
 import { awaitsDisbursement, undisbursedApplications } from "../../model/loans";
 import type { LedgerView, LoanApplicationRow, LoanRow } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 import {
   EmptyState,
   MetricCard,

@@ -1,7 +1,7 @@
 import { BookOpenCheck, HandCoins, Scale, Users } from "lucide-react";
 import { formatDate, formatMoney } from "../../model/format";
 import type { LedgerView, RepaymentRow } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 import { reverseActions } from "../blocks/correctionActions";
 

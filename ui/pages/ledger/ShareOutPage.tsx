@@ -4,7 +4,7 @@ import { cycleStatusLabel, formatCount, formatDate, formatMoney, formatPerShare 
 import { computeShareOut, isShareOutPaid, type ShareOutFigures } from "../../model/shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow, ShareOutVerification } from "../../model/types";
 import { ShareOutTotals, surplusLabel } from "../../recording/forms/ShareOutTotals";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 import {
   EmptyState,
   MetricCard,
@@ -15,7 +15,7 @@ import {
   type RecordColumn,
   type RecordDetail,
 } from "../blocks";
-import { SavingLabel } from "../blocks/DialogFrame";
+import { SavingLabel } from "../../foundation/DialogFrame";
 import { currentShareOuts, linesOfShareOuts } from "../pageFigures";
 import { CycleCloseDialog } from "./CycleCloseDialog";
 import { approveFromPage, closeFromDialog, payFromDialog } from "./shareOutActions";

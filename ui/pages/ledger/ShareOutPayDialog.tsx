@@ -8,7 +8,7 @@ import type { PlanResult } from "../../model/ledgerClient";
 import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
 import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
-import { DialogFrame } from "../blocks/DialogFrame";
+import { DialogFrame } from "../../foundation/DialogFrame";
 import "./shareOutCycle.css";
 
 interface ShareOutPayDialogProps {

@@ -2,7 +2,7 @@ import { Calculator, Coins, Tag, Users } from "lucide-react";
 import { formatCount, formatDate, formatMoney } from "../../model/format";
 import { averageSavingsPerActiveMember } from "../../model/members";
 import type { LedgerView, ShareRow } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 import { reverseActions } from "../blocks/correctionActions";
 import { shareKindText } from "../pageFigures";

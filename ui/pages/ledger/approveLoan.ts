@@ -5,7 +5,7 @@ import { getDataClient } from "../../foundation/dataClient";
 import { closesDialog, type LedgerClient } from "../../model/ledgerClient";
 import { disburseLoan, type DisbursementChoice, type DisbursementOutcome } from "../../model/loanDisbursement";
 import type { LedgerView, LoanApplicationRow } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 
 export async function approveLoan(
   application: LoanApplicationRow,

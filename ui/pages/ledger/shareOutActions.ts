@@ -6,7 +6,7 @@ import { closeCycle, type ClosingChoice, type ClosingOutcome } from "../../model
 import type { LedgerClient, PlanResult } from "../../model/ledgerClient";
 import { approveShareOut, payShareOut, type PaymentChoice, type PaymentField } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
-import type { Notify } from "../../shell/pageProps";
+import type { Notify } from "../../foundation/pageProps";
 
 async function told<Outcome extends { ok: boolean; message: string }>(outcome: Promise<Outcome>, notify: Notify): Promise<Outcome> {
   const answer = await outcome;

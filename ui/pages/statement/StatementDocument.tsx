@@ -8,7 +8,7 @@ import {
   type StatementSection,
   type StatementSums,
 } from "../../model/statement";
-import { cycleDates } from "../../shell/cycleChoice";
+import { cycleDates } from "../../model/cycleDates";
 import { EmptyState, LabelledValues } from "../blocks";
 import "../pages.css";
 

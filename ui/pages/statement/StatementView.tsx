@@ -7,7 +7,7 @@ import { formatDate, todayIso } from "../../model/format";
 import { allMemberStatements, memberStatement, type CycleChoice, type MemberStatement } from "../../model/statement";
 import type { LedgerView } from "../../model/types";
 import { EmptyState } from "../blocks";
-import { trapTab, useDialogFocus } from "../blocks/DialogFrame";
+import { trapTab, useDialogFocus } from "../../foundation/DialogFrame";
 import { toCsv } from "../reports/csv";
 import { downloadCsv } from "../reports/downloadCsv";
 import { StatementDocument, type DocumentHeading } from "./StatementDocument";

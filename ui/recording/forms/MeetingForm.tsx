@@ -15,9 +15,9 @@ import {
   meetingSummary,
   withAttendance,
   type AttendanceStatus,
-  type CorrectedMeeting,
   type MeetingEntryLine,
 } from "../meetingEntry";
+import type { CorrectedMeeting } from "../recordingTypes";
 import { countedLine, lineRefusals } from "../meetingLimits";
 
 interface MeetingFormProps {

@@ -1,7 +1,6 @@
 // @vitest-environment jsdom
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { pageActions } from "../../shell/pages";
 import { RecordingModal } from "../RecordingModal";
 import { stubBatchHost } from "../testing/batchHost";
 import { baseRecords, viewWith } from "../testing/recordingFixtures";
@@ -86,13 +85,5 @@ describe("moving money between accounts", () => {
     open({ cash_accounts: [baseRecords.cash_accounts[0]] });
     expect(screen.getByRole("alert").textContent).toContain("Ongeza akaunti ya pili kwenye Mipangilio ili kuhamisha fedha.");
     expect(saveButton().disabled).toBe(true);
-  });
-
-  it("is offered beside the cash count on the cash book page, not to plain members", () => {
-    expect(pageActions("fedha", "treasurer").secondary.map((action) => [action.label, action.type])).toEqual([
-      ["Hakiki fedha", "reconciliation"],
-      ["Hamisha fedha", "transfer"],
-    ]);
-    expect(pageActions("fedha", "member").secondary).toEqual([]);
   });
 });

@@ -1,10 +1,10 @@
 // The buttons of a meeting's detail dialog: "Rekebisha mkutano" opens the meeting dialog filled
 // with what the meeting recorded, "Batilisha mkutano" reverses it without a replacement.
-import { runCorrection } from "../pages/blocks/correctionActions";
-import type { RecordAction } from "../pages/blocks/recordTypes";
+import { runCorrection } from "./blocks/correctionActions";
+import type { RecordAction } from "./blocks/recordTypes";
 import type { LedgerView, MeetingRow } from "../model/types";
-import type { Notify } from "../shell/pageProps";
-import { buildMeetingReversalPlan, canChangeMeeting, meetingChangeBlock } from "./meetingCorrection";
+import type { Notify } from "../foundation/pageProps";
+import { buildMeetingReversalPlan, canChangeMeeting, meetingChangeBlock } from "../recording/meetingCorrection";
 
 export function meetingActions(
   view: LedgerView,

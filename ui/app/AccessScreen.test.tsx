@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { AccessScreen } from "./AccessScreen";
-import { DESKTOP_SIGNED_OUT_EVENT } from "./desktopRouter";
+import { DESKTOP_SIGNED_OUT_EVENT } from "../foundation/desktopRouter";
 
 const workspaces = [
   { id: "w1", name: "Umoja", createdAt: "2026-01-01T00:00:00+00:00" },

@@ -3,8 +3,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import type { RecordingModalProps } from "../recording/recordingTypes";
 import { AppShell } from "./AppShell";
-import { testView } from "./testView";
-import { TOAST_DURATION_MS } from "./useShellState";
+import { testView } from "../model/testing/testView";
+import { TOAST_DURATION_MS } from "../shell/useShellState";
 
 // The recording dialog stands in as a button that reports a notice, as a saved form does.
 vi.mock("../recording/RecordingModal", () => ({

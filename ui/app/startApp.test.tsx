@@ -25,7 +25,7 @@ describe("startApp", () => {
     document.body.innerHTML = "<div id='root'></div>";
 
     // What the page's entry imports before the screens.
-    await import("./sendFirstCommand");
+    await import("../foundation/sendFirstCommand");
     expect(host).toHaveBeenCalledExactlyOnceWith("desktop_bootstrap", {});
 
     const root = startApp(document, "Mozilla/5.0 (X11; Linux x86_64)");

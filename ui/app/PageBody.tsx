@@ -10,7 +10,7 @@ import {
 } from "../pages";
 import type { LedgerView } from "../model/types";
 import { SettingsPage } from "../settings/SettingsPage";
-import type { Notify, OpenStatement, PageKey } from "./pageProps";
+import type { Notify, OpenStatement, PageKey } from "../foundation/pageProps";
 
 interface PageBodyProps {
   activeView: PageKey;

@@ -8,8 +8,8 @@ import { buildShareOutPlan, SHARE_OUT_ALREADY_PAID } from "../model/shareOut";
 import { buildApprovalPlan, buildPaymentPlan, CLOSED_CYCLE_TEXT } from "../model/shareOutPayment";
 import { cycleEndRows, nextReference, NOW, stored, viewOf } from "../model/testing/cycleEnd";
 import type { StoredRows } from "../model/testing/storedRecords";
-import { PageHeader } from "../shell/PageHeader";
-import { RecordingModal } from "./RecordingModal";
+import { PageHeader } from "./PageHeader";
+import { RecordingModal } from "../recording/RecordingModal";
 
 const checked = (rows: StoredRows) => stored(rows, buildShareOutPlan(viewOf(rows), NOW, nextReference));
 /** Each step stores its plan on the rows the step before left. */

@@ -2,8 +2,8 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AccessScreen } from "./AccessScreen";
-import { DESKTOP_REFRESH_EVENT } from "./desktopRouter";
-import { DESKTOP_RESTORED_EVENT } from "./hostCommands";
+import { DESKTOP_REFRESH_EVENT } from "../foundation/desktopRouter";
+import { DESKTOP_RESTORED_EVENT } from "../foundation/hostCommands";
 import { BACK_TO_CURRENT } from "../shell/cycleChoice";
 
 // The dashboard draws its charts on every opening; on a busy machine that takes seconds.

@@ -1,10 +1,10 @@
 // What the window shows from start-up on: the group list and, once a group is open, the shell.
 import { Loader2, LockKeyhole } from "lucide-react";
-import { AppShell } from "../shell/AppShell";
+import { AppShell } from "./AppShell";
 import { AccessErrorCard, ChooseWorkspaceCard, CreateWorkspaceCard } from "./AccessCards";
-import { BrandMark } from "./BrandMark";
-import { MAKER_WEB_ADDRESS, PRODUCT_NAME, PRODUCT_TAGLINE } from "./productInfo";
-import { useAccessState, type AccessState } from "./useAccessState";
+import { BrandMark } from "../foundation/BrandMark";
+import { MAKER_WEB_ADDRESS, PRODUCT_NAME, PRODUCT_TAGLINE } from "../foundation/productInfo";
+import { useAccessState, type AccessState } from "../foundation/useAccessState";
 import "./access.css";
 
 function LoadingScreen() {

@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { AppShell } from "./AppShell";
-import { testView } from "./testView";
+import { testView } from "../model/testing/testView";
 
 function renderShell(role: string) {
   render(

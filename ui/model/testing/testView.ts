@@ -1,6 +1,6 @@
 // A small ledger view for the shell's tests, built by the real model from a snapshot.
-import { buildLedgerView } from "../model/ledgerView";
-import type { LedgerView } from "../model/types";
+import { buildLedgerView } from "../ledgerView";
+import type { LedgerView } from "../types";
 
 interface TestViewOptions {
   role?: string;

@@ -3,12 +3,12 @@ import { useState, type ReactNode } from "react";
 import { ArchiveRestore, Building2, Loader2, RotateCcw, TriangleAlert } from "lucide-react";
 import { BACKUP_TEXTS } from "../settings/backupFlow";
 import { useBackupActions } from "../settings/useBackupActions";
-import { BrandMark } from "./BrandMark";
-import { Field } from "./Field";
-import { checkFields } from "./fieldCheck";
-import { PhoneInput } from "./PhoneInput";
-import { RequiredLegend } from "./FieldMessage";
-import type { AccessState } from "./useAccessState";
+import { BrandMark } from "../foundation/BrandMark";
+import { Field } from "../foundation/Field";
+import { checkFields } from "../foundation/fieldCheck";
+import { PhoneInput } from "../foundation/PhoneInput";
+import { RequiredLegend } from "../foundation/FieldMessage";
+import type { AccessState } from "../foundation/useAccessState";
 
 function FormError({ text }: { text: string }) {
   if (!text) return null;

@@ -4,8 +4,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { buildLedgerView } from "../model/ledgerView";
 import type { ChangesReply, DataVersion } from "../model/snapshotChanges";
 import { LoggedRecords } from "../model/testing/loggedRecords";
-import { DESKTOP_REFRESH_EVENT } from "./desktopRouter";
-import { useAccessState } from "./useAccessState";
+import { DESKTOP_REFRESH_EVENT } from "../foundation/desktopRouter";
+import { useAccessState } from "../foundation/useAccessState";
 
 /** A group with two members who bought shares, in a store that keeps the host's change log. */
 function groupStore(): LoggedRecords {

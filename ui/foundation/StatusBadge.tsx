@@ -1,6 +1,5 @@
-import { statusLabel, statusTone } from "../../model/format";
-import type { StatusTone } from "../../model/types";
-import "./blocks.css";
+import { statusLabel, statusTone } from "../model/format";
+import type { StatusTone } from "../model/types";
 
 export type BadgeTone = StatusTone;
 

@@ -2,7 +2,7 @@
 import { StrictMode } from "react";
 import { createRoot, type Root } from "react-dom/client";
 import { AccessScreen } from "./AccessScreen";
-import { markPlatform } from "./platform";
+import { markPlatform } from "../foundation/platform";
 
 export const ROOT_MISSING_MESSAGE = "FERNO desktop root was not found.";
 

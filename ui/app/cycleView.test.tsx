@@ -8,7 +8,7 @@ import type { LedgerView } from "../model/types";
 import { rejectActions, reverseActions, waiveActions } from "../pages/blocks/correctionActions";
 import { RecordingModal } from "../recording/RecordingModal";
 import { AppShell } from "./AppShell";
-import { buildCycleViews } from "./cycleChoice";
+import { buildCycleViews } from "../model/cycleViews";
 
 // A closed cycle with a share and an unpaid fine, and the current cycle with a share of its own.
 const snapshot = snapshotWith({
