@@ -1,7 +1,7 @@
 // The one dialog that hosts every recording form and the meeting table. It never loses typing:
 // closing with changes asks first, a refusal or a failure stays inside it, and a meeting is kept
 // as a draft on this computer until it is posted.
-import { TriangleAlert, X } from "lucide-react";
+import { TriangleAlert } from "lucide-react";
 import {
   useCallback,
   useEffect,
@@ -11,7 +11,6 @@ import {
   useState,
   type FormEvent,
   type KeyboardEvent,
-  type MouseEvent,
   type RefObject,
 } from "react";
 import { getDataClient } from "../foundation/dataClient";
@@ -21,7 +20,7 @@ import type { MemberFileReading } from "../import/readMemberFile";
 import { todayIso } from "../model/format";
 import { meetingOnDate, meetingOnDateQuestion } from "../model/meetings";
 import type { LedgerView } from "../model/types";
-import { DialogFrame, SavingLabel, trapTab } from "../foundation/DialogFrame";
+import { DialogFrame, SavingLabel } from "../foundation/DialogFrame";
 import { AddAnotherButton, SavedNotice, useAddAnother } from "./forms/addAnother";
 import { RecordingForm } from "./RecordingForm";
 import { DraftOffer, MeetingConfirmation } from "./MeetingPanels";
@@ -210,19 +209,6 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
     dispatch({ type: "askDiscard" });
   }, [state, askingDiscard, onClose]);
 
-  // Escape is answered here, before the shell would close the dialog unasked.
-  useEffect(() => {
-    const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== "Escape") return;
-      event.stopPropagation();
-      const step = escapeStep(state);
-      if (step === "requestClose") requestClose();
-      else dispatch(step);
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [state, requestClose]);
-
   function noteChange() {
     dispatch({ type: "changed" });
     setChanges((count) => count + 1);
@@ -303,113 +289,101 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
     }
   }
 
-  function closeOnOverlay(event: MouseEvent<HTMLDivElement>) {
-    if (event.target === event.currentTarget) requestClose();
-  }
+  const onEscape = () => {
+    const step = escapeStep(state);
+    if (step === "requestClose") requestClose();
+    else dispatch(step);
+  };
 
   const wide = meetingMode;
+  const footer = askingDiscard ? (
+    <footer className="dialog-footer recording-discard" role="alertdialog" aria-labelledby="recording-discard-title">
+      <div>
+        <strong id="recording-discard-title">{DISCARD_QUESTION}</strong>
+        <span>Ulichoandika kwenye dirisha hili kitapotea.</span>
+      </div>
+      <button ref={keepRef} type="button" className="button button-light" onClick={() => dispatch({ type: "keepWriting" })}>
+        Endelea kuandika
+      </button>
+      <button type="button" className="button button-danger" onClick={closeNow}>
+        Ondoa mabadiliko
+      </button>
+    </footer>
+  ) : (
+    // The save button comes first in the tab order and is drawn last, after "Ghairi".
+    <footer className="dialog-footer recording-footer">
+      <button ref={confirmRef} type="submit" className="button button-dark" disabled={disabled}>
+        <SavingLabel saving={saving} label={confirming ? "Thibitisha na weka" : texts.saveLabel} />
+      </button>
+      {type === "member" ? <AddAnotherButton disabled={disabled} /> : null}
+      {confirming ? (
+        <button type="button" className="button button-light" disabled={saving} onClick={() => dispatch({ type: "back" })}>
+          Rudi kwenye jedwali
+        </button>
+      ) : (
+        <button type="button" className="button button-light" onClick={requestClose}>
+          Ghairi
+        </button>
+      )}
+    </footer>
+  );
   return (
-    // Tab goes round inside: from the footer's last button back to the close icon.
-    <div className="overlay recording-overlay" onMouseDown={closeOnOverlay} onKeyDown={trapTab}>
-      <form
-        ref={formRef}
-        className={wide ? "dialog recording-dialog recording-dialog-wide" : "dialog recording-dialog"}
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="recording-title"
-        aria-describedby="recording-subtitle"
-        noValidate
-        onSubmit={handleSubmit}
-        onChange={noteChange}
-        onKeyDown={handleKeyDown}
-      >
-        <header className="dialog-header">
-          <div>
-            <h2 id="recording-title">{texts.title}</h2>
-            <p id="recording-subtitle">{texts.subtitle}</p>
-          </div>
-          <button type="button" className="icon-button" aria-label="Funga" onClick={requestClose}>
-            <X aria-hidden="true" size={18} />
-          </button>
-        </header>
-        <div className={wide ? "dialog-body recording-body-meeting" : "dialog-body"}>
-          <fieldset ref={bodyRef} className="recording-fields" disabled={locked}>
-            {cycleBlock ? (
-              <CycleRequired />
-            ) : offering && meeting.offered ? (
-              <DraftOffer
-                draft={meeting.offered}
-                sharePrice={sharePrice}
-                onResume={() => {
-                  meeting.resume();
-                  dispatch({ type: "changed" });
-                }}
-                onStartAfresh={meeting.startAfresh}
-              />
-            ) : (
-              <RecordingForm
-                key={another.round}
-                type={type}
-                data={data}
-                meetingLines={meeting.lines}
-                setMeetingLines={meeting.setLines}
-                meetingHeader={meeting.header}
-                corrected={meetingCorrection}
-                importReading={importReading}
-                importError={importError}
-                onImportReading={setImportReading}
-                onImportError={setImportError}
-                onChoiceChange={onChoiceChange}
-              />
-            )}
-          </fieldset>
-        </div>
-        {confirming ? (
-          <MeetingConfirmation
-            totals={confirming.totals}
-            sharePrice={sharePrice}
-            replacedReference={meetingCorrection?.reference}
-            warning={confirming.warning}
-          />
-        ) : null}
-        <SavedNotice text={another.savedText} />
-        {problem && !problemAtField ? (
-          <p className="form-error recording-problem" role="alert">
-            {problem.refusal}
-          </p>
-        ) : null}
-        {askingDiscard ? (
-          <footer className="dialog-footer recording-discard" role="alertdialog" aria-labelledby="recording-discard-title">
-            <div>
-              <strong id="recording-discard-title">{DISCARD_QUESTION}</strong>
-              <span>Ulichoandika kwenye dirisha hili kitapotea.</span>
-            </div>
-            <button ref={keepRef} type="button" className="button button-light" onClick={() => dispatch({ type: "keepWriting" })}>
-              Endelea kuandika
-            </button>
-            <button type="button" className="button button-danger" onClick={closeNow}>
-              Ondoa mabadiliko
-            </button>
-          </footer>
-        ) : (
-          // The save button comes first in the tab order and is drawn last, after "Ghairi".
-          <footer className="dialog-footer recording-footer">
-            <button ref={confirmRef} type="submit" className="button button-dark" disabled={disabled}>
-              <SavingLabel saving={saving} label={confirming ? "Thibitisha na weka" : texts.saveLabel} />
-            </button>
-            {type === "member" ? <AddAnotherButton disabled={disabled} /> : null}
-            {confirming ? (
-              <button type="button" className="button button-light" disabled={saving} onClick={() => dispatch({ type: "back" })}>
-                Rudi kwenye jedwali
-              </button>
-            ) : (
-              <button type="button" className="button button-light" onClick={requestClose}>
-                Ghairi
-              </button>
-            )}
-          </footer>
-        )}
-      </form>
-    </div>
+    <DialogFrame
+      title={texts.title}
+      subtitle={texts.subtitle}
+      className={wide ? "recording-dialog recording-dialog-wide" : "recording-dialog"}
+      overlayClassName="recording-overlay"
+      onClose={requestClose}
+      onEscape={onEscape}
+      form={{ ref: formRef, noValidate: true, onSubmit: handleSubmit, onChange: noteChange, onKeyDown: handleKeyDown }}
+      footer={footer}
+    >
+      <div className={wide ? "dialog-body recording-body-meeting" : "dialog-body"}>
+        <fieldset ref={bodyRef} className="recording-fields" disabled={locked}>
+          {cycleBlock ? (
+            <CycleRequired />
+          ) : offering && meeting.offered ? (
+            <DraftOffer
+              draft={meeting.offered}
+              sharePrice={sharePrice}
+              onResume={() => {
+                meeting.resume();
+                dispatch({ type: "changed" });
+              }}
+              onStartAfresh={meeting.startAfresh}
+            />
+          ) : (
+            <RecordingForm
+              key={another.round}
+              type={type}
+              data={data}
+              meetingLines={meeting.lines}
+              setMeetingLines={meeting.setLines}
+              meetingHeader={meeting.header}
+              corrected={meetingCorrection}
+              importReading={importReading}
+              importError={importError}
+              onImportReading={setImportReading}
+              onImportError={setImportError}
+              onChoiceChange={onChoiceChange}
+            />
+          )}
+        </fieldset>
+      </div>
+      {confirming ? (
+        <MeetingConfirmation
+          totals={confirming.totals}
+          sharePrice={sharePrice}
+          replacedReference={meetingCorrection?.reference}
+          warning={confirming.warning}
+        />
+      ) : null}
+      <SavedNotice text={another.savedText} />
+      {problem && !problemAtField ? (
+        <p className="form-error recording-problem" role="alert">
+          {problem.refusal}
+        </p>
+      ) : null}
+    </DialogFrame>
   );
 }
