@@ -1,9 +1,10 @@
 // The confirmation before a loan is paid out: the day, the account the money leaves from and the
 // loan's figures, with warnings the chairperson may go past. Nothing is written until she confirms.
-import { Loader2, TriangleAlert, X } from "lucide-react";
-import { useId, useState, type FormEvent, type MouseEvent } from "react";
-import { createPortal } from "react-dom";
+import { TriangleAlert } from "lucide-react";
+import { useId, useState, type FormEvent } from "react";
 import { DateInput } from "../../foundation/DateInput";
+import { DialogFrame, SavingLabel } from "../../foundation/DialogFrame";
+import { FieldMessage } from "../../foundation/FieldMessage";
 import { formatDate, formatMoney, formatPercent, todayIso } from "../../model/format";
 import {
   defaultDisbursementChoice,
@@ -15,7 +16,6 @@ import {
 } from "../../model/loanDisbursement";
 import type { LedgerView, LoanApplicationRow } from "../../model/types";
 import { AccountOptions } from "../blocks/ConfirmParts";
-import { trapTab, useDialogFocus } from "../blocks/RecordDetailDialog";
 import "./loanConfirm.css";
 
 interface LoanConfirmDialogProps {
@@ -26,19 +26,9 @@ interface LoanConfirmDialogProps {
   onClose: () => void;
 }
 
-function FieldMessage({ id, text }: { id: string; text: string }) {
-  return (
-    <span id={id} className="field-refusal" role="alert">
-      {text}
-    </span>
-  );
-}
-
 export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanConfirmDialogProps) {
-  const titleId = useId();
   const dateId = useId();
   const accountId = useId();
-  const closeRef = useDialogFocus(onClose);
   const [choice, setChoice] = useState(() => defaultDisbursementChoice(data, new Date()));
   const [saving, setSaving] = useState(false);
   const [refusal, setRefusal] = useState<{ text: string; field?: DisbursementField } | null>(null);
@@ -59,132 +49,113 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
     setSaving(false);
     setRefusal({ text: outcome.message, field: outcome.field });
   };
-  const closeOnOutsidePress = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.target === event.currentTarget && !saving) onClose();
-  };
 
   const dateMessage = messageOn("disbursed_on");
   const accountMessage = messageOn("cash_account_id");
-  return createPortal(
-    <div className="overlay" onMouseDown={closeOnOutsidePress}>
-      <div className="dialog loan-confirm" role="dialog" aria-modal="true" aria-labelledby={titleId} onKeyDown={trapTab}>
-        <header className="dialog-header">
-          <div>
-            <h2 id={titleId}>Thibitisha kutoa mkopo</h2>
-            <p>
-              {application.reference} · {application.memberName}
-            </p>
-          </div>
-          <button ref={closeRef} type="button" className="icon-button" aria-label="Funga" onClick={onClose} disabled={saving}>
-            <X size={18} aria-hidden="true" />
+  return (
+    <DialogFrame
+      title="Thibitisha kutoa mkopo"
+      subtitle={`${application.reference} · ${application.memberName}`}
+      className="loan-confirm"
+      onClose={onClose}
+      busy={saving}
+      form={{ noValidate: true, onSubmit: submit }}
+      footer={
+        <footer className="dialog-footer">
+          <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
+            Ghairi
           </button>
-        </header>
-        <form className="record-dialog-form" noValidate onSubmit={submit}>
-          <div className="dialog-body">
-            <div className="form-grid">
-              <div className="field">
-                <label htmlFor={dateId}>Tarehe ya kutolewa</label>
-                <DateInput
-                  id={dateId}
-                  name="disbursed_on"
-                  value={choice.disbursedOn}
-                  aria-invalid={dateMessage ? true : undefined}
-                  aria-describedby={dateMessage ? `${dateId}-message` : undefined}
-                  onValueChange={(disbursedOn) => setChoice({ ...choice, disbursedOn })}
-                />
-                {dateMessage ? <FieldMessage id={`${dateId}-message`} text={dateMessage} /> : null}
-              </div>
-              <div className="field">
-                <label htmlFor={accountId}>Akaunti inayotoa fedha</label>
-                {data.cashAccounts.length > 0 ? (
-                  <select
-                    id={accountId}
-                    name="cash_account_id"
-                    value={choice.cashAccountId ?? ""}
-                    aria-invalid={accountMessage ? true : undefined}
-                    aria-describedby={accountMessage ? `${accountId}-message` : undefined}
-                    onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
-                  >
-                    <AccountOptions accounts={data.cashAccounts} />
-                  </select>
-                ) : (
-                  <input id={accountId} type="text" readOnly value="Hakuna akaunti ya fedha" />
-                )}
-                {accountMessage ? <FieldMessage id={`${accountId}-message`} text={accountMessage} /> : null}
-              </div>
-            </div>
-            <dl className="dialog-figures">
-              <div>
-                <dt>Mtaji</dt>
-                <dd>{formatMoney(terms.principal)}</dd>
-              </div>
-              <div>
-                <dt>Riba ({formatPercent(terms.interestRate)} ya mkopo wote)</dt>
-                <dd>{formatMoney(terms.interestAmount)}</dd>
-              </div>
-              <div>
-                <dt>Jumla ya kurejesha</dt>
-                <dd>
-                  <strong>{formatMoney(terms.totalDue)}</strong>
-                </dd>
-              </div>
-              <div>
-                <dt>Muda</dt>
-                <dd>{terms.termMonths} miezi</dd>
-              </div>
-              <div>
-                <dt>Marejesho ya kwanza</dt>
-                <dd>{formatDate(terms.firstDueOn)}</dd>
-              </div>
-              <div>
-                <dt>Tarehe ya mwisho</dt>
-                <dd>{formatDate(terms.dueOn)}</dd>
-              </div>
-            </dl>
-            {fundRefusal ? (
-              <p className="form-error loan-confirm-error" role="alert">
-                {fundRefusal}
-              </p>
-            ) : null}
-            {warnings.length > 0 ? (
-              <div className="loan-confirm-warnings" role="note">
-                <TriangleAlert size={18} aria-hidden="true" />
-                <div>
-                  <ul>
-                    {warnings.map((warning) => (
-                      <li key={warning}>{warning}</li>
-                    ))}
-                  </ul>
-                  <p>Unaweza kuendelea kutoa mkopo ukiona inafaa.</p>
-                </div>
-              </div>
-            ) : null}
-            {refusal && !refusal.field ? (
-              <p className="form-error loan-confirm-error" role="alert">
-                {refusal.text}
-              </p>
-            ) : null}
+          <button type="submit" className="button button-dark" disabled={saving || fundRefusal !== null}>
+            <SavingLabel saving={saving} label={warnings.length > 0 ? "Toa mkopo hata hivyo" : "Toa mkopo"} />
+          </button>
+        </footer>
+      }
+    >
+      <div className="dialog-body">
+        <div className="form-grid">
+          <div className="field">
+            <label htmlFor={dateId}>Tarehe ya kutolewa</label>
+            <DateInput
+              id={dateId}
+              name="disbursed_on"
+              value={choice.disbursedOn}
+              aria-invalid={dateMessage ? true : undefined}
+              aria-describedby={dateMessage ? `${dateId}-message` : undefined}
+              onValueChange={(disbursedOn) => setChoice({ ...choice, disbursedOn })}
+            />
+            {dateMessage ? <FieldMessage id={`${dateId}-message`} message={dateMessage} /> : null}
           </div>
-          <footer className="dialog-footer">
-            <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
-              Ghairi
-            </button>
-            <button type="submit" className="button button-dark" disabled={saving || fundRefusal !== null}>
-              {saving ? (
-                <>
-                  <Loader2 className="spin" size={16} aria-hidden="true" />
-                  Inahifadhi…
-                </>
-              ) : warnings.length > 0 ? (
-                "Toa mkopo hata hivyo"
-              ) : (
-                "Toa mkopo"
-              )}
-            </button>
-          </footer>
-        </form>
+          <div className="field">
+            <label htmlFor={accountId}>Akaunti inayotoa fedha</label>
+            {data.cashAccounts.length > 0 ? (
+              <select
+                id={accountId}
+                name="cash_account_id"
+                value={choice.cashAccountId ?? ""}
+                aria-invalid={accountMessage ? true : undefined}
+                aria-describedby={accountMessage ? `${accountId}-message` : undefined}
+                onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
+              >
+                <AccountOptions accounts={data.cashAccounts} />
+              </select>
+            ) : (
+              <input id={accountId} type="text" readOnly value="Hakuna akaunti ya fedha" />
+            )}
+            {accountMessage ? <FieldMessage id={`${accountId}-message`} message={accountMessage} /> : null}
+          </div>
+        </div>
+        <dl className="dialog-figures">
+          <div>
+            <dt>Mtaji</dt>
+            <dd>{formatMoney(terms.principal)}</dd>
+          </div>
+          <div>
+            <dt>Riba ({formatPercent(terms.interestRate)} ya mkopo wote)</dt>
+            <dd>{formatMoney(terms.interestAmount)}</dd>
+          </div>
+          <div>
+            <dt>Jumla ya kurejesha</dt>
+            <dd>
+              <strong>{formatMoney(terms.totalDue)}</strong>
+            </dd>
+          </div>
+          <div>
+            <dt>Muda</dt>
+            <dd>{terms.termMonths} miezi</dd>
+          </div>
+          <div>
+            <dt>Marejesho ya kwanza</dt>
+            <dd>{formatDate(terms.firstDueOn)}</dd>
+          </div>
+          <div>
+            <dt>Tarehe ya mwisho</dt>
+            <dd>{formatDate(terms.dueOn)}</dd>
+          </div>
+        </dl>
+        {fundRefusal ? (
+          <p className="form-error loan-confirm-error" role="alert">
+            {fundRefusal}
+          </p>
+        ) : null}
+        {warnings.length > 0 ? (
+          <div className="loan-confirm-warnings" role="note">
+            <TriangleAlert size={18} aria-hidden="true" />
+            <div>
+              <ul>
+                {warnings.map((warning) => (
+                  <li key={warning}>{warning}</li>
+                ))}
+              </ul>
+              <p>Unaweza kuendelea kutoa mkopo ukiona inafaa.</p>
+            </div>
+          </div>
+        ) : null}
+        {refusal && !refusal.field ? (
+          <p className="form-error loan-confirm-error" role="alert">
+            {refusal.text}
+          </p>
+        ) : null}
       </div>
-    </div>,
-    document.body,
+    </DialogFrame>
   );
 }

@@ -1,13 +1,12 @@
 // Member statements over the whole window, ready to print or save: one member, or every member with
 // one member per printed page, over one cycle or over every cycle.
-import { Download, Loader2, Printer, UserRound, X } from "lucide-react";
-import { useId, useMemo, useState } from "react";
-import { createPortal } from "react-dom";
+import { Download, Loader2, Printer, UserRound } from "lucide-react";
+import { useMemo, useState } from "react";
 import { formatDate, todayIso } from "../../model/format";
 import { allMemberStatements, memberStatement, type CycleChoice, type MemberStatement } from "../../model/statement";
 import type { LedgerView } from "../../model/types";
 import { EmptyState } from "../blocks";
-import { trapTab, useDialogFocus } from "../../foundation/DialogFrame";
+import { DialogFrame } from "../../foundation/DialogFrame";
 import { toCsv } from "../reports/csv";
 import { downloadCsv } from "../reports/downloadCsv";
 import { StatementDocument, type DocumentHeading } from "./StatementDocument";
@@ -36,8 +35,6 @@ function statementsFor(history: LedgerView, memberId: string | null, cycle: Cycl
 }
 
 export function StatementView({ data, history, memberId, onClose }: StatementViewProps) {
-  const titleId = useId();
-  const closeRef = useDialogFocus(onClose);
   const [cycle, setCycle] = useState<CycleChoice>(data.cycle ? data.cycle.id : null);
   const statements = useMemo(() => (history ? statementsFor(history, memberId, cycle) : []), [history, memberId, cycle]);
   const today = todayIso();
@@ -57,41 +54,42 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
       : (statements[0]?.member.name ?? "");
   const saveCsv = () => downloadCsv(statementFileName(statements, today), toCsv(statementCsvRows(statements)));
 
-  return createPortal(
-    <div className="statement-screen" role="dialog" aria-modal="true" aria-labelledby={titleId} onKeyDown={trapTab}>
+  return (
+    <DialogFrame
+      title={title}
+      subtitle={subtitle}
+      className="statement-screen"
+      overlayClassName="statement-overlay"
+      onClose={onClose}
+      headerActions={
+        <>
+          <label className="statement-cycle">
+            <span>Mzunguko</span>
+            <select
+              className="input"
+              value={cycle ?? EVERY_CYCLE}
+              onChange={(event) => setCycle(event.target.value === EVERY_CYCLE ? null : event.target.value)}
+            >
+              {cycles.map((row) => (
+                <option key={row.id} value={row.id}>
+                  {row.name}
+                </option>
+              ))}
+              <option value={EVERY_CYCLE}>{EVERY_CYCLE_TEXT}</option>
+            </select>
+          </label>
+          <button type="button" className="button button-light" onClick={saveCsv} disabled={statements.length === 0}>
+            <Download size={16} aria-hidden="true" />
+            Pakua CSV
+          </button>
+          <button type="button" className="button button-dark" onClick={() => window.print()} disabled={statements.length === 0}>
+            <Printer size={16} aria-hidden="true" />
+            Chapisha
+          </button>
+        </>
+      }
+    >
       <style>{pageRule(heading)}</style>
-      <div className="statement-toolbar">
-        <div className="statement-toolbar-title">
-          <h2 id={titleId}>{title}</h2>
-          <p>{subtitle}</p>
-        </div>
-        <label className="statement-cycle">
-          <span>Mzunguko</span>
-          <select
-            className="input"
-            value={cycle ?? EVERY_CYCLE}
-            onChange={(event) => setCycle(event.target.value === EVERY_CYCLE ? null : event.target.value)}
-          >
-            {cycles.map((row) => (
-              <option key={row.id} value={row.id}>
-                {row.name}
-              </option>
-            ))}
-            <option value={EVERY_CYCLE}>{EVERY_CYCLE_TEXT}</option>
-          </select>
-        </label>
-        <button type="button" className="button button-light" onClick={saveCsv} disabled={statements.length === 0}>
-          <Download size={16} aria-hidden="true" />
-          Pakua CSV
-        </button>
-        <button type="button" className="button button-dark" onClick={() => window.print()} disabled={statements.length === 0}>
-          <Printer size={16} aria-hidden="true" />
-          Chapisha
-        </button>
-        <button ref={closeRef} type="button" className="icon-button" aria-label="Funga" onClick={onClose}>
-          <X size={18} aria-hidden="true" />
-        </button>
-      </div>
       <div className="statement-pages">
         {!history ? (
           <p className="statement-loading" role="status">
@@ -112,7 +110,6 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
           statements.map((statement) => <StatementDocument key={statement.member.id} statement={statement} heading={heading} />)
         )}
       </div>
-    </div>,
-    document.body,
+    </DialogFrame>
   );
 }
