@@ -338,7 +338,8 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
       form={{ ref: formRef, noValidate: true, onSubmit: handleSubmit, onChange: noteChange, onKeyDown: handleKeyDown }}
       footer={footer}
     >
-      <div className={wide ? "dialog-body recording-body-meeting" : "dialog-body"}>
+      {/* The share-out check has no field to reach: its body takes the focus, so the keyboard scrolls it. */}
+      <div className={wide ? "dialog-body recording-body-meeting" : "dialog-body"} tabIndex={type === "shareout" ? 0 : undefined}>
         <fieldset ref={bodyRef} className="recording-fields" disabled={locked}>
           {cycleBlock ? (
             <CycleRequired />

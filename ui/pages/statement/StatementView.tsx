@@ -90,7 +90,8 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
       }
     >
       <style>{pageRule(heading)}</style>
-      <div className="statement-pages">
+      {/* The pages scroll on their own: the keyboard reaches them to scroll them too. */}
+      <div className="statement-pages" tabIndex={0} role="region" aria-label="Kurasa za taarifa">
         {!history ? (
           <p className="statement-loading" role="status">
             <Loader2 className="spin" size={20} aria-hidden="true" />
