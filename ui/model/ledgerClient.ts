@@ -58,6 +58,8 @@ export type PlanResult<Field extends string = string> =
   | { ok: true; message: string }
   | { ok: false; message: string; field?: Field; closes?: boolean };
 
+export type RefusedResult<Field extends string = string> = Extract<PlanResult<Field>, { ok: false }>;
+
 /** The result of a refusal, carrying only what it says. */
 export function refusedResult<Field extends string>({ refusal, field, closes }: PlanRefusal<Field>): PlanResult<Field> {
   return { ok: false, message: refusal, ...(field ? { field } : {}), ...(closes ? { closes } : {}) };

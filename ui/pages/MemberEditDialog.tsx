@@ -38,17 +38,14 @@ export function MemberEditDialog({ data, memberId, notify, onClose }: MemberEdit
   };
 
   return (
-    <DialogFrame title="Hariri mwanachama" subtitle={`${details.name} · ${details.number || "—"}`} className="recording-dialog" onClose={onClose}>
-      {/* Checked by the plan builder, so every refusal reads in Swahili inside the dialog. */}
-      <form className="record-dialog-form" noValidate onSubmit={save} onInput={() => setError("")}>
-        <div className="dialog-body">
-          <MemberForm data={data} member={details} memberId={memberId} />
-          {error ? (
-            <p className="form-error action-message" role="alert">
-              {error}
-            </p>
-          ) : null}
-        </div>
+    <DialogFrame
+      title="Hariri mwanachama"
+      subtitle={`${details.name} · ${details.number || "—"}`}
+      className="recording-dialog"
+      onClose={onClose}
+      // Checked by the plan builder, so every refusal reads in Swahili inside the dialog.
+      form={{ noValidate: true, onSubmit: save, onInput: () => setError("") }}
+      footer={
         <footer className="dialog-footer">
           <button type="button" className="button button-light" onClick={onClose}>
             Funga
@@ -57,7 +54,16 @@ export function MemberEditDialog({ data, memberId, notify, onClose }: MemberEdit
             <SavingLabel saving={saving} label="Hifadhi mabadiliko" />
           </button>
         </footer>
-      </form>
+      }
+    >
+      <div className="dialog-body">
+        <MemberForm data={data} member={details} memberId={memberId} />
+        {error ? (
+          <p className="form-error action-message" role="alert">
+            {error}
+          </p>
+        ) : null}
+      </div>
     </DialogFrame>
   );
 }

@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type FormEvent } from "react";
 import { showFieldRefusal } from "../../foundation/fieldCheck";
 import { formatMoney } from "../../model/format";
+import type { PlanResult, RefusedResult } from "../../model/ledgerClient";
 import type { CashAccountRow } from "../../model/types";
 import { SavingLabel } from "../../foundation/DialogFrame";
 
@@ -44,22 +45,15 @@ export function ConfirmFooter({
   );
 }
 
-/** What a confirmed action answers: stored, or why not and the field (by its name) it is about. */
-export interface ConfirmOutcome {
-  ok: boolean;
-  message: string;
-  field?: string;
-}
-
 /**
  * Sends the choice once confirmed: the dialog closes when it is stored; otherwise the refusal shows
  * beside its field, once the fields take input again, or as the dialog's error line.
  */
-export function useConfirmAction<Choice>(run: (choice: Choice) => Promise<ConfirmOutcome>, onClose: () => void) {
+export function useConfirmAction<Choice>(run: (choice: Choice) => Promise<PlanResult<string>>, onClose: () => void) {
   const formRef = useRef<HTMLFormElement>(null);
   const [saving, setSaving] = useState(false);
   const [error, setError] = useState("");
-  const [refused, setRefused] = useState<ConfirmOutcome | null>(null);
+  const [refused, setRefused] = useState<RefusedResult | null>(null);
   useEffect(() => {
     if (!refused || saving) return;
     const shown = refused.field && formRef.current ? showFieldRefusal(formRef.current, refused.field, refused.message) : false;
@@ -72,7 +66,7 @@ export function useConfirmAction<Choice>(run: (choice: Choice) => Promise<Confir
     setSaving(true);
     setError("");
     const outcome = await run(choice);
-    if (outcome.ok) return onClose();
+    if (outcome.ok || outcome.closes) return onClose();
     setSaving(false);
     setRefused(outcome);
   };

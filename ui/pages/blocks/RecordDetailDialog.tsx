@@ -82,25 +82,14 @@ export function RecordDetailDialog({ title, subtitle, fields, actions: offered =
   };
 
   return (
-    <DialogFrame title={title} subtitle={subtitle ?? DEFAULT_SUBTITLE} className="record-dialog" onClose={onClose}>
-      {/* Answers are checked by the action itself, so its Swahili refusal shows here. */}
-      <form className="record-dialog-form" noValidate onSubmit={confirm} onInput={() => setMessage("")}>
-        <div className="dialog-body">
-          <dl className="detail-grid">
-            {fields.map((field) => (
-              <div key={field.label} className="detail-item">
-                <dt>{field.label}</dt>
-                <dd>{shownValue(field.value)}</dd>
-              </div>
-            ))}
-          </dl>
-          {questions ? <ActionQuestionFields questions={questions} /> : null}
-          {message ? (
-            <p className="form-error action-message" role="alert">
-              {message}
-            </p>
-          ) : null}
-        </div>
+    <DialogFrame
+      title={title}
+      subtitle={subtitle ?? DEFAULT_SUBTITLE}
+      className="record-dialog"
+      onClose={onClose}
+      // Answers are checked by the action itself, so its Swahili refusal shows here.
+      form={{ noValidate: true, onSubmit: confirm, onInput: () => setMessage("") }}
+      footer={
         <footer className="dialog-footer">
           {questions && asking !== null ? (
             <>
@@ -130,7 +119,24 @@ export function RecordDetailDialog({ title, subtitle, fields, actions: offered =
             </>
           )}
         </footer>
-      </form>
+      }
+    >
+      <div className="dialog-body">
+        <dl className="detail-grid">
+          {fields.map((field) => (
+            <div key={field.label} className="detail-item">
+              <dt>{field.label}</dt>
+              <dd>{shownValue(field.value)}</dd>
+            </div>
+          ))}
+        </dl>
+        {questions ? <ActionQuestionFields questions={questions} /> : null}
+        {message ? (
+          <p className="form-error action-message" role="alert">
+            {message}
+          </p>
+        ) : null}
+      </div>
     </DialogFrame>
   );
 }

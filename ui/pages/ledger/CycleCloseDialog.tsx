@@ -141,150 +141,150 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
       title="Funga mzunguko"
       subtitle={`${cycle.name} · ${formatDate(cycle.startsOn)} — ${formatDate(cycle.endsOn)}`}
       className="cycle-close-dialog"
-      onClose={saving ? () => undefined : onClose}
+      onClose={onClose}
+      busy={saving}
+      form={{ ref: formRef, noValidate: true, onSubmit: (event) => submit(event, choice) }}
+      footer={<ConfirmFooter saving={saving} label="Funga mzunguko" onCancel={onClose} />}
     >
-      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={(event) => submit(event, choice)}>
-        <div className="dialog-body">
-          <fieldset className="cycle-close-fields" disabled={saving}>
-            <Section title="Mzunguko unaofungwa">
-              <div className="form-grid">
-                <Field label="Tarehe ya kufunga" hint="Siku ya mwisho ya mzunguko huu.">
-                  <input name="closed_on" type="date" required value={choice.closedOn} onChange={(event) => setClosedOn(event.target.value)} />
-                </Field>
-                {paid ? (
-                  <p className="cycle-state cycle-state-done">
-                    <CircleCheck size={17} aria-hidden="true" />
-                    <span>Mgao wa mzunguko huu umelipwa.</span>
-                  </p>
-                ) : (
-                  <NoShareOutConfirm checked={choice.withoutShareOut} onChange={(withoutShareOut) => setChoice({ ...choice, withoutShareOut })} />
-                )}
-              </div>
-            </Section>
+      <div className="dialog-body">
+        <fieldset className="cycle-close-fields" disabled={saving}>
+          <Section title="Mzunguko unaofungwa">
+            <div className="form-grid">
+              <Field label="Tarehe ya kufunga" hint="Siku ya mwisho ya mzunguko huu.">
+                <input name="closed_on" type="date" required value={choice.closedOn} onChange={(event) => setClosedOn(event.target.value)} />
+              </Field>
+              {paid ? (
+                <p className="cycle-state cycle-state-done">
+                  <CircleCheck size={17} aria-hidden="true" />
+                  <span>Mgao wa mzunguko huu umelipwa.</span>
+                </p>
+              ) : (
+                <NoShareOutConfirm checked={choice.withoutShareOut} onChange={(withoutShareOut) => setChoice({ ...choice, withoutShareOut })} />
+              )}
+            </div>
+          </Section>
 
-            <Section title={`Mfuko wa Jamii wa ${cycle.name}`}>
-              <div className="form-grid">
-                <Field label="Salio la Jamii la mzunguko huu" hint="Chaguo la mzunguko unaofungwa; linatumika sasa.">
-                  <JamiiEndSelect
-                    name="jamii_treatment"
-                    value={choice.jamiiTreatment}
-                    onChange={(jamiiTreatment) => setChoice({ ...choice, jamiiTreatment })}
-                  />
-                </Field>
-                {figures.jamii.paid > 0 && data.cashAccounts.length > 0 ? (
-                  <Field label="Akaunti ya kulipa Jamii">
-                    <select
-                      name="jamii_account_id"
-                      required
-                      value={choice.jamiiAccountId ?? ""}
-                      onChange={(event) => setChoice({ ...choice, jamiiAccountId: event.target.value || null })}
-                    >
-                      <AccountOptions accounts={data.cashAccounts} />
-                    </select>
-                  </Field>
-                ) : null}
-              </div>
-              <p className="cycle-jamii">
-                <span>
-                  Salio la Jamii ni {formatMoney(figures.jamiiBalance)}. {jamiiTreatmentText(choice.jamiiTreatment, figures)}
-                </span>
-              </p>
-            </Section>
-
-            <Section title="Mzunguko mpya">
-              <p className="cycle-note">
-                Unaanza siku inayofuata tarehe ya kufunga. Sera za fedha zimenakiliwa kutoka mzunguko unaofungwa; zibadilishe ukipenda.
-              </p>
-              <div className="form-grid form-grid-3 cycle-rules">
-                <Field label="Jina la mzunguko mpya" wide>
-                  <input
-                    name="new_name"
+          <Section title={`Mfuko wa Jamii wa ${cycle.name}`}>
+            <div className="form-grid">
+              <Field label="Salio la Jamii la mzunguko huu" hint="Chaguo la mzunguko unaofungwa; linatumika sasa.">
+                <JamiiEndSelect
+                  name="jamii_treatment"
+                  value={choice.jamiiTreatment}
+                  onChange={(jamiiTreatment) => setChoice({ ...choice, jamiiTreatment })}
+                />
+              </Field>
+              {figures.jamii.paid > 0 && data.cashAccounts.length > 0 ? (
+                <Field label="Akaunti ya kulipa Jamii">
+                  <select
+                    name="jamii_account_id"
                     required
-                    value={choice.newName}
-                    onChange={(event) => {
-                      setTyped({ ...typed, name: true });
-                      setChoice({ ...choice, newName: event.target.value });
-                    }}
-                  />
+                    value={choice.jamiiAccountId ?? ""}
+                    onChange={(event) => setChoice({ ...choice, jamiiAccountId: event.target.value || null })}
+                  >
+                    <AccountOptions accounts={data.cashAccounts} />
+                  </select>
                 </Field>
-                <Field label="Tarehe ya kuanza">
-                  <input name="new_starts_on" type="date" readOnly value={startsOn} />
-                </Field>
-                <Field label="Tarehe ya mwisho">
-                  <input
-                    name="new_ends_on"
-                    type="date"
-                    required
-                    value={choice.newEndsOn}
-                    onChange={(event) => {
-                      setTyped({ ...typed, end: true });
-                      setChoice({ ...choice, newEndsOn: event.target.value });
-                    }}
-                  />
-                </Field>
-                {(Object.keys(RULE_LIMITS) as RuleName[]).map((rule) => (
-                  <RuleField key={rule} rule={rule} value={choice.rules[rule]} onChange={(value) => setRule(rule, value)} />
-                ))}
-                <Field label="Salio la Jamii mwisho wa mzunguko mpya" hint="Chaguo la mzunguko mpya; litatumika utakapofungwa.">
-                  <JamiiEndSelect
-                    name="jamiiEndTreatment"
-                    value={choice.rules.jamiiEndTreatment}
-                    onChange={(treatment) => setRule("jamiiEndTreatment", treatment)}
-                  />
-                </Field>
-              </div>
-            </Section>
-
-            <Section title="Mzunguko mpya unaanza na">
-              <dl className="dialog-figures">
-                <div>
-                  <dt>Fedha zote sandukuni</dt>
-                  <dd>
-                    <strong>{formatMoney(figures.openingCash)}</strong>
-                  </dd>
-                </div>
-                {data.cashAccounts.map((account) => (
-                  <div key={account.id}>
-                    <dt>{account.name}</dt>
-                    <dd>{formatMoney(figures.openingAccounts[account.id] ?? 0)}</dd>
-                  </div>
-                ))}
-                <div>
-                  <dt>Salio la Jamii</dt>
-                  <dd>{formatMoney(figures.jamii.carried)}</dd>
-                </div>
-                <div>
-                  <dt>Mikopo inayodaiwa</dt>
-                  <dd>
-                    {formatCount(figures.owedLoans.count)} · {formatMoney(figures.owedLoans.balance)}
-                  </dd>
-                </div>
-                <div>
-                  <dt>Faini zinazodaiwa</dt>
-                  <dd>
-                    {formatCount(figures.owedFines.count)} · {formatMoney(figures.owedFines.balance)}
-                  </dd>
-                </div>
-                <div>
-                  <dt>Maombi ya mikopo yanayohamia</dt>
-                  <dd>{formatCount(figures.waitingApplicationIds.length)}</dd>
-                </div>
-              </dl>
-              <p className="cycle-note">
-                Mikopo na faini zinazodaiwa hazifutwi: zinaendelea kudaiwa kwenye mzunguko mpya na zitakatwa kwenye mgao ujao.
-                Baada ya kufunga, rekodi za mzunguko huu zinasomwa tu.
-              </p>
-            </Section>
-          </fieldset>
-          {error ? (
-            <p className="form-error cycle-error" role="alert">
-              <TriangleAlert size={16} aria-hidden="true" />
-              {error}
+              ) : null}
+            </div>
+            <p className="cycle-jamii">
+              <span>
+                Salio la Jamii ni {formatMoney(figures.jamiiBalance)}. {jamiiTreatmentText(choice.jamiiTreatment, figures)}
+              </span>
             </p>
-          ) : null}
-        </div>
-        <ConfirmFooter saving={saving} label="Funga mzunguko" onCancel={onClose} />
-      </form>
+          </Section>
+
+          <Section title="Mzunguko mpya">
+            <p className="cycle-note">
+              Unaanza siku inayofuata tarehe ya kufunga. Sera za fedha zimenakiliwa kutoka mzunguko unaofungwa; zibadilishe ukipenda.
+            </p>
+            <div className="form-grid form-grid-3 cycle-rules">
+              <Field label="Jina la mzunguko mpya" wide>
+                <input
+                  name="new_name"
+                  required
+                  value={choice.newName}
+                  onChange={(event) => {
+                    setTyped({ ...typed, name: true });
+                    setChoice({ ...choice, newName: event.target.value });
+                  }}
+                />
+              </Field>
+              <Field label="Tarehe ya kuanza">
+                <input name="new_starts_on" type="date" readOnly value={startsOn} />
+              </Field>
+              <Field label="Tarehe ya mwisho">
+                <input
+                  name="new_ends_on"
+                  type="date"
+                  required
+                  value={choice.newEndsOn}
+                  onChange={(event) => {
+                    setTyped({ ...typed, end: true });
+                    setChoice({ ...choice, newEndsOn: event.target.value });
+                  }}
+                />
+              </Field>
+              {(Object.keys(RULE_LIMITS) as RuleName[]).map((rule) => (
+                <RuleField key={rule} rule={rule} value={choice.rules[rule]} onChange={(value) => setRule(rule, value)} />
+              ))}
+              <Field label="Salio la Jamii mwisho wa mzunguko mpya" hint="Chaguo la mzunguko mpya; litatumika utakapofungwa.">
+                <JamiiEndSelect
+                  name="jamiiEndTreatment"
+                  value={choice.rules.jamiiEndTreatment}
+                  onChange={(treatment) => setRule("jamiiEndTreatment", treatment)}
+                />
+              </Field>
+            </div>
+          </Section>
+
+          <Section title="Mzunguko mpya unaanza na">
+            <dl className="dialog-figures">
+              <div>
+                <dt>Fedha zote sandukuni</dt>
+                <dd>
+                  <strong>{formatMoney(figures.openingCash)}</strong>
+                </dd>
+              </div>
+              {data.cashAccounts.map((account) => (
+                <div key={account.id}>
+                  <dt>{account.name}</dt>
+                  <dd>{formatMoney(figures.openingAccounts[account.id] ?? 0)}</dd>
+                </div>
+              ))}
+              <div>
+                <dt>Salio la Jamii</dt>
+                <dd>{formatMoney(figures.jamii.carried)}</dd>
+              </div>
+              <div>
+                <dt>Mikopo inayodaiwa</dt>
+                <dd>
+                  {formatCount(figures.owedLoans.count)} · {formatMoney(figures.owedLoans.balance)}
+                </dd>
+              </div>
+              <div>
+                <dt>Faini zinazodaiwa</dt>
+                <dd>
+                  {formatCount(figures.owedFines.count)} · {formatMoney(figures.owedFines.balance)}
+                </dd>
+              </div>
+              <div>
+                <dt>Maombi ya mikopo yanayohamia</dt>
+                <dd>{formatCount(figures.waitingApplicationIds.length)}</dd>
+              </div>
+            </dl>
+            <p className="cycle-note">
+              Mikopo na faini zinazodaiwa hazifutwi: zinaendelea kudaiwa kwenye mzunguko mpya na zitakatwa kwenye mgao ujao.
+              Baada ya kufunga, rekodi za mzunguko huu zinasomwa tu.
+            </p>
+          </Section>
+        </fieldset>
+        {error ? (
+          <p className="form-error cycle-error" role="alert">
+            <TriangleAlert size={16} aria-hidden="true" />
+            {error}
+          </p>
+        ) : null}
+      </div>
     </DialogFrame>
   );
 }

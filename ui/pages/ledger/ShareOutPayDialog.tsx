@@ -30,80 +30,80 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
       title="Lipa mgao"
       subtitle={`${data.cycle?.name ?? ""} · wanachama ${summary.members} wanalipwa`}
       className="shareout-pay-dialog"
-      onClose={saving ? () => undefined : onClose}
+      onClose={onClose}
+      busy={saving}
+      form={{ ref: formRef, noValidate: true, onSubmit: (event) => submit(event, choice) }}
+      footer={<ConfirmFooter saving={saving} label="Lipa mgao" onCancel={onClose} disabled={short !== null} />}
     >
-      <form ref={formRef} className="record-dialog-form" noValidate onSubmit={(event) => submit(event, choice)}>
-        <div className="dialog-body">
-          <div className="form-grid">
-            <Field label="Akaunti inayotoa fedha">
-              {data.cashAccounts.length > 0 ? (
-                <select
-                  name="cash_account_id"
-                  required
-                  value={choice.cashAccountId ?? ""}
-                  onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
-                >
-                  <AccountOptions accounts={data.cashAccounts} />
-                </select>
-              ) : (
-                <input name="cash_account_id" type="text" readOnly value="Hakuna akaunti ya fedha" />
-              )}
-            </Field>
-            <Field label="Tarehe ya malipo">
-              <input
-                name="paid_on"
-                type="date"
+      <div className="dialog-body">
+        <div className="form-grid">
+          <Field label="Akaunti inayotoa fedha">
+            {data.cashAccounts.length > 0 ? (
+              <select
+                name="cash_account_id"
                 required
-                value={choice.paidOn}
-                onChange={(event) => setChoice({ ...choice, paidOn: event.target.value })}
-              />
-            </Field>
-          </div>
-          <dl className="dialog-figures">
-            <div>
-              <dt>Jumla ya malipo</dt>
-              <dd>
-                <strong>{formatMoney(summary.payouts)}</strong>
-              </dd>
-            </div>
-            <div>
-              <dt>Wanachama wanaolipwa</dt>
-              <dd>{summary.members}</dd>
-            </div>
-            <div>
-              <dt>Salio la akaunti baadaye</dt>
-              <dd className={short ? "amount-out" : undefined}>{account ? formatMoney(account.balance - summary.payouts) : "—"}</dd>
-            </div>
-            <div>
-              <dt>Kitabaki kwenye mfuko wa mikopo</dt>
-              <dd>{formatMoney(summary.loanFundAfter)}</dd>
-            </div>
-            <div>
-              <dt>Mikopo inayokatwa</dt>
-              <dd>{formatMoney(summary.loanDeductions)}</dd>
-            </div>
-            <div>
-              <dt>Faini zinazokatwa</dt>
-              <dd>{formatMoney(summary.fineDeductions)}</dd>
-            </div>
-          </dl>
-          <p className="cycle-note">
-            Kila mwanachama anapokea kiasi chake cha mwisho kutoka akaunti hii. Makato hayatoi fedha: yanalipa mikopo (riba kwanza,
-            kisha mtaji) na faini za mwanachama, na hizo zinaonekana zimelipwa.
-          </p>
-          {short ? (
-            <p className="form-error cycle-error" role="alert">
-              {short} Hamisha fedha kwenye akaunti hii kwanza, au chagua akaunti nyingine.
-            </p>
-          ) : null}
-          {error && error !== short ? (
-            <p className="form-error cycle-error" role="alert">
-              {error}
-            </p>
-          ) : null}
+                value={choice.cashAccountId ?? ""}
+                onChange={(event) => setChoice({ ...choice, cashAccountId: event.target.value || null })}
+              >
+                <AccountOptions accounts={data.cashAccounts} />
+              </select>
+            ) : (
+              <input name="cash_account_id" type="text" readOnly value="Hakuna akaunti ya fedha" />
+            )}
+          </Field>
+          <Field label="Tarehe ya malipo">
+            <input
+              name="paid_on"
+              type="date"
+              required
+              value={choice.paidOn}
+              onChange={(event) => setChoice({ ...choice, paidOn: event.target.value })}
+            />
+          </Field>
         </div>
-        <ConfirmFooter saving={saving} label="Lipa mgao" onCancel={onClose} disabled={short !== null} />
-      </form>
+        <dl className="dialog-figures">
+          <div>
+            <dt>Jumla ya malipo</dt>
+            <dd>
+              <strong>{formatMoney(summary.payouts)}</strong>
+            </dd>
+          </div>
+          <div>
+            <dt>Wanachama wanaolipwa</dt>
+            <dd>{summary.members}</dd>
+          </div>
+          <div>
+            <dt>Salio la akaunti baadaye</dt>
+            <dd className={short ? "amount-out" : undefined}>{account ? formatMoney(account.balance - summary.payouts) : "—"}</dd>
+          </div>
+          <div>
+            <dt>Kitabaki kwenye mfuko wa mikopo</dt>
+            <dd>{formatMoney(summary.loanFundAfter)}</dd>
+          </div>
+          <div>
+            <dt>Mikopo inayokatwa</dt>
+            <dd>{formatMoney(summary.loanDeductions)}</dd>
+          </div>
+          <div>
+            <dt>Faini zinazokatwa</dt>
+            <dd>{formatMoney(summary.fineDeductions)}</dd>
+          </div>
+        </dl>
+        <p className="cycle-note">
+          Kila mwanachama anapokea kiasi chake cha mwisho kutoka akaunti hii. Makato hayatoi fedha: yanalipa mikopo (riba kwanza,
+          kisha mtaji) na faini za mwanachama, na hizo zinaonekana zimelipwa.
+        </p>
+        {short ? (
+          <p className="form-error cycle-error" role="alert">
+            {short} Hamisha fedha kwenye akaunti hii kwanza, au chagua akaunti nyingine.
+          </p>
+        ) : null}
+        {error && error !== short ? (
+          <p className="form-error cycle-error" role="alert">
+            {error}
+          </p>
+        ) : null}
+      </div>
     </DialogFrame>
   );
 }
