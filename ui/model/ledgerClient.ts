@@ -71,16 +71,11 @@ export function refusedResult<Field extends string>({ refusal, field, closes }: 
  */
 export async function sendPlan<Field extends string = never>(
   built: BuiltPlan<Field>,
-  client: LedgerClient,
+  client: { transact(plan: WritePlan): PromiseLike<{ error: { message: string } | null }> },
   failedPrefix: string,
 ): Promise<PlanResult<Field>> {
   if ("refusal" in built) return refusedResult(built);
   const { error } = await client.transact(built.plan);
   if (error) return { ok: false, message: failureText(failedPrefix, error) };
   return { ok: true, message: built.successText };
-}
-
-/** Whether the dialog that sent the action closes: it was stored, or nothing is left to do in it. */
-export function closesDialog(result: PlanResult<string>): boolean {
-  return result.ok || result.closes === true;
 }

@@ -2,7 +2,7 @@
 // rows, writes them and their audit entry in one transaction, then asks for a fresh snapshot
 // and reports. A refusal or a failure is shown inside the dialog, which keeps what was typed.
 import { todayIso } from "../model/format";
-import { SESSION_ENDED_TEXT, type LedgerClient } from "../model/ledgerClient";
+import { sendPlan, SESSION_ENDED_TEXT, type LedgerClient } from "../model/ledgerClient";
 import { referenceMaker } from "../model/references";
 import { runShareOut } from "../model/shareOut";
 import type { LedgerView } from "../model/types";
@@ -41,9 +41,7 @@ import {
 } from "./recordingPlan";
 import type { CorrectedMeeting, RecordingType } from "./recordingTypes";
 
-export function saveFailedText(error: string): string {
-  return `Imeshindikana kuhifadhi: ${error}`;
-}
+const SAVE_FAILED = "Imeshindikana kuhifadhi";
 
 type DataError = { message: string } | null;
 
@@ -123,9 +121,9 @@ function refuse(effects: RecordingEffects, refusal: Refusal | string) {
 /** The rows and their audit entry are one action: a refusal of either stores nothing. */
 async function record(type: RecordingType, recording: RecordingRows | PlannedRecording, context: RecordingContext, effects: RecordingEffects) {
   const plan = "plan" in recording ? recording.plan : recordingWritePlan(type, recording, context);
-  const { error } = await effects.client.transact(plan);
-  if (error) return refuse(effects, saveFailedText(error.message));
-  finish(effects, recording.successText);
+  const result = await sendPlan({ plan, successText: recording.successText }, effects.client, SAVE_FAILED);
+  if (!result.ok) return refuse(effects, result.message);
+  finish(effects, result.message);
 }
 
 async function postMeeting(submission: RecordingSubmission, context: RecordingContext, effects: RecordingEffects) {

@@ -13,10 +13,6 @@ export function accountItem(account: CashAccountSetting, view: Pick<LedgerView, 
   return { id: account.id, title: account.name, detail: `${accountTypeLabel(account.type)} · ${detail}`, isActive: account.isActive };
 }
 
-function failureOf(prefix: string) {
-  return (message: string) => `${prefix}: ${message}`;
-}
-
 /**
  * A refusal is told without writing; a plan is stored with its audit row. An addition shows the
  * form's saving state, a switch only its own row's.
@@ -32,6 +28,6 @@ export async function runAccountAction(
     context.notify(outcome.refusal);
     return false;
   }
-  const plan = { writes: outcome.plan, texts: { failure: failureOf(failurePrefix), success: outcome.successText } };
+  const plan = { writes: outcome.plan, texts: { failedPrefix: failurePrefix, success: outcome.successText } };
   return kind === "add" ? runSave(context, plan) : runToggle(context, plan);
 }

@@ -1,7 +1,7 @@
 // The three ways a settings change runs: save a form, add a row, switch a row on or off.
 // Each checks the chairperson gate first, sends the change and its audit row (if any) as one
 // transaction, reports through a notice and asks for a fresh snapshot after a successful write.
-import { SESSION_ENDED_TEXT } from "../model/ledgerClient";
+import { sendPlan, SESSION_ENDED_TEXT } from "../model/ledgerClient";
 import type { WritePlan } from "../model/writePlan";
 import type { ActionTexts } from "./settingsTexts";
 import type { SettingsClient } from "./settingsWrite";
@@ -34,17 +34,13 @@ export type AddPlan =
       texts: ActionTexts;
     };
 
-/** Stores the writes together or not at all; the failure text carries the host's message. */
+/** Stores the writes together or not at all; a failure is told with the host's message. */
 async function send(context: ActionContext, writes: WritePlan, texts: ActionTexts): Promise<boolean> {
-  const { error } = await context.client.transact(writes);
+  const result = await sendPlan({ plan: writes, successText: texts.success }, context.client, texts.failedPrefix);
   context.setSaving(false);
-  if (error) {
-    context.notify(texts.failure(error.message));
-    return false;
-  }
-  context.notify(texts.success);
-  context.refresh();
-  return true;
+  context.notify(result.message);
+  if (result.ok) context.refresh();
+  return result.ok;
 }
 
 export async function runSave(context: ActionContext, plan: SavePlan): Promise<boolean> {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { failureText } from "../model/ledgerClient";
 import { categoryAddPlan } from "./categoryRows";
 import { cycleSavePlan } from "./cycleRows";
 import { financeSavePlan, loanBandAddPlan } from "./financeRows";
@@ -220,10 +221,10 @@ describe("switching rows on and off", () => {
   });
 
   it("names the fine type in its failure text", () => {
-    expect(togglePlan("o", { table: "fine_types", id: "f", isActive: true }).texts.failure("x")).toBe(
+    expect(failureText(togglePlan("o", { table: "fine_types", id: "f", isActive: true }).texts.failedPrefix, { message: "x" })).toBe(
       "Hali ya aina ya faini haijabadilishwa: x",
     );
-    expect(togglePlan("o", { table: "loan_policy_bands", id: "b", isActive: true }).texts.failure("x")).toBe(
+    expect(failureText(togglePlan("o", { table: "loan_policy_bands", id: "b", isActive: true }).texts.failedPrefix, { message: "x" })).toBe(
       "Hali haijabadilishwa: x",
     );
   });

@@ -1,12 +1,13 @@
 // Notices of the settings actions.
 
+/** A failure reads "failedPrefix: the host's message". */
 export interface ActionTexts {
-  failure: (message: string) => string;
+  failedPrefix: string;
   success: string;
 }
 
-function texts(failurePrefix: string, success: string): ActionTexts {
-  return { failure: (message) => `${failurePrefix}: ${message}`, success };
+function texts(failedPrefix: string, success: string): ActionTexts {
+  return { failedPrefix, success };
 }
 
 export const ACTION_TEXTS = {

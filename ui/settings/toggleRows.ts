@@ -18,12 +18,12 @@ function toggleUpdate(organizationId: string, target: ToggleTarget): MutationReq
 function toggleTexts(target: ToggleTarget): ActionTexts {
   if (target.table === "fine_types") {
     return {
-      failure: (message) => `Hali ya aina ya faini haijabadilishwa: ${message}`,
+      failedPrefix: "Hali ya aina ya faini haijabadilishwa",
       success: target.isActive ? "Aina ya faini imesimamishwa." : "Aina ya faini imewashwa.",
     };
   }
   return {
-    failure: (message) => `Hali haijabadilishwa: ${message}`,
+    failedPrefix: "Hali haijabadilishwa",
     success: target.isActive ? "Rekodi imesimamishwa." : "Rekodi imewashwa.",
   };
 }

@@ -1,7 +1,7 @@
 // The correction buttons of the record dialogs: "Batilisha", "Kataa ombi" and "Samehe faini". The
 // model builds each plan; here it is sent as one transaction and the outcome told.
-import { desktopRouter } from "../../foundation/desktopRouter";
 import { getDataClient } from "../../foundation/dataClient";
+import { sendAction } from "../../foundation/sendAction";
 import {
   buildRejectionPlan,
   buildReversalPlan,
@@ -13,7 +13,7 @@ import {
   type CorrectionOutcome,
   type ReversalTarget,
 } from "../../model/corrections";
-import { failureText, type LedgerClient } from "../../model/ledgerClient";
+import type { LedgerClient } from "../../model/ledgerClient";
 import { isReversed } from "../../model/reading";
 import type { FineRow, LedgerView, LoanApplicationRow } from "../../model/types";
 import type { Notify } from "../../foundation/pageProps";
@@ -28,12 +28,8 @@ export async function runCorrection(
   notify: Notify,
   client: LedgerClient = getDataClient(),
 ): Promise<true | string> {
-  if ("refusal" in outcome) return outcome.refusal;
-  const { error } = await client.transact(outcome.plan);
-  if (error) return failureText(CORRECTION_FAILED, error);
-  desktopRouter.refresh();
-  notify(outcome.successText);
-  return true;
+  const result = await sendAction(outcome, CORRECTION_FAILED, notify, client);
+  return result.ok ? true : result.message;
 }
 
 // None of these is offered on a row that no longer takes changes (`rowTakesChanges`): an earlier cycle
