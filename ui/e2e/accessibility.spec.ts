@@ -61,17 +61,17 @@ test.describe("with the known group", () => {
     await expectNoBlockingViolation(page, "Mipangilio");
   });
 
-  test("every recording dialog a page opens", async ({ page }) => {
-    test.slow(); // one scan per action of every page
-    for (const label of PAGE_LABELS) {
+  for (const label of PAGE_LABELS) {
+    test(`every dialog the actions of ${label} open`, async ({ page }) => {
+      test.slow(); // one scan per action
       await showPage(page, label);
       const actions = page.locator(".page-actions button");
       for (const name of await actions.allInnerTexts()) {
         await page.locator(".page-actions").getByRole("button", { name: name.trim(), exact: true }).click();
         await scanDialog(page, page.getByRole("dialog"), `${label} · ${name.trim()}`);
       }
-    }
-  });
+    });
+  }
 
   test("a record's dialog, the loan confirmation and a member's statement", async ({ page }) => {
     await showPage(page, "Hisa na akiba");
