@@ -4,21 +4,8 @@
 import AxeBuilder from "@axe-core/playwright";
 import type { Locator, Page } from "@playwright/test";
 import { expect, test } from "./fixtures";
-import { openGroup, showPage } from "./pagesSeed";
+import { openGroup, PAGE_LABELS, showPage } from "./pagesSeed";
 
-const PAGE_LABELS = [
-  "Muhtasari",
-  "Wanachama",
-  "Mikutano",
-  "Hisa na akiba",
-  "Mfuko wa Jamii",
-  "Mikopo",
-  "Marejesho",
-  "Faini",
-  "Kitabu cha fedha",
-  "Mgao",
-  "Ripoti",
-];
 const BLOCKING = new Set(["serious", "critical"]);
 const SCREENSHOTS = "test-results/accessibility";
 

@@ -2,21 +2,8 @@
 import { readFile } from "node:fs/promises";
 import type { Locator, Page } from "@playwright/test";
 import { expect, test } from "./fixtures";
-import { openGroup, showPage } from "./pagesSeed";
+import { openGroup, PAGE_LABELS, showPage } from "./pagesSeed";
 
-const PAGE_LABELS = [
-  "Muhtasari",
-  "Wanachama",
-  "Mikutano",
-  "Hisa na akiba",
-  "Mfuko wa Jamii",
-  "Mikopo",
-  "Marejesho",
-  "Faini",
-  "Kitabu cha fedha",
-  "Mgao",
-  "Ripoti",
-];
 const SIZES = [
   { width: 1440, height: 900 },
   { width: 1024, height: 680 },

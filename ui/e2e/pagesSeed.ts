@@ -4,6 +4,21 @@ import type { Page } from "@playwright/test";
 
 export { showPage } from "./foundationHelpers";
 
+/** The pages of the navigation, in its order. */
+export const PAGE_LABELS = [
+  "Muhtasari",
+  "Wanachama",
+  "Mikutano",
+  "Hisa na akiba",
+  "Mfuko wa Jamii",
+  "Mikopo",
+  "Marejesho",
+  "Faini",
+  "Kitabu cha fedha",
+  "Mgao",
+  "Ripoti",
+];
+
 /** Runs in the page: everything it needs is inside the function. */
 async function seedInPage(withRecords: boolean): Promise<void> {
   const invoke = window.__FERNO_INVOKE__!;
