@@ -1,6 +1,7 @@
 // The one dialog that hosts every recording form and the meeting table. It never loses typing:
 // closing with changes asks first, a refusal or a failure stays inside it, and a meeting is kept
-// as a draft on this computer until it is posted.
+// as a draft on this computer until it is posted. Its steps are the pure machine of recordingState
+// (editing, confirming, saving, refused); it stands in the shared dialog frame.
 import { TriangleAlert } from "lucide-react";
 import {
   useCallback,
