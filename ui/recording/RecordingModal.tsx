@@ -2,7 +2,6 @@
 // closing with changes asks first, a refusal or a failure stays inside it, and a meeting is kept
 // as a draft on this computer until it is posted. Its steps are the pure machine of recordingState
 // (editing, confirming, saving, refused); it stands in the shared dialog frame.
-import { TriangleAlert } from "lucide-react";
 import {
   useCallback,
   useEffect,
@@ -21,8 +20,9 @@ import type { MemberFileReading } from "../import/readMemberFile";
 import { todayIso } from "../model/format";
 import { meetingOnDate, meetingOnDateQuestion } from "../model/meetings";
 import type { LedgerView } from "../model/types";
-import { DialogFrame, SavingLabel } from "../foundation/DialogFrame";
-import { AddAnotherButton, SavedNotice, useAddAnother } from "./forms/addAnother";
+import { DialogFrame } from "../foundation/DialogFrame";
+import { SavedNotice, useAddAnother } from "./forms/addAnother";
+import { CycleRequired, DiscardQuestion, ReadOnlyRefusal, RecordingFooter } from "./RecordingDialogParts";
 import { RecordingForm } from "./RecordingForm";
 import { DraftOffer, MeetingConfirmation } from "./MeetingPanels";
 import { firstLimitRefusal } from "./meetingLimits";
@@ -38,8 +38,6 @@ import "./recording.css";
 /** Forms whose save button waits for a fine, loan or Jamii loan to be chosen. */
 const CHOICE_FORMS: ReadonlySet<RecordingType> = new Set(["fine_payment", "repayment", "jamii_repayment", "reconciliation"]);
 
-export const DISCARD_QUESTION = "Ondoa mabadiliko?";
-
 function correctionTexts(meeting: CorrectedMeeting) {
   return {
     title: `Rekebisha mkutano ${meeting.reference}`,
@@ -48,17 +46,6 @@ function correctionTexts(meeting: CorrectedMeeting) {
   };
 }
 
-function CycleRequired() {
-  return (
-    <div className="recording-warning" role="alert">
-      <TriangleAlert aria-hidden="true" size={20} />
-      <div>
-        <h3>Mzunguko unahitajika</h3>
-        <p>Weka mzunguko kwenye Mipangilio kabla ya kuhifadhi rekodi hii.</p>
-      </div>
-    </div>
-  );
-}
 
 function useFocusFirstField(bodyRef: RefObject<HTMLElement | null>, ready: boolean) {
   useEffect(() => {
@@ -102,26 +89,6 @@ export function RecordingModal(props: RecordingModalProps) {
   return props.data.readOnly ? <ReadOnlyRefusal onClose={props.onClose} /> : <RecordingDialog {...props} />;
 }
 
-function ReadOnlyRefusal({ onClose }: { onClose: () => void }) {
-  return (
-    <DialogFrame title="Mzunguko huu umefungwa" subtitle="Rekodi mpya zinaingia mzunguko unaoendelea." className="recording-dialog" onClose={onClose}>
-      <div className="dialog-body">
-        <div className="recording-warning" role="alert">
-          <TriangleAlert aria-hidden="true" size={20} />
-          <div>
-            <h3>Rudi kwenye mzunguko unaoendelea</h3>
-            <p>Unatazama mzunguko wa awali, unaosomwa tu. Chagua mzunguko unaoendelea kuweka rekodi hii.</p>
-          </div>
-        </div>
-      </div>
-      <footer className="dialog-footer">
-        <button type="button" className="button button-light" onClick={onClose}>
-          Funga
-        </button>
-      </footer>
-    </DialogFrame>
-  );
-}
 
 function RecordingDialog({ type: requestedType, data, onClose, notify, corrected }: RecordingModalProps) {
   const type = resolveRecordingType(requestedType);
@@ -298,35 +265,17 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
 
   const wide = meetingMode;
   const footer = askingDiscard ? (
-    <footer className="dialog-footer recording-discard" role="alertdialog" aria-labelledby="recording-discard-title">
-      <div>
-        <strong id="recording-discard-title">{DISCARD_QUESTION}</strong>
-        <span>Ulichoandika kwenye dirisha hili kitapotea.</span>
-      </div>
-      <button ref={keepRef} type="button" className="button button-light" onClick={() => dispatch({ type: "keepWriting" })}>
-        Endelea kuandika
-      </button>
-      <button type="button" className="button button-danger" onClick={closeNow}>
-        Ondoa mabadiliko
-      </button>
-    </footer>
+    <DiscardQuestion keepRef={keepRef} onKeepWriting={() => dispatch({ type: "keepWriting" })} onDiscard={closeNow} />
   ) : (
-    // The save button comes first in the tab order and is drawn last, after "Ghairi".
-    <footer className="dialog-footer recording-footer">
-      <button ref={confirmRef} type="submit" className="button button-dark" disabled={disabled}>
-        <SavingLabel saving={saving} label={confirming ? "Thibitisha na weka" : texts.saveLabel} />
-      </button>
-      {type === "member" ? <AddAnotherButton disabled={disabled} /> : null}
-      {confirming ? (
-        <button type="button" className="button button-light" disabled={saving} onClick={() => dispatch({ type: "back" })}>
-          Rudi kwenye jedwali
-        </button>
-      ) : (
-        <button type="button" className="button button-light" onClick={requestClose}>
-          Ghairi
-        </button>
-      )}
-    </footer>
+    <RecordingFooter
+      confirmRef={confirmRef}
+      saveLabel={confirming ? "Thibitisha na weka" : texts.saveLabel}
+      saving={saving}
+      disabled={disabled}
+      addsAnother={type === "member"}
+      onBack={confirming ? () => dispatch({ type: "back" }) : null}
+      onCancel={requestClose}
+    />
   );
   return (
     <DialogFrame
