@@ -35,13 +35,16 @@ const FieldRule* reference_rule(const TableRules& rules) {
   return nullptr;
 }
 
+bool is_reversed(const Json& row);
+
 // Every stored row is known; a reference is taken when more than one row of the table holds it.
 class StoredLinks final : public RowLinks {
  public:
   void add(const TableRules& rules, const std::string& id, const Json& payload) {
     ids_.insert(row_key(rules.table, id));
     const FieldRule* rule = reference_rule(rules);
-    if (rule == nullptr || !payload.is_object()) return;
+    // A reversed row counts in no figure: its reference no longer stands for an entry.
+    if (rule == nullptr || !payload.is_object() || is_reversed(payload)) return;
     const auto value = payload.find(rule->field);
     if (value != payload.end() && value->is_string()) ++references_[row_key(rules.table, value->get<std::string>())];
   }

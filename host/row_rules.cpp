@@ -45,13 +45,10 @@ constexpr FieldRule row_id(std::string_view field, std::string_view table) {
   rule.points_at = table;
   return rule;
 }
-constexpr FieldRule reference(std::string_view field) {
-  FieldRule rule = of(field, FieldKind::kReference);
-  rule.required = true;
-  return rule;
-}
+constexpr FieldRule reference(std::string_view field) { return of(field, FieldKind::kReference); }
 
-// Always written, never null.
+// Written with every row: the figure the row is about, or what names it. Other fields are
+// checked when a row has them, since older rows and other writers leave some out.
 constexpr FieldRule required(FieldRule rule) {
   rule.required = true;
   return rule;
@@ -71,15 +68,15 @@ constexpr std::int64_t kMaxYear = 9'999;
 constexpr std::int64_t kMaxPaymentsPerMeeting = 1'000;
 constexpr std::int64_t kMaxLoanMultiple = 1'000;
 
-constexpr FieldRule kOrganization = required(row_id("organization_id", "organizations"));
-constexpr FieldRule kCycle = required(row_id("cycle_id", "cycles"));
-constexpr FieldRule kMember = required(row_id("member_id", "members"));
+constexpr FieldRule kOrganization = row_id("organization_id", "organizations");
+constexpr FieldRule kCycle = row_id("cycle_id", "cycles");
+constexpr FieldRule kMember = row_id("member_id", "members");
 constexpr FieldRule kAccount = or_null(row_id("cash_account_id", "cash_accounts"));
 
 // Entries of the books: "posted" when recorded, "reversed" when taken back; the interface
 // also honours entries waiting for approval.
 constexpr std::array<std::string_view, 4> kEntryStatuses = {"posted", "reversed", "draft", "pending_approval"};
-constexpr FieldRule kEntryStatus = required(choice("status", kEntryStatuses));
+constexpr FieldRule kEntryStatus = choice("status", kEntryStatuses);
 
 constexpr std::array<std::string_view, 3> kOrganizationStatuses = {"active", "suspended", "closed"};
 constexpr std::array<std::string_view, 3> kGroupTypes = {"vicoba", "continuous", "cycle_based"};
@@ -93,7 +90,7 @@ constexpr std::array<std::string_view, 4> kAutomationCodes = {"", "late_meeting"
 constexpr std::array<std::string_view, 2> kCategoryKinds = {"income", "expense"};
 constexpr std::array<std::string_view, 2> kDirections = {"in", "out"};
 constexpr std::array<std::string_view, 3> kMemberStatuses = {"active", "suspended", "left"};
-constexpr std::array<std::string_view, 2> kMeetingStatuses = {"posted", "reversed"};
+constexpr std::array<std::string_view, 3> kMeetingStatuses = {"posted", "reversed", "draft"};
 constexpr std::array<std::string_view, 4> kAttendance = {"present", "late", "absent", "excused"};
 constexpr std::array<std::string_view, 2> kShareKinds = {"shares", "savings"};
 constexpr std::array<std::string_view, 5> kApplicationStatuses = {"draft", "pending", "approved", "rejected",
@@ -108,7 +105,7 @@ constexpr std::array<std::string_view, 3> kPayoutTypes = {"grant", "interest_fre
 constexpr std::array<std::string_view, 3> kShareOutStatuses = {"draft", "approved", "paid"};
 
 constexpr std::array kOrganizations = {
-    required(text("name")),
+    text("name"),
     text("slug"),
     or_null(text("phone")),
     or_null(text("email")),
@@ -123,10 +120,10 @@ constexpr std::array kOrganizations = {
 
 constexpr std::array kCycles = {
     kOrganization,
-    required(text("name")),
-    required(date("starts_on")),
-    required(date("ends_on")),
-    required(money("share_price")),
+    text("name"),
+    date("starts_on"),
+    date("ends_on"),
+    money("share_price"),
     count("max_shares_per_meeting", kMaxShares),
     rate("default_interest_rate"),
     count("default_loan_months", kMaxMonths),
@@ -137,7 +134,7 @@ constexpr std::array kCycles = {
     choice("jamii_end_treatment", kJamiiEndTreatments),
     decimal("loan_savings_multiple", kMaxLoanMultiple),
     object("policy_snapshot"),
-    required(choice("status", kCycleStatuses)),
+    choice("status", kCycleStatuses),
     row_id("previous_cycle_id", "cycles"),
     money("opening_cash"),
     money_map("opening_account_balances"),
@@ -148,35 +145,35 @@ constexpr std::array kCycles = {
 
 constexpr std::array kCashAccounts = {
     kOrganization,
-    required(text("name")),
+    text("name"),
     choice("account_type", kAccountTypes),
     flag("is_active"),
 };
 
 constexpr std::array kFineTypes = {
     kOrganization,
-    required(text("name")),
+    text("name"),
     or_null(text("description")),
-    required(money("default_amount")),
+    money("default_amount"),
     or_null(choice("automation_code", kAutomationCodes)),
     flag("is_active"),
 };
 
 constexpr std::array kTransactionCategories = {
-    kOrganization, required(choice("kind", kCategoryKinds)), required(text("name")), or_null(text("description")),
+    kOrganization, choice("kind", kCategoryKinds), text("name"), or_null(text("description")),
     flag("is_active"),
 };
 
 constexpr std::array kJamiiPayoutReasons = {
     kOrganization,
-    required(text("name")),
+    text("name"),
     or_null(text("description")),
     flag("is_active"),
 };
 
 constexpr std::array kLoanPolicyBands = {
-    kOrganization,         kCycle, required(money("min_amount")), required(money("max_amount")),
-    required(count("term_months", kMaxMonths)), required(rate("interest_rate")), flag("is_active"),
+    kOrganization,         kCycle, money("min_amount"), money("max_amount"),
+    count("term_months", kMaxMonths), rate("interest_rate"), flag("is_active"),
 };
 
 constexpr std::array kCashbookTemplates = {
@@ -189,31 +186,31 @@ constexpr std::array kCashbookTemplates = {
 constexpr std::array kMembers = {
     kOrganization,
     reference("member_no"),
-    required(text("full_name")),
+    text("full_name"),
     or_null(text("phone")),
     or_null(text("address")),
     or_null(text("notes")),
-    required(date("joined_on")),
-    required(choice("status", kMemberStatuses)),
+    date("joined_on"),
+    choice("status", kMemberStatuses),
 };
 
 constexpr std::array kMeetings = {
     kOrganization,
     kCycle,
     reference("reference"),
-    required(date("meeting_date")),
+    date("meeting_date"),
     or_null(time_of_day("starts_at")),
     or_null(text("location")),
-    required(choice("status", kMeetingStatuses)),
-    required(money("expected_total")),
-    required(money("received_total")),
+    choice("status", kMeetingStatuses),
+    money("expected_total"),
+    money("received_total"),
 };
 
 constexpr std::array kMeetingAttendance = {
     kOrganization,
-    required(row_id("meeting_id", "meetings")),
+    row_id("meeting_id", "meetings"),
     kMember,
-    required(choice("attendance_status", kAttendance)),
+    choice("attendance_status", kAttendance),
     text("notes"),
     choice("status", kMeetingStatuses),
 };
@@ -225,10 +222,10 @@ constexpr std::array kShareTransactions = {
     row_id("meeting_id", "meetings"),
     kAccount,
     reference("reference"),
-    required(date("transaction_date")),
-    required(choice("kind", kShareKinds)),
-    required(count("share_count", kMaxShares)),
-    required(money("share_price")),
+    date("transaction_date"),
+    choice("kind", kShareKinds),
+    count("share_count", kMaxShares),
+    money("share_price"),
     required(money("amount")),
     kEntryStatus,
     instant("posted_at"),
@@ -240,17 +237,17 @@ constexpr std::array kLoanApplications = {
     kMember,
     reference("reference"),
     required(money("requested_principal")),
-    required(rate("requested_interest_rate")),
-    required(count("requested_months", kMaxMonths)),
+    rate("requested_interest_rate"),
+    count("requested_months", kMaxMonths),
     or_null(text("purpose")),
-    required(choice("status", kApplicationStatuses)),
+    choice("status", kApplicationStatuses),
     instant("submitted_at"),
 };
 
 constexpr std::array kLoanDecisions = {
     kOrganization,
-    required(row_id("loan_application_id", "loan_applications")),
-    required(choice("decision", kDecisions)),
+    row_id("loan_application_id", "loan_applications"),
+    choice("decision", kDecisions),
     or_null(text("comments")),
 };
 
@@ -261,27 +258,27 @@ constexpr std::array kLoans = {
     kMember,
     kAccount,
     reference("reference"),
-    required(money("principal")),
+    money("principal"),
     money("interest_amount"),
     money("total_due"),
-    required(rate("interest_rate")),
+    rate("interest_rate"),
     text("interest_method"),
     count("term_months", kMaxMonths),
-    required(date("disbursed_on")),
+    date("disbursed_on"),
     date("first_due_on"),
-    required(date("due_on")),
-    required(choice("status", kLoanStatuses)),
+    date("due_on"),
+    choice("status", kLoanStatuses),
     instant("posted_at"),
 };
 
 constexpr std::array kRepayments = {
     kOrganization,
     kCycle,
-    required(row_id("loan_id", "loans")),
+    row_id("loan_id", "loans"),
     kMember,
     kAccount,
     reference("reference"),
-    required(date("payment_date")),
+    date("payment_date"),
     required(money("amount")),
     money("principal_amount"),
     money("interest_amount"),
@@ -303,7 +300,7 @@ constexpr std::array kFines = {
     or_null(text("reason")),
     required(money("amount")),
     or_null(date("due_on")),
-    required(choice("payment_status", kFinePaymentStatuses)),
+    choice("payment_status", kFinePaymentStatuses),
     money("waived_amount"),
     instant("waived_at"),
     choice("status", kFineStatuses),
@@ -314,10 +311,10 @@ constexpr std::array kIncomeTransactions = {
     kCycle,
     kAccount,
     reference("reference"),
-    required(text("category")),
+    text("category"),
     or_null(text("description")),
     required(money("amount")),
-    required(date("transaction_date")),
+    date("transaction_date"),
     kEntryStatus,
     row_id("fine_id", "fines"),
     row_id("share_out_cycle_id", "share_out_cycles"),
@@ -328,10 +325,10 @@ constexpr std::array kExpenses = {
     kCycle,
     kAccount,
     reference("reference"),
-    required(text("category")),
+    text("category"),
     or_null(text("description")),
     required(money("amount")),
-    required(date("transaction_date")),
+    date("transaction_date"),
     or_null(text("vendor")),
     kEntryStatus,
 };
@@ -340,9 +337,9 @@ constexpr std::array kReconciliations = {
     kOrganization,
     kAccount,
     reference("reference"),
-    required(date("reconciled_on")),
+    date("reconciled_on"),
     // What the books said and how far the count was from it: a count may find less than the books.
-    required(signed_money("system_balance")),
+    signed_money("system_balance"),
     required(money("counted_balance")),
     signed_money("variance"),
     or_null(text("reason")),
@@ -357,7 +354,7 @@ constexpr std::array kJamiiContributions = {
     row_id("meeting_id", "meetings"),
     kAccount,
     reference("reference"),
-    required(date("contribution_date")),
+    date("contribution_date"),
     required(money("amount")),
     kEntryStatus,
     instant("posted_at"),
@@ -371,9 +368,9 @@ constexpr std::array kJamiiPayouts = {
     or_null(row_id("reason_id", "jamii_payout_reasons")),
     kAccount,
     reference("reference"),
-    required(choice("payout_type", kPayoutTypes)),
+    choice("payout_type", kPayoutTypes),
     required(money("amount")),
-    required(date("payout_date")),
+    date("payout_date"),
     or_null(date("due_on")),
     or_null(text("notes")),
     kEntryStatus,
@@ -382,11 +379,11 @@ constexpr std::array kJamiiPayouts = {
 constexpr std::array kJamiiRepayments = {
     kOrganization,
     kCycle,
-    required(row_id("payout_id", "jamii_payouts")),
+    row_id("payout_id", "jamii_payouts"),
     or_null(row_id("member_id", "members")),
     kAccount,
     reference("reference"),
-    required(date("payment_date")),
+    date("payment_date"),
     required(money("amount")),
     or_null(text("provider_reference")),
     kEntryStatus,
@@ -407,7 +404,7 @@ constexpr std::array kShareOutCycles = {
     money("total_payout"),
     money("loan_fund_cash"),
     money("shortfall"),
-    required(choice("status", kShareOutStatuses)),
+    choice("status", kShareOutStatuses),
     instant("approved_at"),
     instant("paid_at"),
     date("paid_on"),
@@ -416,24 +413,24 @@ constexpr std::array kShareOutCycles = {
 
 constexpr std::array kShareOutLines = {
     kOrganization,
-    required(row_id("share_out_cycle_id", "share_out_cycles")),
+    row_id("share_out_cycle_id", "share_out_cycles"),
     kMember,
-    required(count("eligible_shares", kMaxEligibleShares)),
-    required(money("gross_payout")),
-    required(money("deductions")),
-    required(money("final_payout")),
+    count("eligible_shares", kMaxEligibleShares),
+    money("gross_payout"),
+    money("deductions"),
+    money("final_payout"),
     object("calculation_details"),
 };
 
 constexpr std::array kShareOutPayouts = {
     kOrganization,
     kCycle,
-    required(row_id("share_out_cycle_id", "share_out_cycles")),
-    required(row_id("share_out_line_id", "share_out_lines")),
+    row_id("share_out_cycle_id", "share_out_cycles"),
+    row_id("share_out_line_id", "share_out_lines"),
     kMember,
     kAccount,
     reference("reference"),
-    required(date("payout_date")),
+    date("payout_date"),
     required(money("amount")),
     kEntryStatus,
 };
@@ -441,10 +438,10 @@ constexpr std::array kShareOutPayouts = {
 constexpr std::array kCashTransfers = {
     kOrganization,
     kCycle,
-    required(row_id("from_account_id", "cash_accounts")),
-    required(row_id("to_account_id", "cash_accounts")),
+    row_id("from_account_id", "cash_accounts"),
+    row_id("to_account_id", "cash_accounts"),
     required(money("amount")),
-    required(date("transfer_date")),
+    date("transfer_date"),
     reference("reference"),
     or_null(text("notes")),
     kEntryStatus,

@@ -21,6 +21,13 @@ class MeetingBatch : public HostTest {
     const Json snapshot = ok("desktop_snapshot").at("records");
     organization_id_ = snapshot.at("organizations").at(0).at("id");
     cycle_id_ = snapshot.at("cycles").at(0).at("id");
+    // The members and the account the batches name: a batch may name only rows the group has.
+    Json members = Json::array();
+    for (const char* id : {"A", "B", "C", "D", "E"}) {
+      members.push_back({{"id", id}, {"organization_id", organization_id_}, {"full_name", std::string("Mwanachama ") + id}});
+    }
+    mutate(request("members", "insert", members));
+    mutate(request("cash_accounts", "insert", {{"id", "cash-1"}, {"organization_id", organization_id_}, {"name", "Benki"}}));
   }
 
   Json batch(const Json& entries) const {

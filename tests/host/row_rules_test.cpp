@@ -176,9 +176,9 @@ TEST_F(RowRules, AnUpdateIsCheckedOnTheRowAsItWillBeStored) {
   EXPECT_EQ(mutate_error(request("share_transactions", "update", {{"amount", 99.5}}, filter)),
             kNotStored + "kiasi lazima kiwe shilingi nzima (share_transactions.amount).");
   Json replacement = share("s1", "HSA-1");
-  replacement.erase("kind");
+  replacement.erase("amount");
   EXPECT_EQ(mutate_error(request("share_transactions", "upsert", replacement)),
-            kNotStored + "lazima iwepo (share_transactions.kind).");
+            kNotStored + "lazima iwepo (share_transactions.amount).");
   EXPECT_EQ(every_row(), before);
   // The row keeps its own reference through a change.
   mutate(request("share_transactions", "update", {{"amount", 20000}, {"share_count", 2}}, filter));
@@ -251,9 +251,10 @@ TEST_F(StoredBeforeTheRules, AreListedByTheCheckOfTheGroup) {
   EXPECT_EQ(problems[0].at("kind"), "Hisa au akiba");
   EXPECT_EQ(problems[0].at("reference"), "HSA-1");
   EXPECT_EQ(problems[0].at("date"), "2026-02-01");
-  EXPECT_EQ(problems[0].at("field"), "amount");
-  EXPECT_EQ(problems[0].at("rule"), "kiasi lazima kiwe shilingi nzima");
-  EXPECT_EQ(problems[1].at("field"), "reference");  // HSA-1 is held twice
+  EXPECT_EQ(problems[0].at("field"), "reference");  // HSA-1 is held twice
+  EXPECT_EQ(problems[0].at("rule"), "kumbukumbu hii tayari ni ya rekodi nyingine");
+  EXPECT_EQ(problems[1].at("field"), "amount");
+  EXPECT_EQ(problems[1].at("rule"), "kiasi lazima kiwe shilingi nzima");
   EXPECT_EQ(problems[2].at("id"), "m-broken");
   EXPECT_EQ(problems[2].at("rule"), "rekodi haisomeki: si kundi la taarifa la JSON");
   EXPECT_EQ(problems[3].at("id"), "s1");
