@@ -7,7 +7,7 @@
 
 namespace ferno {
 
-// Resolves user_data_dir()/kBundleIdentifier and creates it with any missing parents.
+// Resolves user_data_dir()/data_folder and creates it with any missing parents.
 // Resolved afresh on every call. Throws CommandError:
 //   "Eneo la data halijapatikana: {platform error}" when the platform names no directory,
 //   "Data haijaandaliwa: {system error}" when the directory cannot be created.

@@ -1,6 +1,8 @@
 #include "host/backup.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -8,10 +10,12 @@
 #include "host/file_dialogs.h"
 #include "host/group_file.h"
 #include "host/host_ids.h"
+#include "host/platform/utf8_path.h"
 #include "host/registry.h"
 #include "host/safety_copies.h"
 #include "host/session.h"
 #include "host/text.h"
+#include "host/workspace_create.h"
 #include "host/workspace_db.h"
 
 namespace ferno {
@@ -24,11 +28,15 @@ constexpr std::string_view kNotConfirmedText = "Thibitisha kwanza kwamba data ya
 constexpr std::string_view kUnnamedGroup = "Kikundi kilichorejeshwa";
 constexpr std::string_view kBackupExtension = ".ferno";
 
-// A file being restored: the program's own copy of it, checked, under its token.
+constexpr std::string_view kSourceNameExtension = ".source";
+
+// A file being restored: the program's own copy of it, checked, under its token, and the name
+// of the file the user chose.
 struct StagedFile {
   std::string token;
   std::filesystem::path file;
   GroupFileFacts facts;
+  std::string source_name;
 };
 
 FileDialogs& dialogs(const Application& app) {
@@ -38,7 +46,7 @@ FileDialogs& dialogs(const Application& app) {
 
 Json cancelled() { return Json{{"status", "cancelled"}}; }
 
-std::string shown_file_name(const std::filesystem::path& file) { return valid_utf8(file.filename().string()); }
+std::string shown_file_name(const std::filesystem::path& file) { return valid_utf8(utf8_of(file.filename())); }
 
 // The group's name as a part of a file name: without path separators and characters that
 // other systems refuse in file names.
@@ -90,9 +98,11 @@ StagedFile stage(const Application& app, const std::filesystem::path& source) {
   std::filesystem::remove_all(directory, error);
   std::filesystem::create_directories(directory, error);
   if (error) throw CommandError(std::string(kRestoreFailure) + error.message());
-  StagedFile staged{new_host_id(), {}, {}};
+  StagedFile staged{new_host_id(), {}, {}, shown_file_name(source)};
   staged.file = directory / (staged.token + std::string(kBackupExtension));
   try {
+    // The chosen file's name waits beside the copy for the confirmation, which notes it.
+    std::ofstream(directory / (staged.token + std::string(kSourceNameExtension)), std::ios::binary) << staged.source_name;
     copy_plain_file(source, staged.file, "Faili la nakala halijasomeka: ");
     staged.facts = check_group_file(staged.file);
     // Versions the interface holds from the copied file must not pass for this one's.
@@ -137,6 +147,32 @@ Json restored_reply(const Application& app, DesktopState& state, const std::stri
   return reply;
 }
 
+std::string restore_reason(const std::string& source_name, const std::optional<std::string>& safety_copy) {
+  std::string reason = "Nakala " + source_name + " imerejeshwa";
+  if (safety_copy) reason += "; data iliyobadilishwa imehifadhiwa kama nakala ya usalama " + *safety_copy;
+  return reason + ".";
+}
+
+// The restore is noted in the restored file's own history before the file is put in place, so
+// the group and the record of how it came back arrive together: who restored it (the user the
+// program signs in as), which file, and the safety copy of what it replaced (none for a new group).
+void note_restore(const StagedFile& staged, const std::optional<std::string>& safety_copy) {
+  with_database_prefix(kRestoreFailure, [&] {
+    Connection database = Connection::open(staged.file);
+    const ActingUser user = choose_acting_user(database);
+    insert_record(database, "audit_logs",
+                  Json{{"organization_id", staged.facts.organization_id},
+                       {"actor_id", user.id},
+                       {"action", "backup.restored"},
+                       {"entity_type", "organization"},
+                       {"entity_id", staged.facts.organization_id},
+                       {"reason", valid_utf8(restore_reason(staged.source_name, safety_copy))},
+                       {"new_data",
+                        {{"file_name", valid_utf8(staged.source_name)},
+                         {"safety_copy", safety_copy ? Json(valid_utf8(*safety_copy)) : Json(nullptr)}}}});
+  });
+}
+
 Json restore_as_new_group(const Application& app, DesktopState& state, const StagedFile& staged) {
   const std::string workspace_id = new_host_id();
   const std::string database_file = workspace_id + ".sqlite3";
@@ -144,6 +180,7 @@ Json restore_as_new_group(const Application& app, DesktopState& state, const Sta
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw CommandError(std::string(kRestoreFailure) + error.message());
+  note_restore(staged, std::nullopt);
   seal_database_file(staged.file, kRestoreFailure);
   move_into_place(staged.file, directory / database_file, kRestoreFailure);
   std::string name = trim_unicode(staged.facts.organization_name);
@@ -162,7 +199,7 @@ void release_log(const std::filesystem::path& file) {
     Connection database = Connection::open(file);
     database.execute("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;");
   });
-  if (std::filesystem::exists(file.string() + "-wal")) {
+  if (std::filesystem::exists(std::filesystem::path(file) += "-wal")) {
     throw CommandError(std::string(kRestoreFailure) + "data ya kikundi bado inatumiwa na programu nyingine.");
   }
 }
@@ -177,6 +214,7 @@ Json replace_group(const Application& app, DesktopState& state, const StagedFile
     safety_copy = keep_copy_before_restore(app, group.id, target);
     release_log(target);
   }
+  note_restore(staged, safety_copy);
   seal_database_file(staged.file, kRestoreFailure);
   move_into_place(staged.file, target, kRestoreFailure);
   return restored_reply(app, state, group.id, group.name, safety_copy);
@@ -194,14 +232,26 @@ Json offer_restore(const Application& app, DesktopState& state, const std::files
 
 }  // namespace
 
+std::string backup_file_name(std::string_view group_name, Clock::time_point now) {
+  const std::string stamp = host_timestamp(std::chrono::floor<std::chrono::seconds>(now));  // YYYY-MM-DDTHH:MM:SS+00:00
+  return "FERNO-" + file_name_part(group_name) + "-" + stamp.substr(0, 10) + "-" + stamp.substr(11, 2) +
+         stamp.substr(14, 2) + std::string(kBackupExtension);
+}
+
 Json desktop_save_backup(const Application& app, const DesktopState& state) {
   const LocalSession session = require_session(state);
   const std::filesystem::path source = workspace_file_path(app, session.workspace_id);
-  const std::string suggested = "FERNO-" + file_name_part(current_group_name(app, session.workspace_id)) + "-" +
-                                iso_date(app.safety_copies.clock()) + std::string(kBackupExtension);
-  std::optional<std::filesystem::path> chosen = dialogs(app).choose_save_path(suggested);
+  FileDialogs& chooser = dialogs(app);
+  std::optional<std::filesystem::path> chosen =
+      chooser.choose_save_path(backup_file_name(current_group_name(app, session.workspace_id), app.safety_copies.clock()));
   if (!chosen) return cancelled();
-  if (!chosen->has_extension()) chosen->replace_extension(kBackupExtension);
+  // The dialog's question about replacing a file was about the name as it was chosen.
+  bool replacing_agreed = chooser.asks_before_replacing();
+  if (!chosen->has_extension()) {
+    chosen->replace_extension(kBackupExtension);
+    replacing_agreed = false;
+  }
+  if (!replacing_agreed) chosen = unused_path(*chosen);
   copy_group_file(source, *chosen);
   std::error_code error;
   const std::uintmax_t bytes = std::filesystem::file_size(*chosen, error);
@@ -225,7 +275,9 @@ Json desktop_confirm_restore(const Application& app, DesktopState& state, const 
   const std::filesystem::path file = staging_dir(app) / (token + std::string(kBackupExtension));
   if (!is_token(token) || !std::filesystem::is_regular_file(file)) throw CommandError(std::string(kStagedMissingText));
   // The staged file stayed in the program's folder since it was checked; checking again costs little.
-  const StagedFile staged{token, file, check_group_file(file)};
+  std::ifstream source_name_file(staging_dir(app) / (token + std::string(kSourceNameExtension)), std::ios::binary);
+  std::string source_name{std::istreambuf_iterator<char>(source_name_file), std::istreambuf_iterator<char>()};
+  const StagedFile staged{token, file, check_group_file(file), source_name};
   const std::optional<WorkspaceSummary> group = group_on_this_computer(app, staged.facts.organization_id);
   if (!group) return restore_as_new_group(app, state, staged);
   return replace_group(app, state, staged, *group);

@@ -17,12 +17,18 @@
 
 #include "host/commands.h"
 #include "host/desktop_state.h"
+#include "host/host_ids.h"
 #include "host/json_text.h"
 
 namespace ferno {
 
-// Writes a copy of the open group to the file chosen in the save dialog, offered as
-// "FERNO-{group name}-{date}.ferno".
+// The name a backup is offered under: "FERNO-{group name}-{YYYY-MM-DD}-{HHMM}.ferno" (UTC), so
+// that two backups of one day differ.
+std::string backup_file_name(std::string_view group_name, Clock::time_point now);
+
+// Writes a copy of the open group to the file chosen in the save dialog. An existing file is
+// replaced only when the dialog asked the user about that very file; otherwise the copy goes
+// beside it under a free name, which the reply gives.
 Json desktop_save_backup(const Application& app, const DesktopState& state);
 
 // Checks the file chosen in the open dialog and restores it, or asks for confirmation.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/huge_pages.h"
+
 namespace ferno {
 
 // Makes room for `more` bytes after the current end of `buffer`, at least doubling its
@@ -12,10 +14,6 @@ namespace ferno {
 // filling tens of megabytes one small page at a time costs more in page faults than the
 // copying itself, above all on virtual machines.
 void make_room(std::string& buffer, std::size_t more);
-
-// Offers huge pages over the whole huge pages inside [data, data + bytes). Only advice, to be
-// given before the memory is first written.
-void advise_huge_pages(const void* data, std::size_t bytes);
 
 // Reserves room for `count` elements in an empty vector, on huge pages where large.
 template <class T>

@@ -12,7 +12,8 @@
 
 namespace ferno {
 
-// Reverse-domain name of the program; it also names the per-user data directory.
+// Reverse-domain name of the program; it also names the per-user data directory, except on
+// Windows, where the program's folder is named as Windows programs name theirs.
 inline constexpr std::string_view kBundleIdentifier = "tz.jaleko.ferno";
 
 // Result of asking the platform where per-user data lives (for example ~/.local/share).
@@ -38,6 +39,8 @@ struct Application {
   std::function<PlatformPath()> user_data_dir;
   std::shared_ptr<FileDialogs> file_dialogs;
   SafetyCopyRules safety_copies;
+  // The program's folder inside user_data_dir().
+  std::string data_folder{kBundleIdentifier};
 };
 
 class DesktopState;  // defined by the host core (session lock + optional LocalSession)

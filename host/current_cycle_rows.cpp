@@ -142,7 +142,7 @@ bool holds(std::string_view text, std::string_view part) {
   }
   from = at - 1;
 #endif
-  return memmem(text.data() + from, text.size() - from, part.data(), part.size()) != nullptr;
+  return text.find(part, from) != std::string_view::npos;
 }
 
 enum class Scan { kText, kNoText, kUnsure };

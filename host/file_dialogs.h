@@ -17,6 +17,9 @@ class FileDialogs {
   virtual std::optional<std::filesystem::path> choose_save_path(const std::string& suggested_name) = 0;
   // The backup file to restore; empty when cancelled.
   virtual std::optional<std::filesystem::path> choose_open_path() = 0;
+  // Whether a save path that names an existing file was confirmed by the user as one to replace.
+  // Without that, a backup goes beside the existing file under a free name.
+  virtual bool asks_before_replacing() const { return false; }
 };
 
 }  // namespace ferno

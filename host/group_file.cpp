@@ -1,11 +1,8 @@
 #include "host/group_file.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,6 +10,8 @@
 
 #include "host/host_ids.h"
 #include "host/json_text.h"
+#include "host/platform/file_sync.h"
+#include "host/platform/utf8_path.h"
 #include "host/sqlite.h"
 
 namespace ferno {
@@ -33,12 +32,7 @@ constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 
 // fsync of a file or a directory.
 void sync_path(const std::filesystem::path& path, std::string_view prefix) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) fail_with(prefix, std::error_code(errno, std::system_category()));
-  const int synced = ::fsync(descriptor);
-  const int error = errno;
-  ::close(descriptor);
-  if (synced != 0) fail_with(prefix, std::error_code(error, std::system_category()));
+  if (const std::error_code error = sync_to_disk(path)) fail_with(prefix, error);
 }
 
 // The online backup of `source` into the connection `target`, in one step.
@@ -131,7 +125,7 @@ void check_payloads(Connection& database) {
 }  // namespace
 
 void copy_group_file(const std::filesystem::path& source, const std::filesystem::path& target) {
-  const std::filesystem::path partial = target.parent_path() / ("." + target.filename().string() + "." + new_host_id());
+  const std::filesystem::path partial = target.parent_path() / path_from_utf8("." + utf8_of(target.filename()) + "." + new_host_id());
   try {
     if (!std::filesystem::is_regular_file(source)) {
       throw CommandError(std::string(kCopyFailure) + "faili la kikundi halipo.");
@@ -146,7 +140,7 @@ void copy_group_file(const std::filesystem::path& source, const std::filesystem:
   } catch (...) {
     std::error_code ignored;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-      std::filesystem::remove(partial.string() + suffix, ignored);
+      std::filesystem::remove(std::filesystem::path(partial) += suffix, ignored);
     throw;
   }
 }
@@ -181,6 +175,14 @@ void seal_database_file(const std::filesystem::path& file, std::string_view pref
     database.execute("PRAGMA journal_mode=DELETE");
   });
   sync_path(file, prefix);
+}
+
+std::filesystem::path unused_path(const std::filesystem::path& wanted) {
+  std::filesystem::path path = wanted;
+  for (int counter = 2; std::filesystem::exists(path); ++counter) {
+    path = wanted.parent_path() / (wanted.stem().string() + "-" + std::to_string(counter) + wanted.extension().string());
+  }
+  return path;
 }
 
 void move_into_place(const std::filesystem::path& from, const std::filesystem::path& to, std::string_view prefix) {

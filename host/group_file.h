@@ -43,6 +43,10 @@ void copy_plain_file(const std::filesystem::path& source, const std::filesystem:
 // Throws CommandError "{prefix}{reason}".
 void seal_database_file(const std::filesystem::path& file, std::string_view prefix);
 
+// `wanted` when nothing is there, else the first of "{stem}-2{extension}", "{stem}-3{extension}",
+// ... beside it that is free: a file the user has not agreed to replace is never written over.
+std::filesystem::path unused_path(const std::filesystem::path& wanted);
+
 // Renames `from` over `to` and flushes the directory, so the change survives a power cut.
 // Throws CommandError "{prefix}{system text}".
 void move_into_place(const std::filesystem::path& from, const std::filesystem::path& to, std::string_view prefix);

@@ -1,27 +1,17 @@
 #include "host/host_ids.h"
 
-#include <sys/random.h>
-
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <system_error>
+
+#include "host/platform/random_bytes.h"
 
 namespace ferno {
 namespace {
 
 std::array<unsigned char, 16> random_bytes() {
   std::array<unsigned char, 16> bytes{};
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t got = getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "getrandom");
-    }
-    filled += static_cast<std::size_t>(got);
-  }
+  fill_random(bytes.data(), bytes.size());
   return bytes;
 }
 

@@ -1,7 +1,5 @@
 #include "host/safety_copies.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "host/app_dir.h"
 #include "host/group_file.h"
 #include "host/host_ids.h"
+#include "host/platform/utf8_path.h"
 #include "host/session.h"
 #include "host/text.h"
 
@@ -55,7 +54,7 @@ std::vector<ListedCopy> listed_copies(const std::filesystem::path& directory) {
   std::vector<ListedCopy> copies;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = utf8_of(entry.path().filename());
     std::smatch match;
     std::string kind;
     if (std::regex_match(name, match, kDailyName)) {
@@ -90,7 +89,7 @@ void rotate(const std::filesystem::path& directory) {
   std::vector<std::string> days;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = utf8_of(entry.path().filename());
     std::smatch match;
     if (name.starts_with(".")) {
       std::filesystem::remove(entry.path(), error);
@@ -108,9 +107,9 @@ void rotate(const std::filesystem::path& directory) {
 }
 
 std::uint64_t free_bytes(const std::filesystem::path& directory) {
-  struct statvfs figures {};
-  if (::statvfs(directory.c_str(), &figures) != 0) return 0;
-  return static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize;
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(directory, error);
+  return error ? 0 : space.available;
 }
 
 // True when a copy of `database` leaves at least the configured free space on the disk.
@@ -150,11 +149,7 @@ std::string restore_copy_name(const std::filesystem::path& directory, Clock::tim
   const std::string stamp = host_timestamp(std::chrono::floor<std::chrono::seconds>(now));  // YYYY-MM-DDTHH:MM:SS+00:00
   const std::string base =
       "restore-" + stamp.substr(0, 10) + "-" + stamp.substr(11, 2) + stamp.substr(14, 2) + stamp.substr(17, 2);
-  std::string name = base + std::string(kExtension);
-  for (int counter = 2; std::filesystem::exists(directory / name); ++counter) {
-    name = base + "-" + std::to_string(counter) + std::string(kExtension);
-  }
-  return name;
+  return unused_path(directory / (base + std::string(kExtension))).filename().string();
 }
 
 std::filesystem::path prepared_dir(const Application& app, const std::string& workspace_id) {

@@ -7,12 +7,6 @@
 #include "host/workspace_db.h"
 
 namespace ferno {
-namespace {
-
-struct ActingUser {
-  std::string id;
-  std::string display_name;
-};
 
 ActingUser choose_acting_user(Connection& workspace) {
   Statement statement = workspace.prepare(
@@ -23,8 +17,6 @@ ActingUser choose_acting_user(Connection& workspace) {
   if (!statement.step()) throw CommandError("Kikundi hiki hakina msimamizi anayeweza kuingia.");
   return {std::string(statement.text(0)), std::string(statement.text(1))};
 }
-
-}  // namespace
 
 LocalSession require_session(const DesktopState& state) {
   std::optional<LocalSession> session;

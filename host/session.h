@@ -6,8 +6,19 @@
 #include "host/commands.h"
 #include "host/desktop_state.h"
 #include "host/json_text.h"
+#include "host/sqlite.h"
 
 namespace ferno {
+
+// The local user a sign-in to a group acts as.
+struct ActingUser {
+  std::string id;
+  std::string display_name;
+};
+
+// The group's active chairperson, else its first active user. Throws "Kikundi hiki hakina
+// msimamizi anayeweza kuingia." when it has none.
+ActingUser choose_acting_user(Connection& workspace);
 
 // A copy of the session. Throws "Kikao chako kimeisha. Ingia tena." when nobody is signed
 // in, "Kikao hakijasomeka." when the session lock is unusable.

@@ -1,3 +1,4 @@
+#include "host/platform/utf8_path.h"
 #include "host/sqlite.h"
 
 #include <sqlite3.h>
@@ -58,7 +59,7 @@ std::string_view Statement::text(int column) const {
 
 Connection Connection::open(const std::filesystem::path& file) {
   sqlite3* database = nullptr;
-  const int code = sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int code = sqlite3_open_v2(utf8_of(file).c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection connection(database);  // closes the handle on every path
   if (code != SQLITE_OK) fail(code, database != nullptr ? sqlite3_errmsg(database) : nullptr);
   sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);

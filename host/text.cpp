@@ -1,10 +1,10 @@
 #include "host/text.h"
 
-#include <locale.h>
-
 #include <algorithm>
 #include <array>
 #include <cwctype>
+
+#include "host/platform/lower_case.h"
 
 namespace ferno {
 namespace {
@@ -71,18 +71,6 @@ std::size_t previous_character(std::string_view text, std::size_t end) {
     --start;
   }
   return utf8_sequence_length(text, start) == end - start ? start : end - 1;
-}
-
-locale_t utf8_locale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  return locale;
-}
-
-char32_t lower(char32_t code_point) {
-  if (const locale_t locale = utf8_locale()) {
-    return static_cast<char32_t>(towlower_l(static_cast<wint_t>(code_point), locale));
-  }
-  return code_point >= 'A' && code_point <= 'Z' ? code_point + ('a' - 'A') : code_point;
 }
 
 }  // namespace
@@ -158,7 +146,7 @@ std::string lowercase_unicode(std::string_view text) {
       out += text[at++];
       continue;
     }
-    encode(out, lower(decode(text, at, length)));
+    encode(out, lower_case(decode(text, at, length)));
     at += length;
   }
   return out;

@@ -1,6 +1,8 @@
 #include "host/app/loopback_guard.h"
 
-#include <random>
+#include <array>
+
+#include "host/platform/random_bytes.h"
 
 namespace ferno {
 
@@ -24,10 +26,13 @@ bool token_matches(std::string_view expected, std::string_view given) {
 
 std::string random_token() {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::random_device source;
-  std::uniform_int_distribution<int> digit(0, 15);
+  std::array<unsigned char, 16> bytes{};
+  fill_random(bytes.data(), bytes.size());
   std::string token;
-  for (int i = 0; i < 32; ++i) token += kHex[digit(source)];
+  for (const unsigned char byte : bytes) {
+    token += kHex[byte >> 4];
+    token += kHex[byte & 0x0F];
+  }
   return token;
 }
 

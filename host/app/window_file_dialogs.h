@@ -27,6 +27,8 @@ class WindowFileDialogs : public FileDialogs {
   // Starts in the Documents folder and asks before replacing a file.
   std::optional<std::filesystem::path> choose_save_path(const std::string& suggested_name) override;
   std::optional<std::filesystem::path> choose_open_path() override;
+  // The save dialog asks before it returns an existing file.
+  bool asks_before_replacing() const override { return true; }
 
   struct Request;
 

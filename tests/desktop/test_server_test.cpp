@@ -9,6 +9,7 @@
 
 #include "host/app/loopback_guard.h"
 #include "host/app/test_bridge.h"
+#include "host/app/loopback_server.h"
 #include "host/app/test_server.h"
 #include "tests/desktop/temp_dir.h"
 
@@ -86,7 +87,7 @@ class TestServerTest : public ::testing::Test {
   }
 
   TempDir data_dir_;
-  TestServer server_{data_dir_.path()};
+  LoopbackServer server_{test_server_application(data_dir_.path())};
   httplib::Client client_{"127.0.0.1", server_.port()};
   std::thread listener_;
 };

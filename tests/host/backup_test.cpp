@@ -143,14 +143,15 @@ TEST_F(Backups, CopiesTakenDuringContinuousWritesHoldWholeWrites) {
   EXPECT_GT(previous, 0u);
 }
 
-TEST_F(Backups, OffersTheGroupAndDateAsTheNameAndAnswersACancelledDialogQuietly) {
+TEST_F(Backups, OffersTheGroupDateAndTimeAsTheNameAndAnswersACancelledDialogQuietly) {
   app_.safety_copies.clock = [] {
-    return std::chrono::sys_days(std::chrono::year(2024) / 5 / 4) + std::chrono::hours(23);
+    return std::chrono::sys_days(std::chrono::year(2024) / 5 / 4) + std::chrono::hours(23) + std::chrono::minutes(7) +
+           std::chrono::seconds(59);
   };
   create_and_open("Upendo/Tumaini: Kibaha");
 
   EXPECT_EQ(ok("desktop_save_backup"), (Json{{"status", "cancelled"}}));
-  EXPECT_EQ(dialogs_->offered_names, std::vector<std::string>{"FERNO-Upendo-Tumaini- Kibaha-2024-05-04.ferno"});
+  EXPECT_EQ(dialogs_->offered_names, std::vector<std::string>{"FERNO-Upendo-Tumaini- Kibaha-2024-05-04-2307.ferno"});
   for (const auto& entry : std::filesystem::directory_iterator(user_dir())) {
     EXPECT_FALSE(entry.is_regular_file()) << "a cancelled dialog wrote " << entry.path();
   }
@@ -162,6 +163,36 @@ TEST_F(Backups, OffersTheGroupAndDateAsTheNameAndAnswersACancelledDialogQuietly)
   EXPECT_EQ(error("desktop_save_backup"), "Kuchagua faili hakupatikani kwenye dirisha hili.");
   ok("desktop_logout");
   EXPECT_EQ(error("desktop_save_backup"), "Kikao chako kimeisha. Ingia tena.");
+}
+
+TEST_F(Backups, NeverWritesOverAnotherFileUnlessTheDialogAskedAboutIt) {
+  create_and_open();
+  add_member("Amina");
+  const std::filesystem::path first = save_backup("nakala.ferno");
+  const std::string first_bytes = read_file(first);
+  write_file(user_dir() / "kiendelezi.ferno", "faili la mtumiaji");
+  add_member("Baraka");
+
+  const struct {
+    const char* name;
+    bool dialog_asks;
+    const char* chosen;
+    const char* written;
+  } cases[] = {
+      {"the same name again, from a dialog that does not ask", false, "nakala.ferno", "nakala-2.ferno"},
+      {"and a third time", false, "nakala.ferno", "nakala-3.ferno"},
+      {"a name the extension is added to, the longer name taken", true, "kiendelezi", "kiendelezi-2.ferno"},
+      {"a file the dialog asked about", true, "nakala-2.ferno", "nakala-2.ferno"},
+  };
+  for (const auto& c : cases) {
+    dialogs_->replacing_asked = c.dialog_asks;
+    dialogs_->save_answer = user_dir() / c.chosen;
+    const Json reply = ok("desktop_save_backup");
+    EXPECT_EQ(reply.value("fileName", ""), c.written) << c.name;
+    EXPECT_EQ(members_in(user_dir() / c.written), (std::vector<std::string>{"Amina", "Baraka"})) << c.name;
+  }
+  EXPECT_EQ(read_file(first), first_bytes) << "the first backup is as it was";
+  EXPECT_EQ(read_file(user_dir() / "kiendelezi.ferno"), "faili la mtumiaji");
 }
 
 TEST_F(Backups, RestoreRefusesEveryFileThatIsNotAWholeGroupAndChangesNothing) {
@@ -243,6 +274,18 @@ TEST_F(Backups, ReplacingAGroupAsksFirstThenKeepsTheReplacedFileAsASafetyCopy) {
            copy.at("bytes") == std::filesystem::file_size(kept);
   })) << listed.dump();
 
+  // The restored group's history says who restored which file, and where the replaced data went.
+  const Json history = records("audit_logs");
+  const auto noted = std::find_if(history.begin(), history.end(),
+                                  [](const Json& row) { return row.value("action", "") == "backup.restored"; });
+  ASSERT_NE(noted, history.end()) << history.dump();
+  EXPECT_EQ(noted->at("actor_id"), restored.at("userId"));
+  EXPECT_FALSE(noted->value("created_at", "").empty());
+  EXPECT_EQ(noted->at("new_data"), (Json{{"file_name", "nakala.ferno"}, {"safety_copy", safety_copy}}));
+  EXPECT_EQ(noted->value("reason", ""),
+            "Nakala nakala.ferno imerejeshwa; data iliyobadilishwa imehifadhiwa kama nakala ya usalama " + safety_copy +
+                ".");
+
   EXPECT_EQ(error("desktop_confirm_restore", {{"token", offer.at("token")}, {"confirm", true}}),
             "Nakala iliyokaguliwa haipo tena. Chagua faili tena.");
   EXPECT_EQ(ok("desktop_bootstrap").at("workspaces").size(), 1u);
@@ -277,6 +320,11 @@ TEST_F(Backups, AGroupNotOnThisComputerIsAddedAndOpened) {
   const Json snapshot = dispatch(other, other_state, "desktop_snapshot", "{}").reply;
   EXPECT_EQ(snapshot.at("workspaceId"), restored.reply.at("workspaceId"));
   EXPECT_EQ(snapshot.at("records").at("members").size(), 1u);
+  const Json& history = snapshot.at("records").at("audit_logs");
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](const Json& row) {
+    return row.value("action", "") == "backup.restored" &&
+           row.at("new_data") == Json{{"file_name", "nakala.ferno"}, {"safety_copy", nullptr}};
+  })) << history.dump();
   EXPECT_EQ(read_file(file), bytes);
 
   // Restoring the same file again finds the group it added.

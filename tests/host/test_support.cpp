@@ -1,14 +1,15 @@
 #include "test_support.h"
 
-#include <cstdlib>
+#include "host/host_ids.h"
+#include "host/platform/utf8_path.h"
 
 namespace ferno::testing {
 
 void HostTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ferno-host-test-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  user_dir_ = pattern;
-  app_.user_data_dir = [dir = user_dir_] { return PlatformPath{true, dir.string(), ""}; };
+  // A user folder whose name is not plain ASCII, as many users' folders are.
+  user_dir_ = std::filesystem::temp_directory_path() / path_from_utf8("ferno-host-test-Müller Ñ-" + new_host_id());
+  ASSERT_TRUE(std::filesystem::create_directory(user_dir_));
+  app_.user_data_dir = [dir = user_dir_] { return PlatformPath{true, utf8_of(dir), ""}; };
 }
 
 void HostTest::TearDown() {

@@ -76,8 +76,29 @@ async function seedApplication(page: Page): Promise<Row> {
     submitted_at: "2026-02-01T08:00:00.000Z",
   };
   await insert(page, "loan_applications", [application]);
-  await refresh(page);
+  await seedCash(page, "m-neema");
   return application;
+}
+
+/** The member's shares put 150,000 in the box, so the loan fund holds what the tests pay out. */
+async function seedCash(page: Page, memberId: string): Promise<void> {
+  const state = await snapshot(page);
+  const [cycle] = rows(state, "cycles");
+  await insert(page, "share_transactions", [
+    {
+      id: "s-fund",
+      organization_id: rows(state, "organizations")[0].id,
+      cycle_id: cycle.id,
+      cash_account_id: rows(state, "cash_accounts")[0].id,
+      member_id: memberId,
+      kind: "shares",
+      share_count: 15,
+      amount: 150000,
+      transaction_date: String(cycle.starts_on),
+      status: "posted",
+    },
+  ]);
+  await refresh(page);
 }
 
 async function openApplication(page: Page, reference: string): Promise<Locator> {
@@ -98,12 +119,12 @@ test("a disbursement whose audit row is refused stores nothing and leaves the ap
 
   const applicationDialog = await openApplication(page, reference);
   await applicationDialog.getByRole("button", { name: "Idhinisha na toa mkopo" }).click();
-  // The loan goes out from its confirmation; the group has no cash yet, so it warns first.
+  // The loan goes out from its confirmation.
   const dialog = page.getByRole("dialog", { name: "Thibitisha kutoa mkopo" });
-  await dialog.getByRole("button", { name: "Toa mkopo hata hivyo" }).click();
+  await dialog.getByRole("button", { name: "Toa mkopo", exact: true }).click();
   await expect(dialog.getByRole("alert")).toContainText(`Mkopo haujatolewa: ${HOST_REFUSAL}`);
   await expect(dialog).toBeVisible();
-  await expect(dialog.getByRole("button", { name: "Toa mkopo hata hivyo" })).toBeEnabled();
+  await expect(dialog.getByRole("button", { name: "Toa mkopo", exact: true })).toBeEnabled();
   await page.screenshot({ path: "test-results/screenshots/all-or-nothing-disbursement-refused.png" });
 
   const after = await snapshot(page);
@@ -118,7 +139,7 @@ test("a disbursement whose audit row is refused stores nothing and leaves the ap
   allowAuditRows(ferno, workspaceId);
   const retry = await openApplication(page, reference);
   await retry.getByRole("button", { name: "Idhinisha na toa mkopo" }).click();
-  await page.getByRole("dialog", { name: "Thibitisha kutoa mkopo" }).getByRole("button", { name: "Toa mkopo hata hivyo" }).click();
+  await page.getByRole("dialog", { name: "Thibitisha kutoa mkopo" }).getByRole("button", { name: "Toa mkopo", exact: true }).click();
   await expect(page.getByRole("status")).toContainText("Mkopo wa Neema Mollel umeidhinishwa na sasa unaweza kurejeshwa.");
   const paid = await snapshot(page);
   const loans = rows(paid, "loans");
@@ -131,6 +152,7 @@ test("a disbursement whose audit row is refused stores nothing and leaves the ap
 
 test("a recording form and a settings change whose audit row is refused store nothing and say why", async ({ page, ferno, consoleErrors }) => {
   const workspaceId = await openGroupMadeByHost(page);
+  await seedCash(page, "m-none");
   refuseAuditRows(ferno, workspaceId);
   const before = await snapshot(page);
 

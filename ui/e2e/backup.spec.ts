@@ -3,7 +3,7 @@
 // a computer that has no group yet. The test server saves backups into `exports/` of its data
 // directory and restores the newest one there.
 import { execFileSync } from "node:child_process";
-import { readdir, rename } from "node:fs/promises";
+import { readdir, rename, utimes } from "node:fs/promises";
 import path from "node:path";
 import type { Page } from "@playwright/test";
 import { expect, invoke, test, type FernoServer } from "./fixtures";
@@ -58,12 +58,23 @@ test("a backup restored over the group takes it back, and the replaced data stay
 
   await page.getByRole("button", { name: "Hifadhi nakala", exact: true }).click();
   const today = new Date().toISOString().slice(0, 10);
-  const backupName = `FERNO-${UMOJA.organizationName}-${today}.ferno`;
+  const exportsDir = path.join(ferno.dataDir, "exports");
+  const [backupName] = await readdir(exportsDir);
+  // The name carries the day and the time (hours and minutes), so the day's backups differ.
+  expect(backupName).toMatch(new RegExp(`^FERNO-${UMOJA.organizationName}-${today}-\\d{4}\\.ferno$`));
   await expectNotice(page, `Nakala imehifadhiwa: ${backupName}`);
-  expect(await readdir(path.join(ferno.dataDir, "exports"))).toEqual([backupName]);
 
   await addMember(page, "Neema Mollel");
   expect(memberNames(await invoke<Snapshot>(page, "desktop_snapshot"))).toEqual(["Neema Mollel"]);
+
+  // A second backup in the same minute goes beside the first, which stays as it was.
+  const second = await invoke<{ fileName: string }>(page, "desktop_save_backup");
+  expect(second.fileName).not.toBe(backupName);
+  expect(membersInFile(path.join(exportsDir, backupName))).toEqual([]);
+  expect(membersInFile(path.join(exportsDir, second.fileName))).toEqual(["Neema Mollel"]);
+  // The test server restores the newest file: the first backup is made the newest again.
+  const now = new Date();
+  await utimes(path.join(exportsDir, backupName), now, new Date(now.getTime() + 60_000));
 
   await openBackupSection(page);
   // The member was the day's first write, so the group as it was before is kept already.
@@ -90,6 +101,10 @@ test("a backup restored over the group takes it back, and the replaced data stay
   expect(membersInFile(path.join(copiesDir, kept[0]))).toEqual(["Neema Mollel"]);
   await openBackupSection(page);
   await expect(page.getByRole("list", { name: "Nakala rudufu" })).toContainText("Kabla ya kurejesha");
+  // The restored group's history says which file came back and where the replaced data went.
+  await page.getByRole("navigation", { name: "Sehemu za mipangilio" }).getByRole("button", { name: /^Historia ya ukaguzi/ }).click();
+  await expect(page.getByRole("row").filter({ hasText: "Nakala ya kikundi imerejeshwa" })).toContainText(backupName);
+  await expect(page.getByRole("row").filter({ hasText: "Nakala ya kikundi imerejeshwa" })).toContainText(kept[0]);
   expect(consoleErrors).toEqual([]);
 });
 

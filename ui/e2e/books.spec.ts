@@ -131,7 +131,7 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   await seedBooks(page, (money) => ({
     cash_accounts: [{ id: "bank-1", name: "Benki ya Kijiji", account_type: "bank", is_active: true }],
     loan_applications: [
-      { id: "a1", cycle_id: money.cycle_id, reference: "OMB-1", member_id: "m3", requested_principal: 120000, requested_interest_rate: 10, requested_months: 6, purpose: "Mbegu", status: "pending", submitted_at: `${view.cycle!.startsOn}T08:00:00.000Z` },
+      { id: "a1", cycle_id: money.cycle_id, reference: "OMB-1", member_id: "m3", requested_principal: 90000, requested_interest_rate: 10, requested_months: 6, purpose: "Mbegu", status: "pending", submitted_at: `${view.cycle!.startsOn}T08:00:00.000Z` },
     ],
   }));
   await openPage(page, "Mikopo");
@@ -142,11 +142,14 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   expect((await snapshot(page)).records.loans ?? []).toEqual([]);
 
   await confirm.getByLabel("Tarehe ya kutolewa").fill(view.cycle!.startsOn);
+  // The bank account holds nothing: the loan cannot leave it. The box holds the loan fund's 100,000.
   await confirm.getByLabel("Akaunti inayotoa fedha").selectOption("bank-1");
-  await expect(confirm.locator(".dialog-figures")).toContainText("MtajiTZS 120,000");
-  await expect(confirm.locator(".dialog-figures")).toContainText("Riba (10% ya mkopo wote)TZS 12,000");
-  await expect(confirm.locator(".dialog-figures")).toContainText("Jumla ya kurejeshaTZS 132,000");
-  await expect(confirm).toContainText("Mtaji wa TZS 120,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 100,000).");
+  await expect(confirm.getByRole("alert")).toHaveText("Benki ya Kijiji ina TZS 0 tu; TZS 90,000 haziwezi kutoka humo.");
+  await expect(confirm.getByRole("button", { name: "Toa mkopo hata hivyo" })).toBeDisabled();
+  await confirm.getByLabel("Akaunti inayotoa fedha").selectOption(view.cashAccounts[0].id);
+  await expect(confirm.locator(".dialog-figures")).toContainText("MtajiTZS 90,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("Riba (10% ya mkopo wote)TZS 9,000");
+  await expect(confirm.locator(".dialog-figures")).toContainText("Jumla ya kurejeshaTZS 99,000");
   await expect(confirm).toContainText("Mtaji unazidi kikomo cha sera: mara 3 ya hisa na akiba za Chiku Salim (TZS 10,000) ni TZS 30,000.");
   await page.screenshot({ path: `${SHOTS}/loan-confirmation.png` });
 
@@ -155,13 +158,13 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   await expect(confirm).toHaveCount(0);
   const after = await snapshot(page);
   expect(after.records.loans).toEqual([
-    expect.objectContaining({ application_id: "a1", cash_account_id: "bank-1", disbursed_on: view.cycle!.startsOn, principal: 120000, total_due: 132000 }),
+    expect.objectContaining({ application_id: "a1", cash_account_id: view.cashAccounts[0].id, disbursed_on: view.cycle!.startsOn, principal: 90000, total_due: 99000 }),
   ]);
-  expect(after.view.totals.loanFund).toBe(-20000);
+  expect(after.view.totals.loanFund).toBe(10000);
   expect(consoleErrors).toEqual([]);
 });
 
-test("a share-out with a loss and a debt beyond a gross shows its totals and the shortfall", async ({ page, consoleErrors }) => {
+test("a share-out with a loss and a debt beyond a gross pays exactly the loan fund and leaves the rest owed", async ({ page, consoleErrors }) => {
   await openGroupMadeByHost(page);
   // Chiku (1 share) borrowed 40000 at 10 % and owes a fine of 4000; the cycle spent 20000.
   await seedBooks(page, (money) => ({
@@ -170,26 +173,26 @@ test("a share-out with a loss and a debt beyond a gross shows its totals and the
     expenses: [{ ...money, id: "e1", reference: "MTM-1", category: "Matumizi ya uendeshaji", amount: 20000, transaction_date: "2026-01-20" }],
   }));
   await openPage(page, "Mgao", "Mgao wa mzunguko");
-  const readiness = page.locator(".readiness-panel");
-  await expect(readiness).toContainText("Malipo ya mgao yanazidi fedha zilizopo");
-  await expect(readiness).not.toContainText("tayari");
+  await expect(page.locator(".readiness-panel")).toContainText("Data iko tayari kwa hakikisho");
 
   await page.getByRole("button", { name: "Endesha hakikisho", exact: true }).click();
   const dialog = page.getByRole("dialog", { name: "Hakikisho la mgao" });
   const totals = dialog.getByRole("region", { name: "Jumla ya mgao" });
-  await expect(totals.locator("th")).toHaveText(["Mtaji", "Hasara ya mzunguko", "Makato", "Malipo ya mgao", "Fedha za mfuko wa mikopo"]);
-  // Loss: 20000 spent less 4000 interest and 4000 fine recovered = 12000, 1200 a share.
-  await expect(totals.locator("td")).toHaveText(["TZS 100,000", "\u2212TZS 12,000", "TZS 8,800", "TZS 79,200", "TZS 40,000"]);
-  await expect(totals.getByRole("alert")).toContainText("Upungufu wa TZS 39,200");
-  await expect(dialog.getByText("Upungufu wa TZS 39,200 (malipo TZS 79,200, fedha TZS 40,000)")).toBeVisible();
+  await expect(totals.locator("th")).toHaveText(["Mtaji", "Hasara ya mzunguko", "Makato", "Malipo ya mgao", "Fedha za mfuko wa mikopo", "Kitabaki kwenye mfuko"]);
+  // The loan fund holds 40000: the other members' 90000 of capital less a loss of 50000 (5555.56
+  // a share). Chiku's one share at that rate leaves her gross 4445, all of it deducted; the loss is
+  // the 20000 spent and the 35555 of her loan's principal not recovered, less the 4445 recovered.
+  await expect(totals.locator("td")).toHaveText(["TZS 100,000", "\u2212TZS 55,555", "TZS 4,445", "TZS 40,000", "TZS 40,000", "TZS 0"]);
+  await expect(totals).toContainText("Wanachama bado wanadaiwa TZS 43,555 zaidi ya mgao wao.");
+  await expect(dialog.getByText("Zinatosha (malipo TZS 40,000, fedha TZS 40,000)")).toBeVisible();
   await page.screenshot({ path: `${SHOTS}/shareout-check-loss.png` });
 
   await dialog.getByRole("button", { name: "Endesha hakikisho", exact: true }).click();
   await expect(page.getByRole("status")).toContainText("Hakikisho la mgao limekamilika");
   const after = await snapshot(page);
   const chiku = after.view.shareOutLines.find((line) => line.memberId === "m3")!;
-  expect([chiku.grossPayout, chiku.deductions, chiku.finalPayout, chiku.stillOwed]).toEqual([8800, 8800, 0, 39200]);
-  expect(after.records.share_out_cycles).toEqual([expect.objectContaining({ distributable_surplus: -12000, total_payout: 79200, loan_fund_cash: 40000, shortfall: 39200 })]);
-  await expect(page.getByRole("row", { name: /Chiku Salim/ }).last()).toContainText("TZS 39,200");
+  expect([chiku.grossPayout, chiku.deductions, chiku.finalPayout, chiku.stillOwed]).toEqual([4445, 4445, 0, 43555]);
+  expect(after.records.share_out_cycles).toEqual([expect.objectContaining({ distributable_surplus: -55555, total_payout: 40000, loan_fund_cash: 40000, shortfall: 0 })]);
+  await expect(page.getByRole("row", { name: /Chiku Salim/ }).last()).toContainText("TZS 43,555");
   expect(consoleErrors).toEqual([]);
 });

@@ -62,20 +62,27 @@ test("each refused entry stays in its dialog with its text beside the field, and
   await form.getByLabel("Mwanachama").selectOption({ label: "Asha Juma · M-001" });
   await form.getByLabel("Idadi ya hisa").fill("2");
   const date = form.getByLabel("Tarehe", { exact: true });
-  await date.fill("2025-12-31");
+  // Written day first, as people here write dates.
+  await date.fill("31/12/2025");
   await form.getByRole("button", { name: "Weka muamala" }).click();
   await expect.poll(() => textBeside(date)).toBe("Tarehe iwe ndani ya mzunguko: kuanzia 01 Jan 2026 hadi 31 Des 2026.");
   await expect(date).toBeFocused();
+  await expect(date).toHaveValue("31/12/2025");
   await expect(form.getByLabel("Idadi ya hisa")).toHaveValue("2");
   await page.setViewportSize({ width: 1024, height: 680 });
   await page.screenshot({ path: `${SHOTS}/entry-date-outside-cycle.png` });
   await page.setViewportSize({ width: 1440, height: 900 });
-  // Fixed, it is stored.
-  await date.fill("2026-03-02");
+  // Before the member joined (5 January), within the cycle.
+  await date.fill("02/01/2026");
+  await form.getByRole("button", { name: "Weka muamala" }).click();
+  await expect.poll(() => textBeside(date)).toBe("Tarehe isiwe kabla ya mwanachama kujiunga (05 Jan 2026).");
+  // Fixed, it is stored, as the ISO date.
+  await date.fill("02/03/2026");
   await expect.poll(() => textBeside(date)).toBe("");
   await form.getByRole("button", { name: "Weka muamala" }).click();
   await expect(form).toHaveCount(0);
   expect((await rowCounts(page)).share_transactions).toBe(before.share_transactions + 1);
+  expect((await storedRows(page)).share_transactions.some((row) => row.transaction_date === "2026-03-02")).toBe(true);
 
   // A member number another member has.
   form = await openForm(page, "Wanachama", "Ongeza mwanachama");

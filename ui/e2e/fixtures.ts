@@ -36,8 +36,21 @@ type Fixtures = {
 
 const defaultServer = fileURLToPath(new URL("../../build/host/app/ferno-test-server", import.meta.url));
 const serverPath = path.resolve(process.env.FERNO_TEST_SERVER ?? defaultServer);
+/** Set to Wine's loader (e.g. /usr/lib/wine/wine64) when FERNO_TEST_SERVER is the Windows
+ * server (ferno-test-server.exe); WINEPREFIX and WINEDEBUG pass through the environment. */
+const wineLoader = process.env.FERNO_TEST_SERVER_WINE;
 const URL_LINE = "FERNO_TEST_SERVER_URL=";
-const START_TIMEOUT_MS = 15_000;
+// Under Wine a start can wait behind the Wine server's own start.
+const START_TIMEOUT_MS = wineLoader ? 60_000 : 15_000;
+
+/** Starts the server on `dataDir`. The Windows server gets the directory as a Windows path
+ * (Wine's drive Z: is the Linux root) and stops when its standard input closes. */
+function startServer(dataDir: string): ChildProcess {
+  if (!wineLoader) return spawn(serverPath, [dataDir], { stdio: ["ignore", "pipe", "inherit"] });
+  return spawn(wineLoader, [serverPath, `Z:${dataDir.replaceAll("/", "\\")}`], {
+    stdio: ["pipe", "pipe", "inherit"],
+  });
+}
 
 function waitForUrl(server: ChildProcess): Promise<string> {
   return new Promise((resolve, reject) => {
@@ -59,14 +72,17 @@ function waitForUrl(server: ChildProcess): Promise<string> {
 async function stop(server: ChildProcess): Promise<void> {
   if (server.exitCode !== null || server.signalCode !== null) return;
   const exited = new Promise((resolve) => server.once("exit", resolve));
-  server.kill("SIGTERM");
+  if (server.stdin) server.stdin.end();
+  else server.kill("SIGTERM");
   await exited;
 }
 
 export const test = base.extend<Fixtures>({
-  ferno: async ({}, use) => {
+  ferno: async ({}, use, testInfo) => {
+    // Every command crosses Wine's layer; the same steps take a few times longer there.
+    if (wineLoader) testInfo.setTimeout(testInfo.timeout * 3);
     const dataDir = await mkdtemp(path.join(tmpdir(), "ferno-e2e-"));
-    const server = spawn(serverPath, [dataDir], { stdio: ["ignore", "pipe", "inherit"] });
+    const server = startServer(dataDir);
     try {
       await use({ url: await waitForUrl(server), dataDir });
     } finally {

@@ -59,6 +59,14 @@ async function expectNotice(page: Page, text: string) {
   await page.getByRole("button", { name: "Funga ujumbe" }).click();
 }
 
+type Box = { x: number; y: number; width: number; height: number };
+
+/** Whether the notice's box lies over part of another element's box. */
+function covers(notice: Box, box: Box | null): boolean {
+  if (!box) return false;
+  return box.x < notice.x + notice.width && notice.x < box.x + box.width && box.y < notice.y + notice.height && notice.y < box.y + box.height;
+}
+
 async function confirmAndPost(dialog: Locator, save = "Weka mkutano na makusanyo") {
   await dialog.getByRole("button", { name: save, exact: true }).click();
   await expect(dialog.getByRole("group", { name: "Thibitisha kabla ya kuweka" })).toBeVisible();
@@ -81,15 +89,21 @@ test("a meeting corrected for one member's shares: one meeting stands, the total
   const [original] = await records(page, "meetings");
   const price = Number((await records(page, "cycles"))[0].share_price);
 
+  // On the page the notice covers none of the table's columns and none of the page's buttons.
+  const onPage = (await notice.boundingBox())!;
+  for (const target of [...(await page.locator("main th").all()), ...(await page.locator("main button").all())]) {
+    expect(covers(onPage, await target.boundingBox()), await target.innerText()).toBe(false);
+  }
+  await mkdir(SHOTS, { recursive: true });
+  await page.screenshot({ path: `${SHOTS}/meetings-page-with-notice.png` });
+
   // The notice is still up while the meeting's dialog opens: it covers none of its buttons.
   await page.locator("tbody tr").filter({ hasText: String(original.reference) }).click();
   const detail = page.getByRole("dialog", { name: String(original.reference) });
   await expect(notice).toBeVisible();
   const toast = (await notice.boundingBox())!;
   for (const button of await detail.getByRole("button").all()) {
-    const box = (await button.boundingBox())!;
-    const overlaps = box.x < toast.x + toast.width && toast.x < box.x + box.width && box.y < toast.y + toast.height && toast.y < box.y + box.height;
-    expect(overlaps, await button.innerText()).toBe(false);
+    expect(covers(toast, await button.boundingBox()), await button.innerText()).toBe(false);
   }
   await mkdir(SHOTS, { recursive: true });
   await page.screenshot({ path: `${SHOTS}/meeting-detail-with-notice.png` });
@@ -144,6 +158,7 @@ test("Enter moves down the share column and posts nothing; Escape with changes a
   await expect(dialog.getByRole("group", { name: "Thibitisha kabla ya kuweka" })).toHaveCount(0);
   expect(await records(page, "meetings")).toEqual([]);
 
+  await shares(dialog, "Chiku 3").focus();
   await page.keyboard.press("Escape");
   const question = dialog.getByRole("alertdialog", { name: "Ondoa mabadiliko?" });
   await expect(question).toBeVisible();
@@ -153,6 +168,11 @@ test("Enter moves down the share column and posts nothing; Escape with changes a
   await page.keyboard.press("Enter");
   await expect(question).toHaveCount(0);
   await expect(shares(dialog, "Baraka 2")).toHaveValue("3");
+  // Writing goes on where it stopped: the field left has the focus, so Ctrl+Enter saves again.
+  await expect(shares(dialog, "Chiku 3")).toBeFocused();
+  await page.keyboard.press("Control+Enter");
+  await expect(dialog.getByRole("group", { name: "Thibitisha kabla ya kuweka" })).toBeVisible();
+  await dialog.getByRole("button", { name: "Rudi kwenye jedwali", exact: true }).click();
 
   // From the last row, Tab reaches the save button before "Ghairi".
   await dialog.getByLabel("Maelezo ya Chiku 3").focus();
@@ -258,6 +278,10 @@ test("a 30-member meeting entered with the keyboard alone", async ({ page }) => 
   await expect(dialog.getByRole("button", { name: "Thibitisha na weka" })).toBeFocused();
   await mkdir(SHOTS, { recursive: true });
   await page.screenshot({ path: `${SHOTS}/meeting-keyboard-confirm.png` });
+  // Pressed again, the shortcut does not pass the review: only its own confirming press does.
+  await press("Control+Enter");
+  await expect(dialog.getByRole("button", { name: "Thibitisha na weka" })).toBeFocused();
+  expect(await records(page, "meetings")).toHaveLength(0);
   await press("Enter");
   await expectNotice(page, "Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
   console.log(`Keyboard-only 30-member meeting: ${keystrokes} keystrokes`);

@@ -189,7 +189,7 @@ test.describe("with the known group", () => {
     await expectMetric(page, "Kiasi kinachodaiwa", "TZS 7,500", "Haijalipwa");
     await expectMetric(page, "Siku za neema", "7", "Sera ya mzunguko");
     const list = panel(page, "Faini za wanachama");
-    expect(await rowCells(list, "FNI-1")).toEqual(["FNI-1", "Baraka Mollel", "Kuchelewa mkutano", "TZS 4,000", "TZS 1,500", "TZS 2,500", "Imelipwa sehemu"]);
+    expect(await rowCells(list, "FNI-1")).toEqual(["FNI-1", "Baraka Mollel", "Kuchelewa mkutano", "TZS 5,000\nImesamehewa TZS 1,000", "TZS 1,500", "TZS 2,500", "Imelipwa sehemu"]);
     const { fields } = await openDialog(list, "FNI-2");
     expect(fields).toMatchObject({ Sababu: "—", "Kiasi cha faini": "TZS 5,000", Salio: "TZS 5,000", Hali: "Haijalipwa" });
   });
@@ -259,6 +259,7 @@ const EXPECTED_REPORTS: [string, string, string[]][] = [
     '"Kipimo","Kiasi"',
     '"Nafasi ya fedha","136500"',
     '"Hisa na akiba","35000"',
+    '"Riba ya mikopo iliyopokelewa","5000"',
     '"Mapato","9500"',
     '"Matumizi","3000"',
     '"Mikopo inayodaiwa","72000"',
@@ -271,9 +272,9 @@ const EXPECTED_REPORTS: [string, string, string[]][] = [
     '"M-004","\'@Zawadi Ally","0755 222 333","2026-02-01","0","0","Hai"',
   ]],
   ["Ripoti ya mikopo", "ripoti-ya-mikopo.csv", [
-    '"Kumbukumbu","Mwanachama","Mtaji","Hali"',
-    '"MKP-1","Asha Juma","100000","Hai"',
-    '"MKP-2","Baraka Mollel","20000","Imechelewa"',
+    '"Kumbukumbu","Mwanachama","Mtaji","Salio","Hali"',
+    '"MKP-1","Asha Juma","100000","50000","Hai"',
+    '"MKP-2","Baraka Mollel","20000","22000","Imechelewa"',
   ]],
   ["Makusanyo ya marejesho", "marejesho.csv", [
     '"Kumbukumbu","Mwanachama","Mkopo","Tarehe","Kiasi","Mtaji","Riba","Hali"',
@@ -288,9 +289,9 @@ const EXPECTED_REPORTS: [string, string, string[]][] = [
     '"HSA-3","Baraka Mollel","Hisa","2026-01-12","1","10000","Imebatilishwa"',
   ]],
   ["Ripoti ya faini", "faini.csv", [
-    '"Kumbukumbu","Mwanachama","Aina","Sababu","Tarehe ya mwisho","Faini","Imelipwa","Salio","Hali"',
-    '"FNI-1","Baraka Mollel","Kuchelewa mkutano","Alichelewa dakika 30","2026-02-10","4000","1500","2500","Imelipwa sehemu"',
-    '"FNI-2","Asha Juma","Kuchelewa mchango","","2026-02-11","5000","0","5000","Haijalipwa"',
+    '"Kumbukumbu","Mwanachama","Aina","Sababu","Tarehe ya mwisho","Faini","Imesamehewa","Imelipwa","Salio","Hali"',
+    '"FNI-1","Baraka Mollel","Kuchelewa mkutano","Alichelewa dakika 30","2026-02-10","5000","1000","1500","2500","Imelipwa sehemu"',
+    '"FNI-2","Asha Juma","Kuchelewa mchango","","2026-02-11","5000","0","0","5000","Haijalipwa"',
   ]],
   ["Historia ya ukaguzi", "historia-ya-ukaguzi.csv", [
     '"Kitendo","Eneo","Tarehe"',

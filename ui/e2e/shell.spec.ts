@@ -74,6 +74,12 @@ for (const size of SIZES) {
     if (narrow) {
       await page.getByRole("button", { name: "Fungua menyu" }).click();
       await expect(page.getByRole("navigation", { name: "Menyu ya mfumo" })).toBeVisible();
+      // The whole menu fits the window: the brand at the top and the footer at the bottom stay in
+      // view, and only the page list scrolls.
+      await expect(page.locator(".app-sidebar").getByRole("button", { name: "Funga menyu" })).toBeInViewport({ ratio: 1 });
+      await expect(page.locator(".app-sidebar-footer").getByRole("button", { name: "Fungua wasifu" })).toBeInViewport({ ratio: 1 });
+      const sidebar = await page.locator(".app-sidebar").evaluate((aside) => aside.scrollHeight - aside.clientHeight);
+      expect(sidebar).toBeLessThanOrEqual(0);
       await page.screenshot({ path: `${SCREENSHOTS}/shell-sidebar-${size.width}.png` });
     }
     await page.getByRole("navigation", { name: "Menyu ya mfumo" }).getByRole("button", { name: "Mfuko wa Jamii" }).click();

@@ -278,37 +278,39 @@ test("a small cycle from its first meeting to the share-out, its closing and the
 
   await test.step("the share-out: ready, checked and approved", async () => {
     // The figures above left the share-out page open.
-    // Profit = fine payment 2,000 + interest received 5,000 − expense 2,000, plus what the share-out
-    // itself recovers: Daudi's unpaid interest 4,000 and Baraka's unpaid fine 3,000 = 12,000, over
-    // 24 shares = 500 a share. Gross = capital + 500 × shares; debts come off, never more than the gross:
-    //   Asha   100,000 + 4,500 = 104,500, nothing owed            → 104,500
-    //   Baraka  90,000 + 4,500 =  94,500 − fine 3,000            →  91,500
-    //   Chiku   30,000 + 1,500 =  31,500 − loan 30,000           →   1,500
-    //   Daudi   30,000 + 1,500 =  31,500 − 31,500 of his 44,000  →       0, still owes 12,500
-    // Payouts 197,500 from a loan fund of 205,000: 7,500 stays (the opening cash less Daudi's 12,500).
+    // The loan fund holds 205,000, of which the opening cash 20,000 stays: the payouts are exactly
+    // 185,000. Daudi owes 44,000, more than any gross, and Chiku's 30,000 loan is more than her
+    // 30,000 capital less her part of a loss, so only Asha and Baraka are paid: their capital
+    // 190,000 less Baraka's fine 3,000 less a loss of 2,000 (1,000 a share) is 185,000.
+    //   Asha   100,000 − 9,000/9 = 99,000, nothing owed                 → 99,000
+    //   Baraka  90,000 − 1,000 = 89,000 − fine 3,000                    → 86,000
+    //   Chiku   30,000 − 333 = 29,667, all of it to her loan, owes 333  →      0
+    //   Daudi   30,000 − 333 = 29,667 of his 44,000, still owes 14,333  →      0
+    // The loss 2,666 is what was earned (interest 5,000 + 4,000 recovered, fines 2,000 + 3,000,
+    // less the 2,000 spent) less the 14,666 of loan principal not recovered.
     await expect(stage(page)).toContainText("Hakikisho bado");
     await expect(page.locator(".readiness-panel")).toContainText("Data iko tayari kwa hakikisho");
-    await expect(page.locator(".readiness-figures")).toContainText("Mikopo ya kukatwaTZS 61,500");
+    await expect(page.locator(".readiness-figures")).toContainText("Mikopo ya kukatwaTZS 59,334");
     await expect(page.locator(".readiness-figures")).toContainText("Faini za kukatwaTZS 3,000");
-    expect(await totalsCells(page.locator("main"))).toEqual([tzs(250000), tzs(12000), tzs(64500), tzs(197500), tzs(205000)]);
+    expect(await totalsCells(page.locator("main"))).toEqual([tzs(250000), `\u2212${tzs(2666)}`, tzs(62334), tzs(185000), tzs(205000), tzs(20000)]);
     await expect(page.getByRole("region", { name: "Jumla ya mgao" })).toContainText(
-      "Fedha za mfuko wa mikopo zinatosha kulipa mgao wote; TZS 7,500 zitabaki kwenye mfuko.",
+      "Malipo ya mgao yanalipwa na mfuko wa mikopo; TZS 20,000 za mwanzo wa mzunguko zitabaki kwenye mfuko.",
     );
-    await expect(page.getByRole("region", { name: "Jumla ya mgao" })).toContainText("Wanachama bado wanadaiwa TZS 12,500 zaidi ya mgao wao.");
+    await expect(page.getByRole("region", { name: "Jumla ya mgao" })).toContainText("Wanachama bado wanadaiwa TZS 14,666 zaidi ya mgao wao.");
     await shot(page, "1-shareout-before-check");
 
     const check = await openDialog(page, "Endesha hakikisho", "Hakikisho la mgao");
-    expect(await totalsCells(check)).toEqual([tzs(250000), tzs(12000), tzs(64500), tzs(197500), tzs(205000)]);
+    expect(await totalsCells(check)).toEqual([tzs(250000), `\u2212${tzs(2666)}`, tzs(62334), tzs(185000), tzs(205000), tzs(20000)]);
     await saveDialog(check, "Endesha hakikisho", "Hakikisho la mgao limekamilika na mgao wa kila mwanachama umehesabiwa.");
     await expect(stage(page)).toContainText("Rasimu");
     expect(await lineCells(page)).toEqual([
-      [ASHA, "9", tzs(104500), tzs(0), "—", tzs(104500)],
-      [BARAKA, "9", tzs(94500), tzs(3000), "—", tzs(91500)],
-      [CHIKU, "3", tzs(31500), tzs(30000), "—", tzs(1500)],
-      [DAUDI, "3", tzs(31500), tzs(31500), tzs(12500), tzs(0)],
+      [ASHA, "9", tzs(99000), tzs(0), "—", tzs(99000)],
+      [BARAKA, "9", tzs(89000), tzs(3000), "—", tzs(86000)],
+      [CHIKU, "3", tzs(29667), tzs(29667), tzs(333), tzs(0)],
+      [DAUDI, "3", tzs(29667), tzs(29667), tzs(14333), tzs(0)],
     ]);
     const [record] = await listCells(page, "Rasimu na machapisho ya mgao");
-    expect(record.slice(2)).toEqual([tzs(12000), "24", tzs(500), "Rasimu"]);
+    expect(record.slice(2)).toEqual(["TZS -2,666", "24", "TZS -111.08", "Rasimu"]);
     await shot(page, "2-shareout-draft");
 
     await page.getByRole("button", { name: "Idhinisha mgao" }).click();
@@ -321,30 +323,32 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await stage(page).getByRole("button", { name: "Lipa mgao" }).click();
     const pay = page.getByRole("dialog", { name: "Lipa mgao" });
     const figures = pay.locator(".dialog-figures");
-    await expect(figures).toContainText(`Jumla ya malipo${tzs(197500)}`);
-    await expect(figures).toContainText("Wanachama wanaolipwa3");
-    // The cash box held 229,000 (the opening 20,000 included): 229,000 − 197,500 = 31,500 is left in it.
-    await expect(figures).toContainText(`Salio la akaunti baadaye${tzs(31500)}`);
-    await expect(figures).toContainText(`Mikopo inayokatwa${tzs(61500)}`);
+    await expect(figures).toContainText(`Jumla ya malipo${tzs(185000)}`);
+    await expect(figures).toContainText("Wanachama wanaolipwa2");
+    // The cash box held 229,000 (the opening 20,000 included): 229,000 − 185,000 = 44,000 is left in it,
+    // the loan fund keeping its opening 20,000 beside the Jamii 24,000.
+    await expect(figures).toContainText(`Salio la akaunti baadaye${tzs(44000)}`);
+    await expect(figures).toContainText(`Kitabaki kwenye mfuko wa mikopo${tzs(20000)}`);
+    await expect(figures).toContainText(`Mikopo inayokatwa${tzs(59334)}`);
     await expect(figures).toContainText(`Faini zinazokatwa${tzs(3000)}`);
     await shot(page, "4-pay-dialog", false);
-    await saveDialog(pay, "Lipa mgao", "Mgao umelipwa: TZS 197,500 kwa wanachama 3.");
+    await saveDialog(pay, "Lipa mgao", "Mgao umelipwa: TZS 185,000 kwa wanachama 2.");
 
     await expect(stage(page)).toContainText("Umelipwa");
-    await expect(stage(page)).toContainText(`TZS 197,500 zimelipwa kwa wanachama 3 tarehe ${formatDate(TODAY)} kutoka Taslimu.`);
+    await expect(stage(page)).toContainText(`TZS 185,000 zimelipwa kwa wanachama 2 tarehe ${formatDate(TODAY)} kutoka Taslimu.`);
     // Once paid, the check is no longer offered: a new run could not change what was paid.
     await expect(page.getByRole("button", { name: "Endesha hakikisho" })).toHaveCount(0);
     await shot(page, "5-shareout-paid");
 
-    // Chiku's loan and Baraka's fine are settled by what their lines deducted; Daudi still owes
-    // 44,000 − 31,500 = 12,500. Box 229,000 − 197,500 = 31,500: the Jamii 24,000 and 7,500 of the loan fund.
-    await expectBooks(page, { box: 31500, loanFund: 7500, jamii: 24000, taslimu: 31500, shares: 250000, loans: 12500 });
+    // Baraka's fine is settled by what his line deducted; Chiku still owes 333 and Daudi 14,333.
+    // Box 229,000 − 185,000 = 44,000: the Jamii 24,000 and the loan fund's opening 20,000.
+    await expectBooks(page, { box: 44000, loanFund: 20000, jamii: 24000, taslimu: 44000, shares: 250000, loans: 14666 });
     await openPage(page, "Kitabu cha fedha");
-    await expect(page.getByRole("table", { name: "Miamala ya kitabu cha fedha" }).locator("tbody tr").filter({ hasText: "Malipo ya mgao" })).toHaveCount(3);
+    await expect(page.getByRole("table", { name: "Miamala ya kitabu cha fedha" }).locator("tbody tr").filter({ hasText: "Malipo ya mgao" })).toHaveCount(2);
     await openPage(page, "Mikopo");
     const loans = page.getByRole("table", { name: "Mikopo" }).locator("tbody tr");
-    await expect(loans.filter({ hasText: CHIKU })).toContainText("Imelipwa");
-    await expect(loans.filter({ hasText: DAUDI })).toContainText(tzs(12500));
+    await expect(loans.filter({ hasText: CHIKU })).toContainText(tzs(333));
+    await expect(loans.filter({ hasText: DAUDI })).toContainText(tzs(14333));
     await openPage(page, "Faini");
     await expect(page.getByRole("table", { name: "Faini za wanachama" }).locator("tbody tr").first()).toContainText("Imelipwa");
   });
@@ -362,10 +366,10 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await expect(field(close, "Mchango wa Jamii kwa mkutano (TZS)")).toHaveValue("2,000");
     await field(close, "Jina la mzunguko mpya").fill(SECOND);
     const opening = close.locator(".dialog-figures");
-    await expect(opening).toContainText(`Fedha zote sandukuni${tzs(31500)}`);
-    await expect(opening).toContainText(`Taslimu${tzs(31500)}`);
+    await expect(opening).toContainText(`Fedha zote sandukuni${tzs(44000)}`);
+    await expect(opening).toContainText(`Taslimu${tzs(44000)}`);
     await expect(opening).toContainText(`Salio la Jamii${tzs(24000)}`);
-    await expect(opening).toContainText(`Mikopo inayodaiwa1 · ${tzs(12500)}`);
+    await expect(opening).toContainText(`Mikopo inayodaiwa2 · ${tzs(14666)}`);
     await expect(opening).toContainText(`Faini zinazodaiwa0 · ${tzs(0)}`);
     await shot(page, "6-close-dialog", false);
     await close.locator(".dialog-body").evaluate((body) => body.scrollTo(0, body.scrollHeight));
@@ -382,29 +386,29 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     expect(next).toMatchObject({
       status: "active",
       starts_on: TOMORROW,
-      opening_cash: 31500,
+      opening_cash: 44000,
       opening_jamii_balance: 24000,
-      opening_account_balances: { [String(taslimu.id)]: 31500 },
+      opening_account_balances: { [String(taslimu.id)]: 44000 },
     });
-    // No shares yet in the new cycle; Daudi's 12,500 came along.
-    await expectBooks(page, { box: 31500, loanFund: 7500, jamii: 24000, taslimu: 31500, shares: 0, loans: 12500 });
+    // No shares yet in the new cycle; Chiku's 333 and Daudi's 14,333 came along.
+    await expectBooks(page, { box: 44000, loanFund: 20000, jamii: 24000, taslimu: 44000, shares: 0, loans: 14666 });
   });
 
   await test.step("the next cycle's first meeting, and Daudi repays part of the loan he carried over", async () => {
     await recordMeeting(page, TOMORROW, 88000);
-    // Box 31,500 + 88,000 = 119,500; the Jamii 24,000 carried + 8,000.
-    await expectBooks(page, { box: 119500, loanFund: 87500, jamii: 32000, taslimu: 119500, shares: 80000, loans: 12500 });
+    // Box 44,000 + 88,000 = 132,000; the Jamii 24,000 carried + 8,000.
+    await expectBooks(page, { box: 132000, loanFund: 100000, jamii: 32000, taslimu: 132000, shares: 80000, loans: 14666 });
 
     // His loan of the closed cycle is among this cycle's loans and repayment choices; its interest
     // was paid by the deduction, so 5,000 is all principal.
     await openPage(page, "Mikopo");
     const loans = page.getByRole("table", { name: "Mikopo" }).locator("tbody tr");
-    await expect(loans).toHaveCount(1);
-    await expect(loans.first()).toContainText(DAUDI);
-    await repay(page, DAUDI, 12500, 5000, TOMORROW);
+    await expect(loans).toHaveCount(2);
+    await expect(loans.filter({ hasText: DAUDI })).toHaveCount(1);
+    await repay(page, DAUDI, 14333, 5000, TOMORROW);
     const repayment = (await stored(page, "repayments")).at(-1)!;
     expect([repayment.cycle_id, repayment.interest_amount, repayment.principal_amount]).toEqual([nextCycleId, 0, 5000]);
-    await expectBooks(page, { box: 124500, loanFund: 92500, jamii: 32000, taslimu: 124500, shares: 80000, loans: 7500 });
+    await expectBooks(page, { box: 137000, loanFund: 105000, jamii: 32000, taslimu: 137000, shares: 80000, loans: 9666 });
   });
 
   await test.step("opened again, the group reads only what the new cycle needs, with the same figures", async () => {
@@ -413,12 +417,12 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     // The closed cycle's meetings and share entries stay behind; Daudi's loan, still owed, comes along.
     expect(scoped.records.meetings.map((meeting) => meeting.meeting_date)).toEqual([TOMORROW]);
     expect(scoped.records.share_transactions.every((entry) => entry.cycle_id === nextCycleId)).toBe(true);
-    expect(scoped.records.loans).toHaveLength(1);
+    expect(scoped.records.loans).toHaveLength(2);
 
     await page.reload();
     await page.getByRole("button", { name: /Fungua kikundi/ }).click();
     await expect(pageHeading(page)).toHaveText("Muhtasari");
-    await expectBooks(page, { box: 124500, loanFund: 92500, jamii: 32000, taslimu: 124500, shares: 80000, loans: 7500 });
+    await expectBooks(page, { box: 137000, loanFund: 105000, jamii: 32000, taslimu: 137000, shares: 80000, loans: 9666 });
   });
 
   await test.step("the closed cycle shown read-only through the selector", async () => {
@@ -429,7 +433,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await expect(stage(page)).toContainText("Mzunguko umefungwa");
     await expect(stage(page).getByRole("button")).toHaveCount(0);
     await expect(page.locator(".page-actions").getByRole("button", { name: "Endesha hakikisho" })).toHaveCount(0);
-    expect((await lineCells(page)).map((cells) => cells.at(-1))).toEqual([tzs(104500), tzs(91500), tzs(1500), tzs(0)]);
+    expect((await lineCells(page)).map((cells) => cells.at(-1))).toEqual([tzs(99000), tzs(86000), tzs(0), tzs(0)]);
     await shot(page, "8-closed-cycle-shareout");
     // The selector keeps the closed cycle's name and badge readable in a small window too.
     await page.setViewportSize({ width: 1024, height: 680 });
@@ -437,14 +441,14 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await page.setViewportSize({ width: 1366, height: 768 });
 
     // Its own figures: the box as it closed, its shares; Daudi's loan balance counts his repayment of
-    // the new cycle (12,500 − 5,000).
+    // the new cycle (14,333 − 5,000, with Chiku's 333).
     await openPage(page, "Muhtasari");
-    await expect(metric(page, "Nafasi ya fedha")).toHaveText(tzs(31500));
+    await expect(metric(page, "Nafasi ya fedha")).toHaveText(tzs(44000));
     await expect(metric(page, "Jumla ya hisa na akiba")).toHaveText(tzs(250000));
-    await expect(metric(page, "Mikopo inayodaiwa")).toHaveText(tzs(7500));
+    await expect(metric(page, "Mikopo inayodaiwa")).toHaveText(tzs(9666));
     await openPage(page, "Kitabu cha fedha");
-    await expect(fundFigure(page, "Jumla sandukuni")).toHaveText(tzs(31500));
-    await expect(accountBalance(page, "Taslimu")).toHaveText(tzs(31500));
+    await expect(fundFigure(page, "Jumla sandukuni")).toHaveText(tzs(44000));
+    await expect(accountBalance(page, "Taslimu")).toHaveText(tzs(44000));
     await expect(page.getByRole("button", { name: "Rekodi muamala" })).toHaveCount(0);
     await openPage(page, "Mikutano");
     await expect(page.getByRole("button", { name: "Fungua mkutano" })).toHaveCount(0);

@@ -6,6 +6,7 @@ import { useBackupActions } from "../settings/useBackupActions";
 import { BrandMark } from "./BrandMark";
 import { Field } from "./Field";
 import { checkFields } from "./fieldCheck";
+import { PhoneInput } from "./PhoneInput";
 import { RequiredLegend } from "./FieldMessage";
 import type { AccessState } from "./useAccessState";
 
@@ -59,7 +60,7 @@ export function CreateWorkspaceCard({ access }: { access: AccessState }) {
         <input name="email" type="email" required autoComplete="email" />
       </Field>
       <Field label="Namba ya simu">
-        <input name="phone" type="tel" required placeholder="+255…" autoComplete="tel" />
+        <PhoneInput name="phone" required placeholder="+255…" autoComplete="tel" />
       </Field>
       <RequiredLegend />
       <FormError text={access.errorText} />

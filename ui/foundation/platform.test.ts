@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { detectPlatform } from "./platform";
+import { detectPlatform, searchShortcutLabel } from "./platform";
 
 describe("detectPlatform", () => {
   it.each([
@@ -10,5 +10,15 @@ describe("detectPlatform", () => {
     ["Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)", "other"],
   ])("%s → %s", (agent, platform) => {
     expect(detectPlatform(agent)).toBe(platform);
+  });
+});
+
+describe("searchShortcutLabel", () => {
+  it.each([
+    ["macos", "⌘ K"],
+    ["windows", "Ctrl K"],
+    ["other", "Ctrl K"],
+  ] as const)("%s → %s", (platform, label) => {
+    expect(searchShortcutLabel(platform)).toBe(label);
   });
 });

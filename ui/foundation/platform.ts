@@ -8,6 +8,11 @@ export function detectPlatform(userAgent: string): DesktopPlatform {
   return "other";
 }
 
+/** The search shortcut as the keyboard in front of the user labels it: ⌘ on a Mac, Ctrl elsewhere. */
+export function searchShortcutLabel(platform: DesktopPlatform): string {
+  return platform === "macos" ? "⌘ K" : "Ctrl K";
+}
+
 export function markPlatform(root: HTMLElement, userAgent: string): void {
   root.setAttribute("data-desktop-platform", detectPlatform(userAgent));
 }

@@ -583,6 +583,23 @@ export function latestCount(counts: readonly ReconciliationRow[]): Reconciliatio
   return latest;
 }
 
+/**
+ * Whether the books are where the count left them: the counted account's balance now (the whole box
+ * for a count made without an account) equals the balance the count was made against. Any entry
+ * since moves it, and the count then no longer vouches for the books.
+ */
+export function countStillMatches(
+  count: Pick<ReconciliationRow, "cashAccountId" | "systemBalance">,
+  books: { totals: { cashPosition: number }; cashAccounts: readonly { id: string; balance: number }[] },
+): boolean {
+  const balance = count.cashAccountId
+    ? books.cashAccounts.find((account) => account.id === count.cashAccountId)?.balance
+    : books.totals.cashPosition;
+  return balance === count.systemBalance;
+}
+
+export const BOOKS_MOVED_TEXT = "Vitabu vimebadilika tangu hesabu ya mwisho";
+
 /** "Verified" only when the counted money equals the books; otherwise the difference in shillings. */
 export function countOutcomeText(variance: number): string {
   if (variance === 0) return "Fedha zimehakikiwa: hakuna tofauti";

@@ -1,6 +1,7 @@
 // The dashboard's series over the cycle a view shows: money collected per meeting day, loans over
 // time, the cash position and attendance. Every point is read from the ledger view's rows and derived
 // figures; a view holds one cycle's rows, so every series is that cycle's.
+import { attendancePoints, countsAttendance, type AttendancePoint } from "./attendance";
 import { compareText, isReversed } from "./reading";
 import { entersLoanBalance, OwedTracker } from "./runningFigures";
 import type { LedgerView, LoanRow } from "./types";
@@ -29,14 +30,6 @@ export interface CashPoint {
   balance: number;
 }
 
-export interface AttendancePoint {
-  date: string;
-  reference: string;
-  present: number;
-  late: number;
-  absent: number;
-}
-
 export interface CycleSeries {
   collections: CollectionPoint[];
   loans: LoanPoint[];
@@ -62,7 +55,7 @@ function byDate<T>(blank: (date: string) => T) {
 function collections(view: LedgerView): CollectionPoint[] {
   const days = byDate((date): CollectionPoint => ({ date, meetings: "", shares: 0, savings: 0, runningTotal: 0 }));
   for (const meeting of view.meetings) {
-    if (!meeting.date) continue;
+    if (!meeting.date || !countsAttendance(meeting)) continue;
     const day = days.at(meeting.date);
     day.meetings = day.meetings ? `${day.meetings}, ${meeting.reference}` : meeting.reference;
   }
@@ -131,19 +124,12 @@ function cash(view: LedgerView): CashPoint[] {
   return days.ascending();
 }
 
-function attendance(view: LedgerView): AttendancePoint[] {
-  return view.meetings
-    .filter((meeting) => meeting.present + meeting.late + meeting.absent > 0)
-    .map(({ date, reference, present, late, absent }) => ({ date, reference, present, late, absent }))
-    .sort((a, b) => compareText(a.date, b.date));
-}
-
 /** The series of the cycle the view shows. */
 export function cycleSeries(view: LedgerView): CycleSeries {
   return {
     collections: collections(view),
     loans: loans(view),
     cash: cash(view),
-    attendance: attendance(view),
+    attendance: attendancePoints(view.meetings),
   };
 }

@@ -34,9 +34,13 @@ import type { WritePlan } from "./writePlan";
 const NOW = new Date("2026-08-02T09:30:00.000Z");
 const money = { cycle_id: CYCLE_ID, cash_account_id: "cash-1", status: "posted" };
 
-/** A small group: a loan with one repayment, a paid fine and an open one, cash rows and Jamii rows. */
+/**
+ * A small group: a loan with one repayment, a paid fine and an open one, cash rows and Jamii rows;
+ * 300,000 of opening cash in the box keeps the loan fund above what any reversal takes back.
+ */
 function records(): Record<string, Record<string, unknown>[]> {
   return {
+    organizations: [{ id: ORG_ID, name: "Upendo VICOBA", opening_cash: 300000 }],
     members: [
       { id: "m1", member_no: "KB-001", full_name: "Asha Juma", phone: "0712", status: "active" },
       { id: "m2", member_no: "KB-002", full_name: "Juma Ali", status: "suspended" },
@@ -130,7 +134,14 @@ describe("reversing an entry", () => {
   });
 
   // Each entry's figure before and after; the row itself stays listed, shown as reversed.
-  it.each<{ target: ReversalTarget; figure: (view: LedgerView) => number; before: number; after: number; listed: (view: LedgerView) => { status: string } | undefined }>([
+  it.each<{
+    target: ReversalTarget;
+    figure: (view: LedgerView) => number;
+    before: number;
+    after: number;
+    listed: (view: LedgerView) => { status: string } | undefined;
+    changes?: Record<string, Record<string, unknown>[]>;
+  }>([
     {
       target: { table: "repayments", id: "r1", status: "posted" },
       figure: (v) => v.loans[0].balance,
@@ -176,9 +187,11 @@ describe("reversing an entry", () => {
     {
       target: { table: "jamii_contributions", id: "c1", status: "posted" },
       figure: (v) => v.totals.jamiiBalance,
-      before: 500,
-      after: -5500,
+      before: 6500,
+      after: 500,
       listed: (v) => v.jamiiContributions[0],
+      // Another 6,000 contributed: the fund holds what the reversal takes back out of it.
+      changes: { jamii_contributions: [...records().jamii_contributions, { ...money, id: "c2", member_id: "m2", reference: "JAM-2", amount: 6000, contribution_date: "2026-07-02" }] },
     },
     {
       target: { table: "jamii_payouts", id: "p1", status: "posted" },
@@ -201,8 +214,8 @@ describe("reversing an entry", () => {
       after: 1,
       listed: (v) => v.reconciliations[0],
     },
-  ])("$target.table: figure $before becomes $after", ({ target, figure, before, after, listed }) => {
-    const snap = snapshot();
+  ])("$target.table: figure $before becomes $after", ({ target, figure, before, after, listed, changes }) => {
+    const snap = snapshot(changes);
     expect(figure(view(snap))).toBe(before);
     const afterView = view(stored(snap, planOf(buildReversalPlan(view(snap), target, "Kosa", NOW))));
     expect(figure(afterView)).toBe(after);
@@ -227,6 +240,12 @@ describe("reversing an entry", () => {
     ],
     ["a Jamii loan with a live repayment", {}, { table: "jamii_payouts", id: "p2", status: "posted" }, PAYOUT_HAS_REPAYMENTS_TEXT],
     ["an entry already reversed", {}, { table: "repayments", id: "r1", status: "reversed" }, ALREADY_REVERSED_TEXT],
+    [
+      "a Jamii contribution the fund no longer holds (it was paid out)",
+      {},
+      { table: "jamii_contributions", id: "c1", status: "posted" },
+      "Mfuko wa Jamii una TZS 500 tu; TZS 6,000 haziwezi kutoka humo.",
+    ],
   ])("refuses %s", (_name, changes, target, refusal) => {
     expect(buildReversalPlan(view(snapshot(changes)), target, "Kosa", NOW)).toEqual({ refusal });
   });

@@ -2,6 +2,7 @@
 // its list marked "reversed" and every figure leaves it out; a rejected application and a waived
 // fine keep their reason; an edited member keeps her old values in the audit row. Each correction is
 // one plan: the change and its audit row are stored together or not at all.
+import { withdrawalRefusal } from "./funds";
 import { isFineOwed, paysFine, waivedFineFields } from "./fines";
 import { formatMoney } from "./format";
 import { SESSION_ENDED_TEXT } from "./ledgerClient";
@@ -103,7 +104,17 @@ export interface ReversalTarget {
   status: string;
 }
 
-type ReversalView = Pick<LedgerView, "repayments" | "fines" | "cashTransactions" | "jamiiRepayments">;
+type ReversalView = Pick<LedgerView, "repayments" | "fines" | "cashTransactions" | "jamiiRepayments" | "cashbookEntries" | "totals" | "cashAccounts">;
+
+/**
+ * Taking back money that came in takes it out of its fund and its account again: refused when they
+ * no longer hold it (it was lent or spent since), like any other payment out.
+ */
+function fundsBlock(view: ReversalView, target: ReversalTarget): string | null {
+  const entry = view.cashbookEntries.find((candidate) => candidate.sourceType === target.table && candidate.id.endsWith(`-${target.id}`));
+  if (!entry || entry.direction !== "in") return null;
+  return withdrawalRefusal(view, { fund: entry.fund, accountId: entry.cashAccountId || null, amount: entry.amount });
+}
 
 /** Entries that hang on another are reversed first, so no figure is left pointing at a reversed row. */
 function dependentsBlock(view: ReversalView, target: ReversalTarget): string | null {
@@ -124,7 +135,7 @@ function dependentsBlock(view: ReversalView, target: ReversalTarget): string | n
 
 /** Why the entry cannot be reversed now, or null when it can. */
 export function reversalBlock(view: ReversalView, target: ReversalTarget): string | null {
-  return isReversed(target) ? ALREADY_REVERSED_TEXT : dependentsBlock(view, target);
+  return isReversed(target) ? ALREADY_REVERSED_TEXT : (dependentsBlock(view, target) ?? fundsBlock(view, target));
 }
 
 /** The entry marked reversed, with when, by whom and why, and the audit row "record.reversed". */

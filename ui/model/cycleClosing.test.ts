@@ -9,8 +9,10 @@ import {
   closeDateBeforeStartText,
   closingFigures,
   defaultClosingChoice,
+  fundBelowZeroText,
   JAMII_ACCOUNT_REFUSED,
   JAMII_SHARE_NOTE,
+  JAMII_TREATMENT_NOW_REFUSED,
   nameTakenText,
   NEW_END_REFUSED,
   NEW_NAME_REQUIRED,
@@ -70,11 +72,18 @@ describe("dates of the next cycle", () => {
     expect(defaultClosingChoice(later, view, NOW)).toMatchObject({ closedOn: "2026-09-01", newEndsOn: "2027-09-01" });
   });
 
+  it("are offered from the cycle's last day when it ended before today", () => {
+    const view = viewOf(cycleEndRows());
+    const ended = { ...view.cycle!, endsOn: "2026-07-31" };
+    expect(defaultClosingChoice(ended, view, NOW)).toMatchObject({ closedOn: "2026-07-31", newEndsOn: "2027-07-31" });
+  });
+
   it("are offered from today: the next cycle starts tomorrow for a year, under the closing cycle's rules", () => {
     const view = viewOf(cycleEndRows());
     expect(defaultClosingChoice(view.cycle!, view, NOW)).toEqual({
       closedOn: "2026-08-02",
       withoutShareOut: false,
+      jamiiTreatment: "carry_forward",
       jamiiAccountId: "cash-1",
       newName: "Mzunguko 2026/2027",
       newEndsOn: "2027-08-02",
@@ -122,7 +131,7 @@ describe("the Jamii money at closing", () => {
   it("shares nothing by contribution when nobody contributed in the cycle, and carries the money instead", () => {
     const rows = { ...withTreatment(cycleEndRows(), "share_by_contribution"), jamii_contributions: [] };
     const view = viewOf(rows);
-    expect(closingFigures(view, { jamiiAccountId: "bank-1" }).jamii).toEqual({ shares: [], paid: 0, carried: view.totals.jamiiBalance });
+    expect(closingFigures(view, { jamiiAccountId: "bank-1", jamiiTreatment: "share_by_contribution" }).jamii).toEqual({ shares: [], paid: 0, carried: view.totals.jamiiBalance });
   });
 });
 
@@ -220,26 +229,27 @@ describe("the next cycle", () => {
   });
 
   it("carries the loans and fines still owed, and its share-out deducts them", () => {
-    // Paid share-out: Neema's gross covered 54,111 of her loan; 50,889 and her 2,000 fine stay owed.
+    // Paid share-out: Neema's gross covered 47,500 of her loan; 57,500 and her 2,000 fine stay owed.
     let rows = cycleEndRows();
     rows = stored(rows, buildShareOutPlan(viewOf(rows), NOW, nextReference));
     rows = stored(rows, buildApprovalPlan(viewOf(rows), NOW));
     rows = stored(rows, buildPaymentPlan(viewOf(rows), { cashAccountId: "cash-1", paidOn: "2026-08-02" }, NOW, nextReference));
-    expect(closingFigures(viewOf(rows), { jamiiAccountId: null })).toMatchObject({
-      owedLoans: { count: 1, balance: 50889 },
+    expect(closingFigures(viewOf(rows), { jamiiAccountId: null, jamiiTreatment: "carry_forward" })).toMatchObject({
+      owedLoans: { count: 1, balance: 57500 },
       owedFines: { count: 1, balance: 2000 },
     });
     const { rows: after, newCycleId } = closed(rows, { withoutShareOut: false });
     // What the share-out left in the box opens the next cycle.
     expect(cycleRow(after, newCycleId)).toMatchObject({
-      opening_cash: 400000 - 347889,
-      // The payouts left Taslimu: 380,000 − 347,889 = 32,111, with Benki's 20,000 the 52,111 of the box.
-      opening_account_balances: { "cash-1": 380000 - 347889, "bank-1": 20000 },
+      opening_cash: 400000 - 295000,
+      // The payouts left Taslimu: 380,000 − 295,000 = 85,000, with Benki's 20,000 the 105,000 of the box:
+      // the 100,000 opening cash the loan fund kept and the 5,000 of Jamii money, untouched.
+      opening_account_balances: { "cash-1": 380000 - 295000, "bank-1": 20000 },
       opening_jamii_balance: 5000,
     });
     const next = { ...after, share_transactions: [...after.share_transactions, { id: "s-next", cycle_id: newCycleId, member_id: "m3", kind: "shares", share_count: 10, amount: 100000, status: "posted" }] };
     const line = computeShareOut(viewOf(next), newCycleId).lines.find((candidate) => candidate.memberId === "m3");
-    expect(line).toMatchObject({ loanDeduction: 50889, fineDeduction: 2000 });
+    expect(line).toMatchObject({ loanDeduction: 57500, fineDeduction: 2000 });
   });
 
   it("writes the audit rows of the closed and the opened cycle in the same transaction", async () => {
@@ -385,6 +395,12 @@ describe("closing is refused", () => {
     ["on a date that is not real", { closedOn: "2026-13-01" }, { refusal: CLOSE_DATE_REFUSED, field: "closed_on" }],
     ["before the cycle started", { closedOn: "2025-12-31" }, { refusal: closeDateBeforeStartText("2026-01-01"), field: "closed_on" }],
     ["before the cycle's last entry", { closedOn: "2026-05-31" }, { refusal: closeDateBeforeEntriesText("2026-06-01"), field: "closed_on" }],
+    [
+      "after the cycle's end",
+      { closedOn: "2027-01-05" },
+      { refusal: "Tarehe iwe ndani ya mzunguko: kuanzia 01 Jan 2026 hadi 31 Des 2026.", field: "closed_on" },
+    ],
+    ["with a Jamii choice the program does not know", { jamiiTreatment: "lottery" }, { refusal: JAMII_TREATMENT_NOW_REFUSED, field: "jamii_treatment" }],
     ["without a name for the next cycle", { newName: "  " }, { refusal: NEW_NAME_REQUIRED, field: "new_name" }],
     ["with the name of a cycle the group had", { newName: "mzunguko 2026" }, { refusal: nameTakenText("mzunguko 2026"), field: "new_name" }],
     ["with the next cycle ending on its first day", { newEndsOn: "2026-08-03" }, { refusal: NEW_END_REFUSED, field: "new_ends_on" }],
@@ -401,6 +417,28 @@ describe("closing is refused", () => {
       refusal: JAMII_ACCOUNT_REFUSED,
       field: "jamii_account_id",
     });
+  });
+
+  it("for Jamii shares from an account that does not hold them", () => {
+    // Benki holds 20,000 but the cash box all of the Jamii money; paying 5,000 from a 3,000 account is refused.
+    const sharing = withTreatment({ ...rows, expenses: [...rows.expenses, { ...rows.expenses[0], id: "e-bank", cash_account_id: "bank-1", amount: 17000 }] }, "share_equally");
+    expect(buildClosingPlan(viewOf(sharing), choiceFor(sharing, { jamiiTreatment: "share_equally" }), NOW, nextReference)).toEqual({
+      refusal: "Benki ina TZS 3,000 tu; TZS 5,000 haziwezi kutoka humo.",
+      field: "jamii_account_id",
+    });
+  });
+
+  it("with a fund below zero, naming it", () => {
+    const rows2 = cycleEndRows();
+    const lentPastTheBox = { ...rows2.loans[0], id: "l-big", reference: "MKP-big", principal: 900000, interest_amount: 0, total_due: 900000 };
+    const view = viewOf({ ...rows2, loans: [...rows2.loans, lentPastTheBox] });
+    expect(buildClosingPlan(view, choiceFor(rows2), NOW, nextReference)).toEqual({ refusal: fundBelowZeroText("loan", view.totals.loanFund) });
+  });
+
+  it("uses the closing cycle's Jamii choice as set in the dialog, and stores it on the closed cycle", () => {
+    const { rows: after } = closed(rows, { jamiiTreatment: "share_equally" });
+    expect(cycleRow(after, CYCLE_ID).jamii_end_treatment).toBe("share_equally");
+    expect(after.jamii_payouts.filter((payout) => payout.payout_type === "cycle_share").length).toBe(3);
   });
 
   it.each([["treasurer"], ["secretary"]])("for a %s", (role) => {

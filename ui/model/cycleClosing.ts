@@ -8,7 +8,9 @@
 // be read without the closed cycles'.
 import { withoutRecords } from "./carriedRecords";
 import { CLOSED_CYCLE } from "./cycleScope";
+import { cycleDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
+import { fundName, withdrawalRefusal, type Fund } from "./funds";
 import { jamiiEndSplit, type JamiiEndSplit } from "./jamii";
 import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { awaitsDisbursement } from "./loans";
@@ -27,6 +29,7 @@ export const CLOSE_DATE_REFUSED = "Weka tarehe sahihi ya kufunga mzunguko.";
 export const NEW_NAME_REQUIRED = "Andika jina la mzunguko mpya.";
 export const NEW_END_REFUSED = "Tarehe ya mwisho ya mzunguko mpya iwe baada ya tarehe yake ya kuanza.";
 export const JAMII_ACCOUNT_REFUSED = "Chagua akaunti ambayo fedha za Jamii zinalipwa kutoka.";
+export const JAMII_TREATMENT_NOW_REFUSED = "Chagua jinsi salio la Jamii la mzunguko huu litakavyoshughulikiwa sasa.";
 export const JAMII_TREATMENT_REFUSED = "Chagua jinsi salio la Jamii litakavyoshughulikiwa mwisho wa mzunguko mpya.";
 export const JAMII_SHARE_NOTE = "Mgawanyo wa Jamii mwisho wa mzunguko";
 const CLOSE_FAILED = "Mzunguko haujafungwa";
@@ -41,6 +44,11 @@ export function closeDateBeforeStartText(startsOn: string): string {
 
 export function closeDateBeforeEntriesText(latest: string): string {
   return `Tarehe ya kufunga isiwe kabla ya ${formatDate(latest)}: mzunguko huu una rekodi za tarehe hiyo.`;
+}
+
+/** A fund below zero means money of the other fund, or money that is not there, was spent: nothing to carry. */
+export function fundBelowZeroText(fund: Fund, balance: number): string {
+  return `${fundName(fund)} una ${formatMoney(balance)}, chini ya sifuri; rekebisha rekodi kabla ya kufunga mzunguko.`;
 }
 
 export function nameTakenText(name: string): string {
@@ -87,6 +95,8 @@ export interface ClosingChoice {
   closedOn: string;
   /** Confirms that the group does no share-out this cycle; needed while the share-out is not paid. */
   withoutShareOut: boolean;
+  /** What the closing cycle does with its Jamii money now; starts on the cycle's own setting. */
+  jamiiTreatment: string;
   /** The account the Jamii shares are paid from, when the Jamii money is shared out. */
   jamiiAccountId: string | null;
   newName: string;
@@ -94,7 +104,7 @@ export interface ClosingChoice {
   rules: CycleRules;
 }
 
-export type ClosingField = "closed_on" | "without_share_out" | "jamii_account_id" | "new_name" | "new_ends_on" | keyof CycleRules;
+export type ClosingField = "closed_on" | "without_share_out" | "jamii_treatment" | "jamii_account_id" | "new_name" | "new_ends_on" | keyof CycleRules;
 
 /** The ISO date `days` days after the given one. */
 export function addDays(isoDate: string, days: number): string {
@@ -134,17 +144,19 @@ export function suggestedCycleName(startsOn: string, endsOn: string): string {
 }
 
 /**
- * Closing today (a cycle that starts later closes on its first day), the next cycle for a year from
- * the day after, under the closing cycle's rules.
+ * Closing on the cycle's last day, or today when that is earlier (a cycle that starts later closes
+ * on its first day), the next cycle for a year from the day after, under the closing cycle's rules.
  */
 export function defaultClosingChoice(cycle: CycleInfo, view: Pick<LedgerView, "cashAccounts">, now: Date = new Date()): ClosingChoice {
   const today = todayIso(now);
-  const closedOn = cycle.startsOn > today ? cycle.startsOn : today;
+  const lastDay = cycle.endsOn !== "" && cycle.endsOn < today ? cycle.endsOn : today;
+  const closedOn = cycle.startsOn > lastDay ? cycle.startsOn : lastDay;
   const startsOn = addDays(closedOn, 1);
   const endsOn = yearEndFrom(startsOn);
   return {
     closedOn,
     withoutShareOut: false,
+    jamiiTreatment: cycle.jamiiEndTreatment,
     jamiiAccountId: view.cashAccounts[0]?.id ?? null,
     newName: suggestedCycleName(startsOn, endsOn),
     newEndsOn: endsOn,
@@ -168,11 +180,10 @@ export interface ClosingFigures {
   waitingApplicationIds: string[];
 }
 
-export function closingFigures(view: LedgerView, choice: Pick<ClosingChoice, "jamiiAccountId">): ClosingFigures {
-  const cycle = view.cycle;
-  const cycleId = cycle?.id ?? "";
+export function closingFigures(view: LedgerView, choice: Pick<ClosingChoice, "jamiiAccountId" | "jamiiTreatment">): ClosingFigures {
+  const cycleId = view.cycle?.id ?? "";
   const jamiiBalance = view.totals.jamiiBalance;
-  const jamii = jamiiEndSplit(view, cycleId, cycle?.jamiiEndTreatment ?? "carry_forward", jamiiBalance);
+  const jamii = jamiiEndSplit(view, cycleId, choice.jamiiTreatment, jamiiBalance);
   const openingAccounts: Record<string, number> = {};
   for (const account of view.cashAccounts) {
     openingAccounts[account.id] = account.balance - (account.id === choice.jamiiAccountId ? jamii.paid : 0);
@@ -216,18 +227,38 @@ function ruleRefusal(rules: CycleRules): Refusal | null {
   return null;
 }
 
+/** The funds the next cycle opens with must be what the box holds: neither fund below zero. */
+function fundsRefusal(view: LedgerView): Refusal | null {
+  if (view.totals.loanFund < 0) return { refusal: fundBelowZeroText("loan", view.totals.loanFund) };
+  if (view.totals.jamiiBalance < 0) return { refusal: fundBelowZeroText("jamii", view.totals.jamiiBalance) };
+  return null;
+}
+
+function closeDateRefusal(view: LedgerView, cycle: CycleInfo, closedOn: string): Refusal | null {
+  if (!isRealDate(closedOn)) return { refusal: CLOSE_DATE_REFUSED, field: "closed_on" };
+  if (cycle.startsOn && closedOn < cycle.startsOn) return { refusal: closeDateBeforeStartText(cycle.startsOn), field: "closed_on" };
+  const outsideCycle = cycleDateRefusal(cycle, closedOn);
+  if (outsideCycle) return { refusal: outsideCycle, field: "closed_on" };
+  const latest = latestEntryDate(view, cycle.id);
+  if (closedOn < latest) return { refusal: closeDateBeforeEntriesText(latest), field: "closed_on" };
+  return null;
+}
+
 function choiceRefusal(view: LedgerView, cycle: CycleInfo, choice: ClosingChoice, figures: ClosingFigures): Refusal | null {
   const state = shareOutState(view, cycle.id);
   if (state.stage !== "paid" && !choice.withoutShareOut) return { refusal: PAY_OR_CONFIRM_TEXT, field: "without_share_out" };
-  if (!isRealDate(choice.closedOn)) return { refusal: CLOSE_DATE_REFUSED, field: "closed_on" };
-  if (cycle.startsOn && choice.closedOn < cycle.startsOn) return { refusal: closeDateBeforeStartText(cycle.startsOn), field: "closed_on" };
-  const latest = latestEntryDate(view, cycle.id);
-  if (choice.closedOn < latest) return { refusal: closeDateBeforeEntriesText(latest), field: "closed_on" };
+  const dateRefused = closeDateRefusal(view, cycle, choice.closedOn);
+  if (dateRefused) return dateRefused;
+  const fundsRefused = fundsRefusal(view);
+  if (fundsRefused) return fundsRefused;
+  if (!JAMII_TREATMENTS.includes(choice.jamiiTreatment)) return { refusal: JAMII_TREATMENT_NOW_REFUSED, field: "jamii_treatment" };
   if (figures.jamii.paid > 0) {
     const known = view.cashAccounts.some((account) => account.id === choice.jamiiAccountId);
     if (!known && !(choice.jamiiAccountId === null && view.cashAccounts.length === 0)) {
       return { refusal: JAMII_ACCOUNT_REFUSED, field: "jamii_account_id" };
     }
+    const short = withdrawalRefusal(view, { fund: "jamii", accountId: choice.jamiiAccountId, amount: figures.jamii.paid });
+    if (short) return { refusal: short, field: "jamii_account_id" };
   }
   const name = choice.newName.trim();
   if (!name) return { refusal: NEW_NAME_REQUIRED, field: "new_name" };
@@ -364,7 +395,13 @@ export function buildClosingPlan(
   plan.push(
     updateRows(
       "cycles",
-      { status: CLOSED_CYCLE, ends_on: choice.closedOn, closed_at: context.now, closed_by: userId },
+      {
+        status: CLOSED_CYCLE,
+        ends_on: choice.closedOn,
+        jamii_end_treatment: choice.jamiiTreatment,
+        closed_at: context.now,
+        closed_by: userId,
+      },
       { id: cycle.id, organization_id: view.organization.id },
     ),
     insertRows("cycles", newCycleRow(context)),
@@ -378,7 +415,7 @@ export function buildClosingPlan(
       status: CLOSED_CYCLE,
       ends_on: choice.closedOn,
       share_out_paid: shareOutState(view, cycle.id).stage === "paid",
-      jamii_end_treatment: cycle.jamiiEndTreatment,
+      jamii_end_treatment: choice.jamiiTreatment,
       jamii_balance: figures.jamiiBalance,
       jamii_paid_out: figures.jamii.paid,
       jamii_carried: figures.jamii.carried,

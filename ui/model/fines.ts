@@ -6,6 +6,11 @@ import type { FineRow, LedgerView } from "./types";
 
 export const FINE_PAYMENT_CATEGORY_PREFIX = "Malipo ya faini: ";
 
+/** The reason the host gives a fine a meeting raised: "Mkutano {reference}". */
+export function meetingFineReason(meetingReference: string): string {
+  return `Mkutano ${meetingReference}`;
+}
+
 /** Fine statuses (as derived) under which a balance is still owed: waived and paid fines are not. */
 const OWED_FINE_STATUSES: ReadonlySet<string> = new Set(["unpaid", "partial", "overdue"]);
 
@@ -88,7 +93,8 @@ export function fineRow(row: Payload, payments: FinePayments, lookups: LedgerLoo
   const memberId = readText(row.member_id);
   const reference = readText(row.reference);
   const waivedAmount = readNumber(row.waived_amount);
-  const amount = Math.max(0, readNumber(row.amount) - waivedAmount);
+  const chargedAmount = readNumber(row.amount);
+  const amount = Math.max(0, chargedAmount - waivedAmount);
   const paidSum = (payments.byFineId.get(id) ?? 0) + (payments.byReference.get(reference) ?? 0);
   const paidAmount = Math.min(amount, paidSum);
   const balance = Math.max(0, amount - paidAmount);
@@ -100,10 +106,13 @@ export function fineRow(row: Payload, payments: FinePayments, lookups: LedgerLoo
     memberName: memberNameOf(lookups, memberId),
     fineType: readText(row.fine_type),
     reason: readText(row.reason),
+    chargedAmount,
     amount,
     waivedAmount,
     paidAmount,
     balance,
+    meetingId: readText(row.meeting_id),
+    recordedOn: readText(row.created_at).slice(0, 10),
     dueOn: readText(row.due_on),
     status: fineStatus(row, paidAmount, balance),
   };

@@ -3,6 +3,7 @@ import type { StatusTone } from "./types";
 
 const wholeNumber = new Intl.NumberFormat("en-US", { maximumFractionDigits: 0 });
 const upToThreeDecimals = new Intl.NumberFormat("en-US", { maximumFractionDigits: 3 });
+const twoDecimals = new Intl.NumberFormat("en-US", { minimumFractionDigits: 2, maximumFractionDigits: 2 });
 
 // Our own month table: the web view and the browser ship different locale data, and the
 // books must read the same in both.
@@ -18,6 +19,14 @@ function grouped(format: Intl.NumberFormat, amount: number): string {
 /** "TZS 1,500": whole shillings, halves rounded toward positive infinity (−1234.5 → "TZS -1,234"). */
 export function formatMoney(amount: number): string {
   return `TZS ${grouped(wholeNumber, Math.round(amount))}`;
+}
+
+/**
+ * "TZS 213.64": a value per share, which the lines' whole shillings share by largest remainder, so
+ * a rounded figure would not be the one they were worked at.
+ */
+export function formatPerShare(amount: number): string {
+  return `TZS ${grouped(twoDecimals, amount)}`;
 }
 
 /** Exact amount with up to three decimals for a positive amount, "—" otherwise. */
@@ -171,6 +180,7 @@ const AUDIT_ACTION_LABELS: Readonly<Record<string, string>> = {
   "cash_account.created": "Akaunti ya fedha imeongezwa",
   "cash_account.updated": "Hali ya akaunti ya fedha imebadilishwa",
   "cash_transfer.created": "Fedha zimehamishwa kati ya akaunti",
+  "backup.restored": "Nakala ya kikundi imerejeshwa",
 };
 
 const AUDIT_ENTITY_LABELS: Readonly<Record<string, string>> = {

@@ -115,3 +115,40 @@ describe("group health figures", () => {
     }
   });
 });
+
+describe("return on savings on the group's accounting basis", () => {
+  const cycleOn = (basis: string) => [{ id: CYCLE_ID, name: "Mzunguko", starts_on: "2026-01-01", share_price: 10000, accounting_basis: basis }];
+  const fine = (id: string, amount: number) => ({ id, cycle_id: CYCLE_ID, member_id: "m1", reference: `FNI-${id}`, amount, payment_status: "unpaid" });
+  // Capital 200,000; interest 5,000 received; a loan of 50,000 at 4,000 interest still owed; a fine
+  // of 2,000 unpaid and one of 1,000 paid; an expense of 2,000.
+  const books = {
+    share_transactions: [share("s1", 200000)],
+    loans: [loan("l1", 50000, "2027-01-01", { interest_amount: 4000, total_due: 54000 })],
+    repayments: [{ ...row, id: "r1", loan_id: "earlier", amount: 5000, interest_amount: 5000, payment_date: "2026-03-01" }],
+    fines: [fine("f1", 2000), fine("f2", 1000)],
+    income_transactions: [{ ...row, id: "i1", category: "Malipo ya faini: FNI-f2", amount: 1000, transaction_date: "2026-03-01" }],
+    expenses: [{ ...row, id: "e1", category: "Matumizi", amount: 2000, transaction_date: "2026-03-01" }],
+  };
+  it.each([
+    // Cash ("Taslimu"): only what came in, 5,000 + 1,000 − 2,000 = 4,000.
+    { basis: "cash", profit: 4000 },
+    // Accrual: also the interest and the fine still owed, 4,000 + 4,000 + 2,000 = 10,000.
+    { basis: "accrual", profit: 10000 },
+  ])("$basis: $profit over the capital", ({ basis, profit }) => {
+    const view = buildLedgerView(snapshotWith({ cycles: cycleOn(basis), ...books }), TODAY);
+    expect(groupHealth(view, CYCLE_ID, TODAY).returnOnSavings).toBe(profit / 200000);
+  });
+
+  it("after its share-out is paid, the figures that share-out stored, whatever came later", () => {
+    const view = buildLedgerView(
+      snapshotWith({
+        cycles: cycleOn("cash"),
+        ...books,
+        share_out_cycles: [{ id: "so-1", cycle_id: CYCLE_ID, distributable_surplus: 19400, status: "paid" }],
+        share_out_lines: [{ id: "sl-1", share_out_cycle_id: "so-1", member_id: "m1", calculation_details: { member_capital: 194000 } }],
+      }),
+      TODAY,
+    );
+    expect(groupHealth(view, CYCLE_ID, TODAY).returnOnSavings).toBe(0.1);
+  });
+});

@@ -1,9 +1,10 @@
 // The few figures savings-group programmes judge a group by, for one cycle. Ratios are fractions
 // (0.25 for a quarter); a ratio whose base is 0 is null, since it says nothing yet.
-import { DEPARTED_MEMBER_LABEL } from "./members";
+import { attendanceRate } from "./attendance";
+import { averageSavingsPerActiveMember, DEPARTED_MEMBER_LABEL } from "./members";
 import { isLoanOwed } from "./loans";
 import { inCycle } from "./runningFigures";
-import { computeShareOut } from "./shareOut";
+import { cycleProfit } from "./shareOut";
 import type { LedgerView } from "./types";
 
 /** A loan is at risk once it is this many days past its due date. */
@@ -12,13 +13,13 @@ export const AT_RISK_AFTER_DAYS = 30;
 export interface GroupHealth {
   /** Members present or late over every attendance mark of the cycle's meetings. */
   attendanceRate: number | null;
-  /** The cycle's surplus so far (below 0 for a loss) over the capital collected. */
+  /** The cycle's profit so far on the group's basis (below 0 for a loss) over the capital collected; a shared-out cycle's own share-out figures. */
   returnOnSavings: number | null;
   /** Balance of loans more than 30 days overdue over the whole outstanding balance. */
   portfolioAtRisk: number | null;
   /** Outstanding balance over the capital collected. */
   loanFundUse: number | null;
-  /** Capital collected per active member; 0 when nobody is active. */
+  /** Shares and savings of the active members per active member; 0 when nobody is active. */
   averageSavings: number;
   /** Members whose status says they have left the group. */
   membersLeft: number;
@@ -32,17 +33,6 @@ function ratio(part: number, whole: number): number | null {
 function daysBefore(iso: string, days: number): string {
   const [year, month, day] = iso.split("-").map(Number);
   return new Date(Date.UTC(year, month - 1, day - days)).toISOString().slice(0, 10);
-}
-
-function attendanceRate(view: LedgerView, cycleId: string): number | null {
-  let attended = 0;
-  let marks = 0;
-  for (const meeting of view.meetings) {
-    if (!inCycle(meeting, cycleId)) continue;
-    attended += meeting.present + meeting.late;
-    marks += meeting.present + meeting.late + meeting.absent;
-  }
-  return ratio(attended, marks);
 }
 
 /**
@@ -61,17 +51,16 @@ function loanPortfolio(view: LedgerView, today: string): { outstanding: number; 
   return { outstanding, atRisk };
 }
 
-/** Capital and surplus are the share-out's own, so the dashboard and the share-out page agree. */
+/** Profit and capital follow the group's accounting basis and, once shared out, are the share-out's own. */
 export function groupHealth(view: LedgerView, cycleId: string, today: string): GroupHealth {
-  const { capital, surplus } = computeShareOut(view, cycleId);
+  const { capital, profit: surplus } = cycleProfit(view, cycleId);
   const { outstanding, atRisk } = loanPortfolio(view, today);
-  const active = view.totals.activeMembers;
   return {
-    attendanceRate: attendanceRate(view, cycleId),
+    attendanceRate: attendanceRate(view.meetings.filter((meeting) => inCycle(meeting, cycleId))),
     returnOnSavings: ratio(surplus, capital),
     portfolioAtRisk: ratio(atRisk, outstanding),
     loanFundUse: ratio(outstanding, capital),
-    averageSavings: active > 0 ? capital / active : 0,
+    averageSavings: averageSavingsPerActiveMember(view.members),
     membersLeft: view.members.filter((member) => member.status === DEPARTED_MEMBER_LABEL).length,
   };
 }

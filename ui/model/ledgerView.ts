@@ -88,6 +88,7 @@ function latestAuditEvents(rows: readonly Payload[]): AuditEventRow[] {
     id: readText(rows[position].id),
     action: readText(rows[position].action),
     entityType: readText(rows[position].entity_type),
+    reason: readText(rows[position].reason),
     createdAt,
   }));
 }
@@ -148,6 +149,7 @@ function ledgerTotals(input: TotalsInput): LedgerTotals {
     shares: sumValues(shareTotals.values()),
     outstandingLoans: sumValues(outstandingLoans.values()),
     repayments: liveSumOf(own.repayments, "amount"),
+    interestReceived: liveSumOf(own.repayments, "interest_amount"),
     finesDue: fineBalances,
     cashPosition,
     loanFund,
@@ -311,6 +313,7 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     cashTransactions: part("cash transactions", [tables.income_transactions, tables.expenses], () => cashTransactions(tables)),
     memberOptions: part("member options", [tables.members], () => tables.members.map(memberOption)),
     cycles,
+    opening,
     totals: { loanFund: cashbook.loanFund },
   };
   const verificationInputs = [
@@ -326,6 +329,7 @@ function buildView(snapshot: LedgerSnapshot, today: string, viewedCycleId: strin
     shareOutInputs.cashTransactions,
     shareOutInputs.memberOptions,
     cycles,
+    opening,
     cashbook.loanFund,
   ];
 

@@ -1,5 +1,6 @@
 import { describe, expect, expectTypeOf, it } from "vitest";
 import type { DataClient } from "../foundation/dataClient";
+import { beforeJoiningText, futureDateText } from "./cycleDates";
 import { SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { buildLedgerView } from "./ledgerView";
 import {
@@ -31,8 +32,17 @@ const application = {
   status: "pending",
 };
 
+/** Another member's shares put 250000 into the cash box (and the bank 250000 too), more than the loan. */
+const fundRows = [
+  { id: "s-fund", cycle_id: CYCLE_ID, member_id: "m2", kind: "shares", share_count: 25, amount: 250000, cash_account_id: "cash-1", status: "posted" },
+  { id: "s-bank", cycle_id: CYCLE_ID, member_id: "m2", kind: "savings", amount: 250000, cash_account_id: "bank-1", status: "posted" },
+];
+
 function viewWith(records: Record<string, unknown[]> = {}, user: typeof chairperson | null = chairperson) {
-  return buildLedgerView(snapshotWith({ members: members("Asha Mussa"), loan_applications: [application], ...records }, user), TODAY);
+  return buildLedgerView(
+    snapshotWith({ members: members("Asha Mussa"), loan_applications: [application], share_transactions: fundRows, ...records }, user),
+    TODAY,
+  );
 }
 
 describe("month arithmetic", () => {
@@ -232,6 +242,8 @@ describe("disbursing a loan", () => {
     { name: "a day that does not exist", choice: { disbursedOn: "2026-02-30", cashAccountId: "cash-1" }, refusal: DISBURSE_DATE_REFUSED, field: "disbursed_on" },
     { name: "an account the group does not have", choice: { disbursedOn: TODAY, cashAccountId: "gone" }, refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" },
     { name: "no account while the group has one", choice: { disbursedOn: TODAY, cashAccountId: null }, refusal: DISBURSE_ACCOUNT_REFUSED, field: "cash_account_id" },
+    { name: "a day after today", choice: { disbursedOn: "2026-02-01", cashAccountId: "cash-1" }, refusal: futureDateText(TODAY), field: "disbursed_on" },
+    { name: "a day before the cycle", choice: { disbursedOn: "2025-12-31", cashAccountId: "cash-1" }, refusal: "Tarehe isiwe kabla ya mzunguko kuanza (01 Jan 2026).", field: "disbursed_on" },
   ])("keeps the dialog open and writes nothing for $name", async ({ choice, refusal, field }) => {
     const view = viewWith();
     const client = fakeClient();
@@ -240,6 +252,13 @@ describe("disbursing a loan", () => {
   });
 
   // Checked by the type checker: the shared client can be handed to the model's actions.  // Checked by the type checker: the shared client can be handed to the model's actions.
+  it("refuses a day before the borrower joined", async () => {
+    const joined = members("Asha Mussa").map((member) => ({ ...member, joined_on: "2026-01-20" }));
+    const view = viewWith({ members: joined });
+    const outcome = await disburseLoan(view.loanApplications[0], view, fakeClient(), NOW, undefined, { disbursedOn: "2026-01-19", cashAccountId: "cash-1" });
+    expect(outcome).toEqual({ close: false, changed: false, message: beforeJoiningText("2026-01-20"), field: "disbursed_on" });
+  });
+
   it("accepts the shared data client", () => {
     expectTypeOf<DataClient>().toExtend<LedgerClient>();
   });
@@ -254,9 +273,9 @@ describe("warnings before paying out", () => {
   it.each<{ name: string; records: Record<string, unknown[]>; warnings: string[] }>([
     { name: "enough cash and no limit set", records: { share_transactions: [othersShares(250000)] }, warnings: [] },
     {
-      name: "more than the loan fund holds",
+      name: "more than the loan fund holds: a refusal, not a warning",
       records: { share_transactions: [othersShares(150000), savings(5000)], jamii_contributions: [{ id: "j1", amount: 90000, status: "posted" }] },
-      warnings: ["Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 155,000)."],
+      warnings: [],
     },
     {
       name: "above three times her savings",
@@ -267,13 +286,50 @@ describe("warnings before paying out", () => {
     {
       name: "both at once, with no savings at all",
       records: { cycles: cycleWith(2), share_transactions: [othersShares(100000)] },
-      warnings: [
-        "Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 100,000).",
-        "Mtaji unazidi kikomo cha sera: mara 2 ya hisa na akiba za Asha Mussa (TZS 0) ni TZS 0.",
-      ],
+      warnings: ["Mtaji unazidi kikomo cha sera: mara 2 ya hisa na akiba za Asha Mussa (TZS 0) ni TZS 0."],
     },
   ])("$name", ({ records, warnings }) => {
     const view = viewWith(records);
     expect(disbursementWarnings(view.loanApplications[0], view)).toEqual(warnings);
+  });
+});
+
+describe("money the loan fund does not hold", () => {
+  const box = (amount: number, accountId = "cash-1") => ({
+    id: `s-${accountId}-${amount}`,
+    cycle_id: CYCLE_ID,
+    member_id: "m2",
+    kind: "shares",
+    share_count: 1,
+    amount,
+    cash_account_id: accountId,
+    status: "posted",
+  });
+  const jamii = (amount: number) => ({ id: "j1", cycle_id: CYCLE_ID, member_id: "m2", amount, cash_account_id: "cash-1", status: "posted" });
+  const accounts = [
+    { id: "cash-1", name: "Taslimu", account_type: "cash" },
+    { id: "bank-1", name: "Benki", account_type: "bank" },
+  ];
+
+  // The application asks for 200000.
+  it.each<{ name: string; records: Record<string, unknown[]>; accountId: string; refusal: string | null }>([
+    {
+      name: "the walkthrough: 124000 in the loan fund, 27000 of Jamii money beside it",
+      records: { share_transactions: [box(124000)], jamii_contributions: [jamii(27000)] },
+      accountId: "cash-1",
+      refusal:
+        "Mfuko wa mikopo una TZS 124,000 tu; TZS 200,000 haziwezi kutoka humo. Fedha za Jamii (TZS 27,000) si za mikopo, matumizi wala mgao.",
+    },
+    {
+      name: "the loan fund holds it but the chosen account does not",
+      records: { cash_accounts: accounts, share_transactions: [box(150000), box(100000, "bank-1")] },
+      accountId: "bank-1",
+      refusal: "Benki ina TZS 100,000 tu; TZS 200,000 haziwezi kutoka humo.",
+    },
+    { name: "exactly what the fund and the account hold", records: { share_transactions: [box(200000)] }, accountId: "cash-1", refusal: null },
+  ])("$name", ({ records, accountId, refusal }) => {
+    const view = viewWith(records);
+    const built = buildDisbursementPlan(view.loanApplications[0], view, NOW, () => "MKP-1", { disbursedOn: TODAY, cashAccountId: accountId });
+    expect("refusal" in built ? built.refusal : null).toBe(refusal);
   });
 });

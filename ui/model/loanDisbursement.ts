@@ -2,9 +2,11 @@
 // the loan at flat interest with its due dates, the application marked approved, the committee's
 // decision and an audit event. Either all of it is stored or none.
 import { defaultAccountId } from "./cashAccounts";
+import { entryDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { awaitsDisbursement, isPaidOut } from "./loans";
+import { withdrawalRefusal } from "./funds";
 import { flatInterest } from "./money";
 import { referenceMaker, type ReferenceMaker } from "./references";
 import { shareOutMembers, type ShareOutInputs } from "./shareOut";
@@ -20,7 +22,7 @@ const DECISION_COMMENT = "Ombi limeidhinishwa na mkopo umetolewa kupitia dashibo
 
 const DISBURSING_ROLES: ReadonlySet<string> = new Set(["chairperson", "treasurer", "loan_committee"]);
 
-type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts">;
+type DisbursementView = Pick<LedgerView, "user" | "organization" | "loans" | "cashAccounts" | "totals" | "cycle" | "members">;
 
 export interface LoanTerms {
   principal: number;
@@ -132,11 +134,34 @@ export interface DisbursementRefusal {
   field?: DisbursementField;
 }
 
-/** The confirmed date must be a real date, and the account one of the group's active accounts. */
-function choiceRefusal(view: DisbursementView, choice: DisbursementChoice): DisbursementRefusal | null {
+/**
+ * Why the loan's money cannot leave: the principal is paid from the loan fund alone (never from the
+ * Jamii money in the box) and from the chosen account, and neither may go below zero.
+ */
+export function disbursementFundRefusal(
+  application: Pick<LoanApplicationRow, "amount">,
+  view: Pick<LedgerView, "totals" | "cashAccounts">,
+  cashAccountId: string | null,
+): string | null {
+  return withdrawalRefusal(view, { fund: "loan", accountId: cashAccountId, amount: application.amount });
+}
+
+/**
+ * The confirmed date must be a real date, within the cycle, not after today and not before the
+ * borrower joined; the account one of the group's active accounts.
+ */
+function choiceRefusal(
+  application: LoanApplicationRow,
+  view: DisbursementView,
+  choice: DisbursementChoice,
+  now: Date,
+): DisbursementRefusal | null {
   if (choice.disbursedOn.length !== 10 || formatDate(choice.disbursedOn) === "—") {
     return { refusal: DISBURSE_DATE_REFUSED, close: false, field: "disbursed_on" };
   }
+  const joinedOn = view.members.find((member) => member.id === application.memberId)?.joinedOn;
+  const dateRefused = entryDateRefusal(choice.disbursedOn, { cycle: view.cycle, today: todayIso(now), joinedOn });
+  if (dateRefused) return { refusal: dateRefused, close: false, field: "disbursed_on" };
   const known = view.cashAccounts.some((account) => account.id === choice.cashAccountId);
   if (known || (choice.cashAccountId === null && view.cashAccounts.length === 0)) return null;
   return { refusal: DISBURSE_ACCOUNT_REFUSED, close: false, field: "cash_account_id" };
@@ -146,16 +171,12 @@ type WarningView = ShareOutInputs & Pick<LedgerView, "totals" | "cycle">;
 
 /**
  * What the chairperson is warned of before paying out (she may still go on): a principal above the
- * cash in the loan fund, or above the limit the cycle's policy sets as a multiple of the borrower's
- * shares and savings in the cycle.
+ * limit the cycle's policy sets as a multiple of the borrower's shares and savings in the cycle.
+ * Money the loan fund does not hold is not a warning but a refusal (`disbursementFundRefusal`).
  */
 export function disbursementWarnings(application: LoanApplicationRow, view: WarningView): string[] {
   const warnings: string[] = [];
   const principal = application.amount;
-  const loanFund = view.totals.loanFund;
-  if (principal > loanFund) {
-    warnings.push(`Mtaji wa ${formatMoney(principal)} unazidi fedha zilizopo kwenye mfuko wa mikopo (${formatMoney(loanFund)}).`);
-  }
   const multiple = view.cycle?.loanSavingsMultiple ?? 0;
   if (multiple > 0) {
     const savings = shareOutMembers(view, application.cycleId).find((member) => member.memberId === application.memberId)?.capital ?? 0;
@@ -184,8 +205,10 @@ export function buildDisbursementPlan(
   if (isPaidOut(application, view.loans)) return { refusal: ALREADY_DISBURSED, close: true };
   const userId = view.user?.id;
   if (!userId) return { refusal: SESSION_ENDED_TEXT, close: false };
-  const refused = choiceRefusal(view, choice);
+  const refused = choiceRefusal(application, view, choice, now);
   if (refused) return refused;
+  const fundRefused = disbursementFundRefusal(application, view, choice.cashAccountId);
+  if (fundRefused) return { refusal: fundRefused, close: false };
 
   const organizationId = view.organization.id;
   const loanId = newRowId();

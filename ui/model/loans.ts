@@ -100,13 +100,16 @@ function interestOutstanding(loan: LoanFigures): number {
   return Math.max(0, loan.interest - loan.repaid.interest);
 }
 
-/** Interest and total due fall back to flat interest on the principal when they are stored as 0. */
+/**
+ * Interest and total due fall back to flat interest on the principal when they are stored as 0. A
+ * reversed loan was never owed, so it has no balance.
+ */
 export function loanFigures(loan: Payload, repaymentSums: ReadonlyMap<string, RepaymentSums>): LoanFigures {
   const principal = readNumber(loan.principal);
   const interest = readNumber(loan.interest_amount) || flatInterest(principal, readNumber(loan.interest_rate));
   const totalDue = readNumber(loan.total_due) || principal + interest;
   const repaid = repaymentSums.get(readText(loan.id)) ?? NO_REPAYMENTS;
-  const balance = Math.max(0, totalDue - repaid.amount);
+  const balance = isReversed(loan) ? 0 : Math.max(0, totalDue - repaid.amount);
   return {
     row: loan,
     memberId: readText(loan.member_id),

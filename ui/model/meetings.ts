@@ -1,7 +1,7 @@
 // Meetings with their attendance counts, and what each member brought to one meeting.
 import { formatDate } from "./format";
 import { memberNameOf, type LedgerLookups } from "./lookups";
-import { isReversed, readNumber, readText, type Payload } from "./reading";
+import { compareText, isReversed, readNumber, readText, type Payload } from "./reading";
 import type { LedgerView, MeetingAttendanceRow, MeetingRow } from "./types";
 
 interface Attendance {
@@ -119,6 +119,14 @@ export function meetingMemberLines(
     line.total += row.amount;
   }
   return Array.from(lines.values());
+}
+
+/** The meetings newest first; of one date, the one stored last (a correction after the meeting it replaced) first. */
+export function meetingsNewestFirst(meetings: readonly MeetingRow[]): MeetingRow[] {
+  return meetings
+    .map((meeting, position) => ({ meeting, position }))
+    .sort((a, b) => compareText(b.meeting.date, a.meeting.date) || b.position - a.position)
+    .map(({ meeting }) => meeting);
 }
 
 /** The meeting already held on a date, if any; a reversed meeting no longer counts. */

@@ -41,6 +41,21 @@ export function memberStatusMark(member: Pick<MemberOption, "status">): string {
   return memberStatus(member.status) === "active" ? "" : memberStatusLabel(member.status);
 }
 
+/**
+ * The shares and savings the active members hold, per active member; 0 when nobody is active. The money
+ * of members who left or are suspended is out of the sum as they are out of the count.
+ */
+export function averageSavingsPerActiveMember(members: readonly Pick<MemberRow, "status" | "shareTotal">[]): number {
+  let activeMembers = 0;
+  let savings = 0;
+  for (const member of members) {
+    if (member.status !== ACTIVE_MEMBER_LABEL) continue;
+    activeMembers += 1;
+    savings += member.shareTotal;
+  }
+  return activeMembers > 0 ? savings / activeMembers : 0;
+}
+
 /** The member choices of forms that record something new. */
 export function entryMemberOptions(view: Pick<LedgerView, "memberOptions">): MemberOption[] {
   return view.memberOptions.filter(canTakeNewEntries);

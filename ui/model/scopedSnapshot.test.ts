@@ -136,7 +136,8 @@ const FIXTURES: Fixture[] = [
     name: "a loan carried over two closings, repaid in every cycle and by share-out deductions",
     run(books, check) {
       for (const memberId of ["m1", "m2", "m3"]) share(books, memberId, 50000);
-      loan(books, "L1", "m1", 300000);
+      // As much as the loan fund holds, and more than Asha's gross can cover at either share-out.
+      loan(books, "L1", "m1", 150000);
       repay(books, "L1", "m1", 20000, "rp-2024");
       closeYear(books, true);
       check("after the first closing");
@@ -400,9 +401,12 @@ function randomAction(books: CurrentCycleBooks, random: Random, step: number, cl
     case 11:
       books.insert("jamii_contributions", { ...money(), id: id("jc"), member_id: member(), amount: 1000 * (1 + random.below(3)), contribution_date: date(), meeting_id: ownMeeting() });
       return false;
-    case 12:
-      books.insert("jamii_payouts", { ...money(), id: id("jp"), beneficiary_member_id: member(), reason_id: "", payout_type: random.pick(["grant", "interest_free_loan", "interest_free_loan"]), amount: 1000 * (1 + random.below(4)), payout_date: date() });
+    case 12: {
+      // Only what the fund holds: the closing refuses a Jamii fund below zero.
+      const payout = { ...money(), id: id("jp"), beneficiary_member_id: member(), reason_id: "", payout_type: random.pick(["grant", "interest_free_loan", "interest_free_loan"]), amount: 1000 * (1 + random.below(4)), payout_date: date() };
+      if (payout.amount <= books.view().totals.jamiiBalance) books.insert("jamii_payouts", payout);
       return false;
+    }
     case 13: {
       const open = books.view().jamiiPayouts.filter(isOpenJamiiLoan);
       if (open.length === 0) return false;

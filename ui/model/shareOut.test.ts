@@ -83,14 +83,17 @@ describe("share-out figures", () => {
 
   it.each<{ name: string; extra: Record<string, unknown[]>; expected: (string | number)[][] }>([
     {
-      name: "loan and fine balances are deducted up to the gross; a fine recovered by deduction counts as received",
+      // Cash 90000. Asha's 200000 cannot be covered: Juma alone is paid, the cash less his capital
+      // net of his debts (−55000) being the loss he shares; Asha's share is worked at the same rate.
+      name: "debts above a gross leave her unpaid and the unrecovered loan a loss borne by shares",
       extra: { loans: [loanOwed("m1", 200000), loanOwed("m2", 150000)], fines: [fineOf("f1", "m2", 5000)] },
       expected: [
-        ["m1", 111250, 111250, 0],
-        ["m2", 333750, 155000, 178750],
+        ["m1", 81667, 81667, 0],
+        ["m2", 245000, 155000, 90000],
       ],
     },
     {
+      // The 50000 lent out of the box is not deducted, so it is a loss of 1250 a share.
       name: "waived fines (even with nothing waived in amount), paid fines and loans of another cycle are not deducted",
       extra: {
         loans: [{ ...loanOwed("m1", 50000), cycle_id: "old" }],
@@ -98,11 +101,12 @@ describe("share-out figures", () => {
         income_transactions: [cash("i1", 20000), { ...cash("i2", 5000), category: "Malipo ya faini: FNI-f2" }],
       },
       expected: [
-        ["m1", 111250, 0, 111250],
-        ["m2", 333750, 0, 333750],
+        ["m1", 98750, 0, 98750],
+        ["m2", 296250, 0, 296250],
       ],
     },
     {
+      // Only the reversed loan never left the box: the other three (165000) are a loss of 4125 a share.
       name: "loans closed under their stored status are not deducted, however late",
       extra: {
         loans: ["reversed", "cancelled", "written_off", "closed"].map((status, index) =>
@@ -110,8 +114,8 @@ describe("share-out figures", () => {
         ),
       },
       expected: [
-        ["m1", 110000, 0, 110000],
-        ["m2", 330000, 0, 330000],
+        ["m1", 68750, 0, 68750],
+        ["m2", 206250, 0, 206250],
       ],
     },
     {
@@ -175,7 +179,8 @@ describe("share-out figures", () => {
     expect(figures.lines.map((line) => line.surplusShare)).toEqual(parts);
     expect(sumOf(figures, (line) => line.surplusShare)).toBe(surplus);
     expect(figures.roundingDifference).toBe(0);
-    expect(figures.valuePerShare).toBe(Math.floor(surplus / counts.reduce((sum, [, count]) => sum + count, 0)));
+    // Shown to two decimals, the rate the lines were worked at (100 over 3 shares is 33.33).
+    expect(figures.valuePerShare).toBe(Math.round((surplus / counts.reduce((sum, [, count]) => sum + count, 0)) * 100) / 100);
     for (const line of figures.lines) {
       expect(line.grossPayout).toBe(line.memberCapital + line.surplusShare);
       expect(Number.isInteger(line.finalPayout)).toBe(true);
@@ -278,18 +283,20 @@ describe("share-out totals against the cash in the loan fund", () => {
       ],
     },
     {
-      name: "debts above the gross: she is paid 0, owes the rest still, and the payouts exceed the cash by it",
+      name: "debts above the gross: she is paid 0, owes the rest still, and the payouts are exactly the cash",
       records: {
         members: members("Asha", "Juma"),
         share_transactions: [shares("m1", 1), shares("m2", 9)],
         loans: [loanOf("l1", "m1", 40000, 4000)],
         fines: [fineOf("f1", "m1", 4000)],
       },
-      // Surplus: 4000 interest + 4000 fine recovered = 8000, 800 a share. Cash: 100000 − 40000.
-      totals: { capital: 100000, surplus: 8000, deductions: 10800, payouts: 97200, loanFundCash: 60000, shortfall: 37200, stillOwed: 37200 },
+      // Cash 100000 − 40000 = 60000, all Juma's: 90000 capital, −30000 share. Asha's share at the
+      // same −3333.33 a share is −3333; her gross 6667 is all deducted and 41333 stays owed. The
+      // surplus −33333 is the interest recovered (4000 of the 6667) less the principal not (37333).
+      totals: { capital: 100000, surplus: -33333, deductions: 6667, payouts: 60000, loanFundCash: 60000, retained: 0, shortfall: 0, stillOwed: 41333 },
       lines: [
-        [10800, 10800, 37200, 0],
-        [97200, 0, 0, 97200],
+        [6667, 6667, 41333, 0],
+        [60000, 0, 0, 60000],
       ],
     },
   ])("$name", ({ records, totals, lines }) => {
@@ -305,8 +312,8 @@ describe("share-out totals against the cash in the loan fund", () => {
       loans: [loanOf("l1", "m1", 8000, 0)],
       fines: [fineOf("f1", "m1", 6000)],
     }).lines[0];
-    // Gross 10000 + 600 (the fine counted as earned, 600 of 6000 on her one share of ten).
-    expect([line.grossPayout, line.loanDeduction, line.fineDeduction, line.stillOwed]).toEqual([10600, 8000, 2600, 3400]);
+    // Cash 92000: Juma's 90000 and 2000 to share; Asha's one share at 222.22 gives her 10222.
+    expect([line.grossPayout, line.loanDeduction, line.fineDeduction, line.stillOwed]).toEqual([10222, 8000, 2222, 3778]);
   });
 
   it("keeps the social fund out of the surplus and of the cash the payouts come from", () => {
@@ -396,27 +403,29 @@ function randomGroup(random: () => number): Record<string, unknown[]> {
 }
 
 describe("the share-out over many random groups", () => {
-  it("pays out exactly the cycle's cash in the loan fund when every debt is within its gross, and otherwise exactly what is still owed more", () => {
+  it("pays out exactly the cash in the loan fund, whoever owes more than her gross", () => {
     const seen = { covered: 0, short: 0, loss: 0 };
     for (let seed = 1; seed <= 300; seed += 1) {
       const view = viewOf(randomGroup(seeded(seed)));
       const figures = computeShareOut(view, CYCLE_ID);
       const context = `seed ${seed}`;
-      expect(sumOf(figures, (line) => line.surplusShare), context).toBe(figures.surplus);
+      expect(sumOf(figures, (line) => line.surplusShare) + figures.roundingDifference, context).toBe(figures.surplus);
       for (const line of figures.lines) {
         expect(Number.isSafeInteger(line.finalPayout) && line.finalPayout >= 0, context).toBe(true);
         expect(line.deductions, context).toBeLessThanOrEqual(Math.max(0, line.grossPayout));
-        expect(line.finalPayout, context).toBe(line.grossPayout - line.deductions);
+        expect(line.finalPayout, context).toBe(Math.max(0, line.grossPayout - line.deductions));
       }
-      expect(figures.payouts - figures.loanFundCash, context).toBe(figures.stillOwed);
-      expect(figures.shortfall, context).toBe(figures.stillOwed);
+      // Without opening cash nothing stays: the payouts are the loan fund's cash to the shilling. The
+      // generator lends past the cash at times, which the forms refuse; such books show a shortfall.
+      if (figures.loanFundCash >= 0) expect([figures.payouts, figures.shortfall], context).toEqual([figures.loanFundCash, 0]);
+      else expect(figures.shortfall, context).toBeGreaterThan(0);
       if (figures.stillOwed === 0) seen.covered += 1;
       else seen.short += 1;
       if (figures.surplus < 0) seen.loss += 1;
     }
     // The generator must reach all three kinds of group, or the property says little.
     expect(Math.min(seen.covered, seen.short, seen.loss)).toBeGreaterThan(10);
-  });
+  }, 60_000);
 });
 
 /** The one plan sent, checked to be the only write. */
@@ -448,7 +457,7 @@ describe("running the share-out", () => {
         loan_deduction: 0,
         fine_deduction: 0,
         still_owed: 0,
-        formula_version: "v3-shared-loss-capped-deductions",
+        formula_version: "v4-loan-fund-exact",
       },
     });
     expect([record, lines, audit]).toEqual([
@@ -462,13 +471,14 @@ describe("running the share-out", () => {
           reference: "MGA-0000000011",
           created_by: "user-1",
           snapshot_at: "2026-08-02T09:00:00.000Z",
-          formula_version: "v3-shared-loss-capped-deductions",
+          formula_version: "v4-loan-fund-exact",
           distributable_surplus: 40000,
           eligible_shares: 40,
           value_per_share: 1000,
           rounding_difference: 0,
           total_payout: 440000,
           loan_fund_cash: 440000,
+          loan_fund_retained: 0,
           shortfall: 0,
           status: "draft",
         },
@@ -502,6 +512,7 @@ describe("running the share-out", () => {
             total_payout: 440000,
             total_still_owed: 0,
             loan_fund_cash: 440000,
+            loan_fund_retained: 0,
             shortfall: 0,
           },
         },

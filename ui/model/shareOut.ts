@@ -1,8 +1,9 @@
 // The share-out of the current cycle: every member gets back the capital they put in (shares and
 // savings) plus her share of the cycle's surplus by share count (a loss is shared the same way, so
 // each share is then worth less than its price), less what she still owes on loans and fines, never
-// more than her gross. A treasurer pays it from the loan fund, so every figure is whole shillings and
-// the members' shares add up exactly to the surplus. The social fund (Jamii) takes no part. A run
+// more than her gross. A treasurer pays it from the loan fund, so every figure is whole shillings,
+// the members' shares add up exactly to the surplus and the payouts to exactly the cash the loan
+// fund holds for them. The social fund (Jamii) takes no part. A run
 // may be repeated; it overwrites the cycle's record and its lines.
 import { isFineOwed } from "./fines";
 import { failureText, type LedgerClient } from "./ledgerClient";
@@ -13,7 +14,7 @@ import { referenceMaker, type ReferenceMaker } from "./references";
 import type { FineRow, LedgerTotals, LedgerView, LoanRow } from "./types";
 import { insertRows, newRowId, updateRows, updateRowsById, upsertRows, type MutationRequest, type WritePlan } from "./writePlan";
 
-export const SHARE_OUT_FORMULA = "v3-shared-loss-capped-deductions";
+export const SHARE_OUT_FORMULA = "v4-loan-fund-exact";
 export const SHARE_OUT_SUCCESS = "Hakikisho la mgao limekamilika na mgao wa kila mwanachama umehesabiwa.";
 export const SHARE_OUT_ROLE_REFUSED = "Mwenyekiti au mweka hazina pekee anaweza kuendesha hakikisho la mgao.";
 export const SHARE_OUT_NO_SHARES = "Hakuna hisa au akiba inayostahili kuhesabiwa kwenye mgao.";
@@ -26,7 +27,7 @@ export const SHARE_OUT_ALREADY_PAID = "Mgao wa mzunguko huu umeshalipwa; hakikis
 /** What the computation reads of the model. */
 export type ShareOutInputs = Pick<
   LedgerView,
-  "shares" | "loans" | "fines" | "repayments" | "cashTransactions" | "memberOptions" | "cycles"
+  "shares" | "loans" | "fines" | "repayments" | "cashTransactions" | "memberOptions" | "cycles" | "opening"
 > & {
   totals: Pick<LedgerTotals, "loanFund">;
 };
@@ -54,21 +55,27 @@ export interface ShareOutFigures {
   totalShares: number;
   /** The cycle's surplus in whole shillings; below 0 for a loss. */
   surplus: number;
-  /** Surplus ÷ total shares, whole shillings toward 0; the lines share the surplus exactly. */
+  /** Surplus ÷ total shares to two decimals; the lines share the surplus exactly. */
   valuePerShare: number;
-  /** Surplus no line received: all of it when nobody holds shares, else 0. */
+  /** Surplus no line received: all of it when nobody holds shares, else 0. It stays in the loan fund. */
   roundingDifference: number;
   lines: ShareOutLine[];
   capital: number;
   deductions: number;
   payouts: number;
   stillOwed: number;
+  /** Interest received, other income and fine payments, less expenses (`receivedProfit`). */
+  received: number;
   /**
-   * The cash in the loan fund, what the payouts are paid from. With nothing carried in (no opening
-   * cash, no earlier cycle) and every debt within its gross, the payouts equal it exactly.
+   * The rest of the surplus: interest and fines recovered by deduction, less the loan principal that
+   * cannot be recovered (plus principal of earlier cycles' unrecovered loans now paid back).
    */
+  fromDebts: number;
+  /** The cash in the loan fund, what the payouts are paid from. */
   loanFundCash: number;
-  /** Payouts above that cash, from debts that could not be recovered; 0 when the cash covers them. */
+  /** What stays in the loan fund once the payouts are paid: the cycle's opening loan fund, 0 without opening cash. */
+  retained: number;
+  /** Payouts above the cash there is for them: only when the loan fund holds less than it opened with. */
   shortfall: number;
 }
 
@@ -95,8 +102,6 @@ export interface ShareOutMember {
   /** Balances of her loans still owed and of her fines still owed. */
   loanDebt: number;
   fineDebt: number;
-  /** The interest part of her loan balances: earned by the group once deducted. */
-  interestDue: number;
 }
 
 /** What a member owes that a share-out may take: loans oldest first, then fines in the order they were set. */
@@ -143,11 +148,6 @@ export function memberDebts(view: Pick<ShareOutInputs, "loans" | "fines" | "cycl
   return byMember;
 }
 
-/** The interest part of a loan's balance: what a deduction of the whole balance earns the group. */
-function interestInBalance(loan: LoanRow): number {
-  return Math.min(loan.balance, loan.interestOutstanding);
-}
-
 interface Amounts {
   shareCount: number;
   capital: number[];
@@ -175,7 +175,6 @@ export function shareOutMembers(view: ShareOutInputs, cycleId: string): ShareOut
       capital: sumShillings(amounts.capital),
       loanDebt: sumShillings(owed.loans.map((loan) => loan.balance)),
       fineDebt: sumShillings(owed.fines.map((fine) => fine.balance)),
-      interestDue: sumShillings(owed.loans.map(interestInBalance)),
     };
   });
 }
@@ -204,11 +203,12 @@ export function byMemberNumber(view: Pick<LedgerView, "memberOptions">, memberId
 }
 
 /**
- * Income (fine payments included) plus loan interest received, less expenses, plus the interest and
- * fines the share-out itself recovers by deduction: those count as received. Whole shillings
- * (rounded down); below 0 for a loss.
+ * What the cycle's books say the group earned in money received: loan interest received, other
+ * income (fine payments included; a payment of a debt carried from an earlier cycle counts in the
+ * cycle it comes in), less expenses. Repayments and fine payments written by a paid share-out count:
+ * they were received by deduction.
  */
-function cycleSurplus(view: ShareOutInputs, cycleId: string, members: readonly ShareOutMember[]): number {
+export function receivedProfit(view: Pick<ShareOutInputs, "repayments" | "cashTransactions">, cycleId: string): number {
   const terms: number[] = [];
   for (const repayment of view.repayments) {
     if (repayment.cycleId === cycleId && !isReversed(repayment)) terms.push(repayment.interestAmount);
@@ -216,8 +216,41 @@ function cycleSurplus(view: ShareOutInputs, cycleId: string, members: readonly S
   for (const row of view.cashTransactions) {
     if (row.cycleId === cycleId && !isReversed(row)) terms.push(row.kind === "income" ? row.amount : -row.amount);
   }
-  for (const member of members) terms.push(member.interestDue, member.fineDebt);
   return sumShillings(terms, "down");
+}
+
+/** The cycle's profit so far and the capital it was made on, and where the figures come from. */
+export interface CycleProfit {
+  profit: number;
+  capital: number;
+  /** The figures its paid share-out stored: a closed or shared-out cycle is judged by them. */
+  fromShareOut: boolean;
+}
+
+type ProfitView = ShareOutInputs & Pick<LedgerView, "cycles" | "shareOuts" | "shareOutLines">;
+
+/**
+ * The cycle's profit on the group's accounting basis. Once its share-out is paid, the surplus and
+ * capital that share-out stored, so the figures read the same before and after closing. Before,
+ * on a cash basis ("cash") only money received: interest, fines and other income less expenses; on
+ * an accrual basis also the interest and fines the cycle's own loans and fines still owe.
+ */
+export function cycleProfit(view: ProfitView, cycleId: string): CycleProfit {
+  const paid = view.shareOuts.find((shareOut) => shareOut.cycleId === cycleId && shareOut.status === "paid");
+  if (paid) {
+    const lines = view.shareOutLines.filter((line) => line.shareOutCycleId === paid.id);
+    return { profit: paid.distributableSurplus, capital: sumShillings(lines.map((line) => line.memberCapital)), fromShareOut: true };
+  }
+  const capital = sumShillings(shareOutMembers(view, cycleId).map((member) => member.capital));
+  const received = receivedProfit(view, cycleId);
+  const basis = view.cycles.find((cycle) => cycle.id === cycleId)?.accountingBasis ?? "cash";
+  if (basis !== "accrual") return { profit: received, capital, fromShareOut: false };
+  const owed: number[] = [];
+  for (const loan of view.loans) {
+    if (loan.cycleId === cycleId && isLoanOwed(loan.storedStatus, loan.balance)) owed.push(Math.min(loan.balance, loan.interestOutstanding));
+  }
+  for (const fine of view.fines) if (fine.cycleId === cycleId && isFineOwed(fine)) owed.push(fine.balance);
+  return { profit: received + sumShillings(owed), capital, fromShareOut: false };
 }
 
 /** A surplus split by largest remainder; a loss is split the same way by its size. */
@@ -250,38 +283,91 @@ function lineTotal(lines: readonly ShareOutLine[], figure: (line: ShareOutLine) 
   return sumShillings(lines.map(figure));
 }
 
+/** What the members who can settle their debts share, and the surplus share of each member. */
+interface SurplusSplit {
+  shares: number[];
+  /** The surplus no member could take (nobody holds shares): it stays in the loan fund. */
+  undistributed: number;
+}
+
 /**
- * The figures of a run over the given cycle. The surplus (or loss) is shared by share count, each
- * share rounded toward 0, and the shillings left go one each by largest remainder (ties: more shares
- * first, then the lower member number). A member with savings only gets a line without a surplus
- * share. Together the payouts come to the cycle's own money in the loan fund and, beyond it,
- * exactly what debts larger than a gross leave owed.
+ * The surplus shares that make the payouts come to exactly `pot`. A member whose debts exceed her
+ * gross is paid nothing whatever her share, so the members who are paid share the pot among
+ * themselves: their surplus is the pot less their own capital net of their debts, split by share
+ * count. Where that leaves another member owing more than her gross, she joins the unpaid and the
+ * split is made again (each round the value per share only falls, so this ends). The unpaid
+ * members' shares are worked at the same value per share, toward 0; what they cannot cover stays
+ * owed, a loss the group bears by shares now and money of the cycle in which it is paid.
+ */
+function splitPot(members: readonly ShareOutMember[], pot: number, tieOrder: (a: number, b: number) => number): SurplusSplit {
+  const weights = members.map((member) => Math.max(0, member.shareCount));
+  const unpaid = members.map(() => false);
+  for (;;) {
+    const paidWeights = weights.map((weight, index) => (unpaid[index] ? 0 : weight));
+    const paidShares = paidWeights.reduce((sum, weight) => sum + weight, 0);
+    const netOfDebts = members.map((member, index) => (unpaid[index] ? 0 : member.capital - member.loanDebt - member.fineDebt));
+    const toShare = pot - sumShillings(netOfDebts);
+    // Without shares among them, a loss still falls on the members paid: by their capital.
+    const lossWeights = members.map((member, index) => (unpaid[index] ? 0 : Math.max(0, member.capital)));
+    const splitWeights = paidShares > 0 ? paidWeights : toShare < 0 ? lossWeights : null;
+    const shares = splitWeights ? splitSurplus(toShare, splitWeights, tieOrder) : members.map(() => 0);
+    const short = members.map((member, index) => !unpaid[index] && member.capital + shares[index] - member.loanDebt - member.fineDebt < 0);
+    if (short.some(Boolean)) {
+      short.forEach((isShort, index) => (unpaid[index] ||= isShort));
+      continue;
+    }
+    for (let index = 0; index < members.length; index += 1) {
+      if (unpaid[index] && paidShares > 0) shares[index] = Math.trunc((toShare * weights[index]) / paidShares);
+    }
+    return { shares, undistributed: splitWeights ? 0 : toShare };
+  }
+}
+
+/**
+ * The figures of a run over the given cycle. The payouts come to exactly the cash the loan fund
+ * holds beyond what it opened the cycle with (all of it without opening cash): the surplus is what
+ * that cash leaves once every member has her capital back and her debts are taken off. It is money
+ * received (interest, fines, other income, less expenses) plus the interest and fines the share-out
+ * recovers by deduction; a debt that cannot be recovered is not counted, and the loan principal it
+ * leaves out of the box is borne by shares as a loss. Shares are split by largest remainder (ties:
+ * more shares first, then the lower member number). A member with savings only gets a line without
+ * a surplus share.
  */
 export function computeShareOut(view: ShareOutInputs, cycleId: string): ShareOutFigures {
   const members = shareOutMembers(view, cycleId);
   const weights = members.map((member) => Math.max(0, member.shareCount));
   const lowerNumber = byMemberNumber(view, members.map((member) => member.memberId));
-  const surplus = cycleSurplus(view, cycleId, members);
-  const surplusShares = splitSurplus(surplus, weights, (a, b) => weights[b] - weights[a] || lowerNumber(a, b));
-  const totalShares = weights.reduce((sum, weight) => sum + weight, 0);
-  const lines = members.map((member, index) => shareOutLine(member, surplusShares[index]));
-  const payouts = lineTotal(lines, (line) => line.finalPayout);
   const loanFundCash = view.totals.loanFund;
+  const openingLoanFund = Math.max(0, view.opening.cash - view.opening.jamii);
+  const pot = loanFundCash - Math.min(openingLoanFund, Math.max(0, loanFundCash));
+  const split = splitPot(members, pot, (a, b) => weights[b] - weights[a] || lowerNumber(a, b));
+  const totalShares = weights.reduce((sum, weight) => sum + weight, 0);
+  const lines = members.map((member, index) => shareOutLine(member, split.shares[index]));
+  const surplus = sumShillings(split.shares) + split.undistributed;
+  const payouts = lineTotal(lines, (line) => line.finalPayout);
+  const received = receivedProfit(view, cycleId);
   return {
     totalShares,
     surplus,
-    valuePerShare: totalShares > 0 ? Math.trunc(surplus / totalShares) : 0,
-    roundingDifference: surplus - sumShillings(surplusShares),
+    valuePerShare: totalShares > 0 ? wholeHundredths(surplus / totalShares) : 0,
+    roundingDifference: split.undistributed,
     lines,
     capital: lineTotal(lines, (line) => line.memberCapital),
     deductions: lineTotal(lines, (line) => line.deductions),
     payouts,
     stillOwed: lineTotal(lines, (line) => line.stillOwed),
+    received,
+    fromDebts: surplus - received,
     loanFundCash,
-    shortfall: Math.max(0, payouts - loanFundCash),
+    retained: loanFundCash - payouts,
+    shortfall: Math.max(0, payouts - pot),
   };
 }
 
+/** Two decimals, halves away from 0: how a value per share is kept and shown. */
+function wholeHundredths(value: number): number {
+  return Math.sign(value) * Math.round(Math.abs(value) * 100) / 100;
+}
 
 function linePayload(line: ShareOutLine, organizationId: string, shareOutId: string) {
   return {
@@ -326,6 +412,7 @@ function auditPayload(view: LedgerView, shareOutId: string, figures: ShareOutFig
       total_payout: figures.payouts,
       total_still_owed: figures.stillOwed,
       loan_fund_cash: figures.loanFundCash,
+      loan_fund_retained: figures.retained,
       shortfall: figures.shortfall,
     },
   };
@@ -342,6 +429,7 @@ function runFields(figures: ShareOutFigures, now: Date): Record<string, unknown>
     rounding_difference: figures.roundingDifference,
     total_payout: figures.payouts,
     loan_fund_cash: figures.loanFundCash,
+    loan_fund_retained: figures.retained,
     shortfall: figures.shortfall,
     status: "draft",
   };

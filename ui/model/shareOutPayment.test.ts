@@ -14,10 +14,12 @@ import {
   CLOSED_CYCLE_TEXT,
   FIGURES_CHANGED_TEXT,
   PAY_ACCOUNT_REFUSED,
+  PAY_DATE_FUTURE,
   PAY_DATE_REFUSED,
   PAY_ROLE_REFUSED,
   payShareOut,
   shareOutState,
+  shortfallText,
   type PaymentChoice,
 } from "./shareOutPayment";
 import { asRole, cycleEndRows, nextReference, NOW, stored, viewOf } from "./testing/cycleEnd";
@@ -71,6 +73,17 @@ describe("approving the share-out", () => {
   });
 });
 
+describe("a shortfall", () => {
+  it("cannot be approved: books whose loan fund went below zero (a loan the box did not hold) show one", () => {
+    const rows = cycleEndRows();
+    const lentPastTheBox = { ...rows.loans[0], id: "l-big", reference: "MKP-big", principal: 500000, interest_amount: 0, total_due: 500000 };
+    const short = checked({ ...rows, loans: [...rows.loans, lentPastTheBox] });
+    const shareOut = viewOf(short).shareOuts[0];
+    expect(shareOut.shortfall).toBeGreaterThan(0);
+    expect(buildApprovalPlan(viewOf(short), NOW)).toEqual({ refusal: shortfallText(shareOut.shortfall) });
+  });
+});
+
 describe("figures changed since the check", () => {
   const newShares = { id: "s-late", cycle_id: CYCLE_ID, member_id: "m1", kind: "shares", share_count: 1, amount: 10000, status: "posted" };
 
@@ -107,8 +120,8 @@ describe("paying the share-out", () => {
     const lines = rowsOf(before, "share_out_lines");
     const payouts = rowsOf(after, "share_out_payouts");
     expect(payouts.map((row) => [row.member_id, row.amount])).toEqual([
-      ["m1", 26222],
-      ["m2", 321667],
+      ["m1", 13000],
+      ["m2", 282000],
     ]);
     expect(payouts.reduce((sum, row) => sum + Number(row.amount), 0)).toBe(lines.reduce((sum, line) => sum + Number(line.final_payout), 0));
     for (const payout of payouts) {
@@ -132,7 +145,7 @@ describe("paying the share-out", () => {
     expect(deductions.map((row) => [row.loan_id, row.amount, row.interest_amount, row.principal_amount, row.overpayment_amount])).toEqual([
       ["lA", 55000, 5000, 50000, 0],
       ["lB", 22000, 2000, 20000, 0],
-      ["lC", 54111, 5000, 49111, 0],
+      ["lC", 47500, 5000, 42500, 0],
     ]);
     expect(deductions.every((row) => row.cash_account_id === null && row.cycle_id === CYCLE_ID && row.payment_date === PAID_ON)).toBe(true);
     const finePayments = rowsOf(after, "income_transactions", { share_out_cycle_id: shareOutId });
@@ -146,14 +159,14 @@ describe("paying the share-out", () => {
     expect(view.loans.map((loan) => [loan.id, loan.balance, loan.status])).toEqual([
       ["lB", 0, "paid"],
       ["lA", 0, "paid"],
-      ["lC", 50889, "active"],
+      ["lC", 57500, "active"],
     ]);
     expect(view.fines.map((fine) => [fine.id, fine.balance, fine.status])).toEqual([
       ["f1", 0, "paid"],
       ["f2", 0, "paid"],
       ["f3", 2000, "unpaid"],
     ]);
-    expect(view.totals.outstandingLoans).toBe(50889);
+    expect(view.totals.outstandingLoans).toBe(57500);
   });
 
   it("shows the payouts in the cash book and leaves in the box what is left; deductions move no cash", () => {
@@ -161,13 +174,16 @@ describe("paying the share-out", () => {
     expect(before.totals.cashPosition).toBe(400000);
     const payoutEntries = view.cashbookEntries.filter((entry) => entry.sourceType === "share_out_payouts");
     expect(payoutEntries.map((entry) => [entry.memberName, entry.direction, entry.amount, entry.cashAccountName, entry.description])).toEqual([
-      ["Juma", "out", 321667, "Taslimu", "Malipo ya mgao"],
-      ["Asha", "out", 26222, "Taslimu", "Malipo ya mgao"],
+      ["Juma", "out", 282000, "Taslimu", "Malipo ya mgao"],
+      ["Asha", "out", 13000, "Taslimu", "Malipo ya mgao"],
     ]);
     expect(view.cashbookEntries.filter((entry) => entry.reference.startsWith("MRJ-") || entry.reference.startsWith("MLF-"))).toEqual([]);
-    expect(view.totals.cashPosition).toBe(400000 - 347889);
-    // Taslimu held the opening 100,000 + 280,000; the payouts of 321,667 + 26,222 = 347,889 left it.
-    expect(view.cashAccounts.find((account) => account.id === "cash-1")?.balance).toBe(380000 - 347889);
+    expect(view.totals.cashPosition).toBe(400000 - 295000);
+    // Taslimu held the opening 100,000 + 280,000; the payouts of 282,000 + 13,000 = 295,000 left it.
+    expect(view.cashAccounts.find((account) => account.id === "cash-1")?.balance).toBe(380000 - 295000);
+    // The loan fund (395,000 beside 5,000 of Jamii money) keeps exactly the opening cash, as the check said.
+    expect(view.totals.loanFund).toBe(100000);
+    expect(view.totals.jamiiBalance).toBe(before.totals.jamiiBalance);
     // Fines settled by deduction are income like any fine payment, without cash.
     expect(view.totals.income - before.totals.income).toBe(8000);
   });
@@ -183,7 +199,13 @@ describe("paying the share-out", () => {
     expect(rowsOf(after, "audit_logs", { action: "share_out.paid" })).toEqual([
       expect.objectContaining({
         entity_id: shareOutId,
-        new_data: expect.objectContaining({ total_payout: 347889, loan_deductions: 131111, fine_deductions: 8000, members_paid: 2 }),
+        new_data: expect.objectContaining({
+          total_payout: 295000,
+          loan_fund_after: 100000,
+          loan_deductions: 124500,
+          fine_deductions: 8000,
+          members_paid: 2,
+        }),
       }),
     ]);
     expect(shareOutState(view).stage).toBe("paid");
@@ -209,6 +231,21 @@ describe("paying the share-out", () => {
     ["no check", cycleEndRows(), "chairperson", fromCash, { refusal: CHECK_FIRST_TEXT }],
     ["an unknown account", before, "treasurer", { cashAccountId: "gone", paidOn: PAID_ON }, { refusal: PAY_ACCOUNT_REFUSED, field: "cash_account_id" }],
     ["a date that is not real", before, "treasurer", { cashAccountId: "cash-1", paidOn: "2026-02-30" }, { refusal: PAY_DATE_REFUSED, field: "paid_on" }],
+    [
+      "a date after the cycle",
+      before,
+      "treasurer",
+      { cashAccountId: "cash-1", paidOn: "2027-01-10" },
+      { refusal: "Tarehe iwe ndani ya mzunguko: kuanzia 01 Jan 2026 hadi 31 Des 2026.", field: "paid_on" },
+    ],
+    ["a date after today", before, "treasurer", { cashAccountId: "cash-1", paidOn: "2026-08-03" }, { refusal: PAY_DATE_FUTURE, field: "paid_on" }],
+    [
+      "an account that does not hold the payouts",
+      before,
+      "treasurer",
+      { cashAccountId: "bank-1", paidOn: PAID_ON },
+      { refusal: "Benki ina TZS 20,000 tu; TZS 295,000 haziwezi kutoka humo.", field: "cash_account_id" },
+    ],
   ])("is refused for %s", (_name, rows, role, choice, refusal) => {
     expect(buildPaymentPlan(viewOf(rows, asRole(role)), choice, NOW, nextReference)).toEqual(refusal);
   });

@@ -5,7 +5,9 @@
 // repayments and fine payments that carry the share-out and no account, since no cash moved.
 import { CLOSED_CYCLE } from "./cycleScope";
 import { FINE_PAYMENT_CATEGORY_PREFIX } from "./fines";
+import { cycleDateRefusal } from "./cycleDates";
 import { formatDate, formatMoney, todayIso } from "./format";
+import { withdrawalRefusal } from "./funds";
 import { failureText, SESSION_ENDED_TEXT, type LedgerClient } from "./ledgerClient";
 import { repaymentAmounts } from "./loans";
 import { sumShillings } from "./money";
@@ -22,6 +24,7 @@ export const ALREADY_APPROVED_TEXT = "Mgao huu tayari umeidhinishwa.";
 export const APPROVE_FIRST_TEXT = "Mgao uidhinishwe kwanza kabla ya kulipwa.";
 export const ALREADY_PAID_TEXT = "Mgao huu tayari umelipwa.";
 export const PAY_DATE_REFUSED = "Weka tarehe sahihi ya kulipa mgao.";
+export const PAY_DATE_FUTURE = "Tarehe ya kulipa mgao isiwe baada ya leo.";
 export const PAY_ACCOUNT_REFUSED = "Chagua akaunti ambayo malipo ya mgao yanatoka.";
 export const APPROVED_TEXT = "Mgao umeidhinishwa; sasa unaweza kulipwa.";
 const APPROVE_FAILED = "Mgao haujaidhinishwa";
@@ -76,7 +79,13 @@ function stageOf(shareOut: ShareOutRow | null): ShareOutStage {
 /** The figures stored by the last check differ from what a check would store now. */
 function figuresChanged(view: LedgerView, shareOut: ShareOutRow, lines: readonly ShareOutLineRow[]): boolean {
   const figures = computeShareOut(view, shareOut.cycleId);
-  if (figures.surplus !== shareOut.distributableSurplus || figures.totalShares !== shareOut.eligibleShares) return true;
+  if (
+    figures.surplus !== shareOut.distributableSurplus ||
+    figures.totalShares !== shareOut.eligibleShares ||
+    figures.shortfall !== shareOut.shortfall
+  ) {
+    return true;
+  }
   const stored = new Map(lines.map((line) => [line.memberId, line]));
   for (const line of figures.lines) {
     const before = stored.get(line.memberId);
@@ -124,13 +133,19 @@ function auditRow(view: LedgerView, userId: string, action: string, shareOutId: 
   });
 }
 
+/** Payouts above the loan fund's cash can never be approved or paid: they would be Jamii money or money not there. */
+export function shortfallText(shortfall: number): string {
+  return `Upungufu wa ${formatMoney(shortfall)}: malipo ya mgao yanazidi fedha za mfuko wa mikopo, kwa hiyo mgao hauwezi kuidhinishwa wala kulipwa.`;
+}
+
 /** Why the share-out cannot go on to the given stage, or null when it can. */
 function stageRefusal(state: ShareOutState, next: "approved" | "paid"): string | null {
   if (!state.shareOut) return CHECK_FIRST_TEXT;
   if (state.stage === "paid") return ALREADY_PAID_TEXT;
   if (next === "approved" && state.stage === "approved") return ALREADY_APPROVED_TEXT;
   if (next === "paid" && state.stage !== "approved") return APPROVE_FIRST_TEXT;
-  return state.changed ? FIGURES_CHANGED_TEXT : null;
+  if (state.changed) return FIGURES_CHANGED_TEXT;
+  return state.shareOut.shortfall > 0 ? shortfallText(state.shareOut.shortfall) : null;
 }
 
 function lineTotals(lines: readonly ShareOutLineRow[]) {
@@ -175,13 +190,19 @@ export interface PaymentChoice {
 
 export type PaymentField = "cash_account_id" | "paid_on";
 
-/** Today and the first active account (none when the group has no active account). */
-export function defaultPaymentChoice(view: Pick<LedgerView, "cashAccounts">, now: Date = new Date()): PaymentChoice {
-  return { cashAccountId: view.cashAccounts[0]?.id ?? null, paidOn: todayIso(now) };
+/** Today, or the cycle's last day when it ended earlier, and the first active account (none when the group has none). */
+export function defaultPaymentChoice(view: Pick<LedgerView, "cashAccounts" | "cycle">, now: Date = new Date()): PaymentChoice {
+  const today = todayIso(now);
+  const endsOn = view.cycle?.endsOn ?? "";
+  return { cashAccountId: view.cashAccounts[0]?.id ?? null, paidOn: endsOn !== "" && endsOn < today ? endsOn : today };
 }
 
-function choiceRefusal(view: LedgerView, choice: PaymentChoice): { refusal: string; field: PaymentField } | null {
+/** The day must be a real day of the cycle, not after today; the account one of the group's active accounts. */
+function choiceRefusal(view: LedgerView, choice: PaymentChoice, now: Date): { refusal: string; field: PaymentField } | null {
   if (choice.paidOn.length !== 10 || formatDate(choice.paidOn) === "—") return { refusal: PAY_DATE_REFUSED, field: "paid_on" };
+  const outsideCycle = cycleDateRefusal(view.cycle, choice.paidOn);
+  if (outsideCycle) return { refusal: outsideCycle, field: "paid_on" };
+  if (choice.paidOn > todayIso(now)) return { refusal: PAY_DATE_FUTURE, field: "paid_on" };
   const known = view.cashAccounts.some((account) => account.id === choice.cashAccountId);
   if (known || (choice.cashAccountId === null && view.cashAccounts.length === 0)) return null;
   return { refusal: PAY_ACCOUNT_REFUSED, field: "cash_account_id" };
@@ -191,6 +212,8 @@ function choiceRefusal(view: LedgerView, choice: PaymentChoice): { refusal: stri
 export interface PaymentSummary {
   members: number;
   payouts: number;
+  /** What the loan fund holds once the payouts have left it. */
+  loanFundAfter: number;
   deductions: number;
   loanDeductions: number;
   fineDeductions: number;
@@ -243,6 +266,7 @@ export function paymentSummary(view: LedgerView): PaymentSummary {
   return {
     members: totals.members,
     payouts: totals.payouts,
+    loanFundAfter: view.totals.loanFund - totals.payouts,
     deductions: totals.deductions,
     loanDeductions: sumShillings(settlements.flatMap((member) => member.loans.map((settled) => settled.amount))),
     fineDeductions: sumShillings(settlements.flatMap((member) => member.fines.map((settled) => settled.amount))),
@@ -340,8 +364,12 @@ export function buildPaymentPlan(
   const state = shareOutState(view);
   const refused = stageRefusal(state, "paid");
   if (refused || !state.shareOut) return { refusal: refused ?? CHECK_FIRST_TEXT };
-  const choiceRefused = choiceRefusal(view, choice);
+  const choiceRefused = choiceRefusal(view, choice, now);
   if (choiceRefused) return choiceRefused;
+  const payoutTotal = lineTotals(state.lines).payouts;
+  // The payouts leave the loan fund alone, never the Jamii money, and the account chosen.
+  const short = withdrawalRefusal(view, { fund: "loan", accountId: choice.cashAccountId, amount: payoutTotal });
+  if (short) return { refusal: short, field: "cash_account_id" };
 
   const shareOut = state.shareOut;
   const context: PaymentContext = { view, shareOut, choice, userId, now: now.toISOString(), makeReference };
@@ -365,6 +393,7 @@ export function buildPaymentPlan(
       cash_account_id: choice.cashAccountId,
       members_paid: summary.members,
       total_payout: summary.payouts,
+      loan_fund_after: summary.loanFundAfter,
       loan_deductions: summary.loanDeductions,
       fine_deductions: summary.fineDeductions,
     }),

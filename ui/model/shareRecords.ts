@@ -38,6 +38,7 @@ export function shareOutRow(row: Payload): ShareOutRow {
     distributableSurplus: readNumber(row.distributable_surplus),
     eligibleShares: readNumber(row.eligible_shares),
     valuePerShare: readNumber(row.value_per_share),
+    shortfall: readNumber(row.shortfall),
     status: readText(row.status),
     createdAt: readText(row.snapshot_at) || readText(row.created_at),
   };

@@ -41,9 +41,9 @@ const snapshot = snapshotWith({
     { ...money, id: "r3", cycle_id: CYCLE_ID, member_id: "m1", loan_id: "l1", amount: 30000, payment_date: "2026-03-01", status: "posted" },
   ],
   fines: [
-    { id: "f1", cycle_id: CYCLE_ID, reference: "FNI-1", member_id: "m1", fine_type: "Kuchelewa", amount: 5000, due_on: "2026-02-10", payment_status: "unpaid" },
-    { id: "f2", cycle_id: CYCLE_ID, reference: "FNI-2", member_id: "m1", fine_type: "Kelele", amount: 3000, due_on: "2026-02-11", payment_status: "waived" },
-    { id: "f3", cycle_id: CYCLE_ID, reference: "FNI-1", member_id: "m2", fine_type: "Kuchelewa", amount: 4000, due_on: "2026-02-10", payment_status: "unpaid" },
+    { id: "f1", cycle_id: CYCLE_ID, reference: "FNI-1", member_id: "m1", fine_type: "Kuchelewa", amount: 5000, due_on: "2026-02-20", payment_status: "unpaid", created_at: "2026-02-10T09:00:00+00:00" },
+    { id: "f2", cycle_id: CYCLE_ID, reference: "FNI-2", member_id: "m1", fine_type: "Kelele", amount: 3000, due_on: "2026-02-11", payment_status: "waived", created_at: "2026-02-11T09:00:00+00:00" },
+    { id: "f3", cycle_id: CYCLE_ID, reference: "FNI-1", member_id: "m2", fine_type: "Kuchelewa", amount: 4000, due_on: "2026-02-10", payment_status: "unpaid", created_at: "2026-02-10T09:00:00+00:00" },
   ],
   income_transactions: [
     { ...money, id: "i1", cycle_id: CYCLE_ID, reference: "MLF-1", category: "Malipo ya faini: FNI-1", fine_id: "f1", amount: 2000, transaction_date: "2026-02-12", status: "posted" },
@@ -118,7 +118,8 @@ describe("a member's statement over the current cycle", () => {
     expect(statement("m1").sums).toEqual({
       shares: 20000,
       savings: 5000,
-      loansTaken: 110000,
+      loansTaken: 100000,
+      loanInterest: 10000,
       repaid: 101000,
       finesCharged: 5000,
       finesPaid: 2000,
@@ -147,6 +148,59 @@ describe("a member's statement over the current cycle", () => {
   });
 });
 
+describe("fines in a statement, dated by the day they were given", () => {
+  // Two meetings: the first raises a fine that names its meeting, the second one that names it only in
+  // its reason, as older fines do; a fine recorded by hand later has a deadline after that. The first
+  // meeting's fine is paid at the second meeting.
+  const meetingRow = { cycle_id: CYCLE_ID, status: "posted" };
+  const fine = { cycle_id: CYCLE_ID, member_id: "m1", fine_type: "Kuchelewa", payment_status: "unpaid", due_on: null };
+  const fined = snapshotWith({
+    members: [{ id: "m1", full_name: "Asha Juma", status: "active" }],
+    meetings: [
+      { ...meetingRow, id: "mt1", reference: "MKT-1", meeting_date: "2026-03-01" },
+      { ...meetingRow, id: "mt2", reference: "MKT-2", meeting_date: "2026-03-15" },
+    ],
+    share_transactions: [
+      { ...money, id: "s1", cycle_id: CYCLE_ID, meeting_id: "mt1", member_id: "m1", kind: "shares", amount: 10000, transaction_date: "2026-03-01", status: "posted" },
+      { ...money, id: "s2", cycle_id: CYCLE_ID, meeting_id: "mt2", member_id: "m1", kind: "shares", amount: 10000, transaction_date: "2026-03-15", status: "posted" },
+    ],
+    fines: [
+      { ...fine, id: "f-late", reference: "FNI-3", amount: 5000, reason: "Kelele", due_on: "2026-04-30", created_at: "2026-03-20T10:00:00+00:00" },
+      { ...fine, id: "f-mt2", reference: "FNI-2", amount: 1000, reason: "Mkutano MKT-2", created_at: "2026-03-16T06:00:00+00:00" },
+      { ...fine, id: "f-mt1", reference: "FNI-1", amount: 2000, reason: "Mkutano MKT-1", meeting_id: "mt1", created_at: "2026-03-01T12:00:00+00:00" },
+      { ...fine, id: "f-gone", reference: "FNI-4", amount: 500, meeting_id: "mt-unknown", created_at: "2026-03-22T12:00:00+00:00" },
+    ],
+    income_transactions: [
+      { ...money, id: "i1", cycle_id: CYCLE_ID, category: "Malipo ya faini: FNI-1", fine_id: "f-mt1", amount: 2000, transaction_date: "2026-03-15", status: "posted" },
+    ],
+  });
+  const finedHistory = buildHistoryView(fined, TODAY);
+
+  const asha = statementIn(finedHistory, "m1", CYCLE_ID);
+  const lines = asha.sections[0].lines;
+
+  it.each([
+    ["names its meeting", "fine-f-mt1", "2026-03-01"],
+    ["names its meeting only in its reason", "fine-f-mt2", "2026-03-15"],
+    ["was recorded by hand: the day recorded, not its deadline", "fine-f-late", "2026-03-20"],
+    ["names a meeting the books do not hold: the day recorded", "fine-f-gone", "2026-03-22"],
+  ])("a fine that %s", (_, key, givenOn) => {
+    expect(lines.find((line) => line.key === key)?.date).toBe(givenOn);
+  });
+
+  it("runs each fine between the meetings where it was given, so the fines owed are right after every line", () => {
+    expect(runningLines(asha).map(([key, , , shares, , finesOwed]) => [key, shares, finesOwed])).toEqual([
+      ["share-s1", 10000, 0],
+      ["fine-f-mt1", 10000, 2000],
+      ["share-s2", 20000, 2000],
+      ["fine-f-mt2", 20000, 3000],
+      ["fine-payment-i1", 20000, 1000],
+      ["fine-f-late", 20000, 6000],
+      ["fine-f-gone", 20000, 6500],
+    ]);
+  });
+});
+
 describe("a statement over another cycle, or over every cycle", () => {
   it("of an earlier cycle ends where that cycle ended: later payments are not yet made", () => {
     const asha = statement("m1", OLD_CYCLE);
@@ -171,7 +225,7 @@ describe("a statement over another cycle, or over every cycle", () => {
       ["repayment-r0", true, 11000, 0, 0, 0],
     ]);
     expect(asha.closing).toEqual(statement("m1").closing);
-    expect(asha.sums).toMatchObject({ shares: 27000, loansTaken: 121000, repaid: 101000 });
+    expect(asha.sums).toMatchObject({ shares: 27000, loansTaken: 110000, loanInterest: 11000, repaid: 101000 });
     // A member with no row in the old cycle and nothing owed from it: only the current cycle.
     expect(statement("m2", null).sections.map((section) => section.cycle?.id)).toEqual([CYCLE_ID]);
   });
@@ -183,7 +237,7 @@ describe("a statement over another cycle, or over every cycle", () => {
 });
 
 describe("statements after a share-out is paid and the cycle closed", () => {
-  // Neema's gross covered 54,111 of her 110,000 loan: 50,889 and her 2,000 fine stay owed into the next
+  // Neema's gross covered 47,500 of her 105,000 owed on the loan: 57,500 and her 2,000 fine stay owed into the next
   // cycle, where she repays 10,000 and buys shares. The Jamii money is shared out at the closing.
   let rows = cycleEndRows();
   rows = { ...rows, cycles: rows.cycles.map((cycle) => ({ ...cycle, jamii_end_treatment: "share_equally" })) };
@@ -207,8 +261,8 @@ describe("statements after a share-out is paid and the cycle closed", () => {
 
   it("opens the new cycle on what stayed owed, and closes on the pages' figures", () => {
     const neema = statementIn(closedHistory, "m3", newCycle);
-    expect(neema.sections[0].opening).toEqual({ sharesAndSavings: 0, loanBalance: 50889, finesOwed: 2000 });
-    expect(neema.closing).toEqual({ sharesAndSavings: 20000, loanBalance: 40889, finesOwed: 2000 });
+    expect(neema.sections[0].opening).toEqual({ sharesAndSavings: 0, loanBalance: 57500, finesOwed: 2000 });
+    expect(neema.closing).toEqual({ sharesAndSavings: 20000, loanBalance: 47500, finesOwed: 2000 });
     for (const cycle of [newCycle, null]) {
       for (const of of allMemberStatements(closedHistory, cycle)) expectPageFigures(of, newView);
     }

@@ -4,7 +4,7 @@
 // since the share-out pays them back, while loans and fines stay owed until paid, whichever cycle
 // takes the payment. So the closing figures of the current cycle are the member's figures on every
 // other page.
-import { finePaymentTarget, isFineOwed } from "./fines";
+import { finePaymentTarget, isFineOwed, meetingFineReason } from "./fines";
 import { formatMoney, statusLabel } from "./format";
 import { compareText, isReversed } from "./reading";
 import { entersLoanBalance, OwedTracker } from "./runningFigures";
@@ -54,7 +54,9 @@ export interface StatementLine extends StatementFigures {
 export interface StatementSums {
   shares: number;
   savings: number;
+  /** The principal borrowed; the interest charged on it is apart. */
   loansTaken: number;
+  loanInterest: number;
   repaid: number;
   finesCharged: number;
   finesPaid: number;
@@ -108,6 +110,8 @@ interface Entry {
   /** The position of the row's cycle among the cycles, oldest first. */
   cycleIndex: number;
   rank: number;
+  /** What the line adds to the statement's sums when it is counted. */
+  sums: readonly [keyof StatementSums, number][];
   apply: (books: MemberBooks) => void;
 }
 
@@ -127,7 +131,7 @@ type Counting = { counted: boolean; note: string };
 const NO_EFFECT = () => {};
 
 // Order of kinds on one day (a loan before its repayment, a fine before its payment), and the sum
-// each kind's counted amounts go to.
+// each kind's counted amounts go to (a loan's is split into principal and interest).
 const KINDS: Readonly<Record<StatementKind, { rank: number; sum: keyof StatementSums }>> = {
   shares: { rank: 0, sum: "shares" },
   savings: { rank: 1, sum: "savings" },
@@ -145,6 +149,7 @@ const NO_SUMS: StatementSums = {
   shares: 0,
   savings: 0,
   loansTaken: 0,
+  loanInterest: 0,
   repaid: 0,
   finesCharged: 0,
   finesPaid: 0,
@@ -224,15 +229,37 @@ function jamiiPayoutText(payout: LedgerView["jamiiPayouts"][number]): string {
   return !payout.reasonId && payout.notes ? payout.notes : `Msaada wa Jamii: ${payout.reasonName}`;
 }
 
+/**
+ * The day a fine was given: the date of the meeting that raised it (fines stored before they named their
+ * meeting name it in their reason), else the day it was recorded. Its due date is a deadline, not that day.
+ */
+function fineDates(view: Pick<LedgerView, "meetings">): (fine: FineRow) => string {
+  const byId = new Map<string, string>();
+  const byReason = new Map<string, string>();
+  for (const meeting of view.meetings) {
+    if (!byId.has(meeting.id)) byId.set(meeting.id, meeting.date);
+    const reason = meetingFineReason(meeting.reference);
+    if (!byReason.has(reason)) byReason.set(reason, meeting.date);
+  }
+  return (fine) => byId.get(fine.meetingId) || byReason.get(fine.reason) || fine.recordedOn;
+}
+
 /** Every money row of the view, indexed by member once, so that statements of all members cost one pass. */
 function memberEntries(view: LedgerView, order: CycleOrder): (memberId: string) => Entry[] {
   const entries = new Grouped<Entry>();
-  const add = (kind: StatementKind, source: Source, counting: Counting, apply: (books: MemberBooks) => void = NO_EFFECT) => {
+  const add = (
+    kind: StatementKind,
+    source: Source,
+    counting: Counting,
+    apply: (books: MemberBooks) => void = NO_EFFECT,
+    sums: readonly [keyof StatementSums, number][] = [[KINDS[kind].sum, source.amount]],
+  ) => {
     const { memberId, cycleId, key, date, description, reference, amount } = source;
     entries.add(memberId, {
       line: { key, date, description, reference, amount, kind, ...counting },
       cycleIndex: order.indexOf(cycleId),
       rank: KINDS[kind].rank,
+      sums,
       apply: counting.counted ? apply : NO_EFFECT,
     });
   };
@@ -244,15 +271,20 @@ function memberEntries(view: LedgerView, order: CycleOrder): (memberId: string) 
   for (const loan of view.loans) {
     const description = `Mkopo: ${formatMoney(loan.principal)} na riba ${formatMoney(loan.interestAmount)}`;
     const source = { ...loan, key: `loan-${loan.id}`, date: loan.disbursedOn, description, amount: loan.totalDue };
-    add("loan", source, notedUnless(entersLoanBalance(loan), loan.storedStatus), (books) => books.loans.charge(loan.id, loan.totalDue));
+    const sums: [keyof StatementSums, number][] = [
+      ["loansTaken", loan.principal],
+      ["loanInterest", loan.interestAmount],
+    ];
+    add("loan", source, notedUnless(entersLoanBalance(loan), loan.storedStatus), (books) => books.loans.charge(loan.id, loan.totalDue), sums);
   }
   for (const repayment of view.repayments) {
     const source = { ...repayment, key: `repayment-${repayment.id}`, description: `Marejesho ya mkopo ${repayment.loanReference}` };
     add("repayment", source, unlessReversed(repayment.status), (books) => books.loans.pay(repayment.loanId, repayment.amount));
   }
+  const givenOn = fineDates(view);
   for (const fine of view.fines) {
     const description = fine.reason ? `Faini: ${fine.fineType} (${fine.reason})` : `Faini: ${fine.fineType}`;
-    const source = { ...fine, key: `fine-${fine.id}`, date: fine.dueOn, description };
+    const source = { ...fine, key: `fine-${fine.id}`, date: givenOn(fine), description };
     add("fine", source, notedUnless(entersFineBalance(fine), fine.status), (books) => books.fines.charge(fine.id, fine.amount));
   }
   const finePayments = finePaymentsByMember(view);
@@ -308,7 +340,7 @@ function statementOf(member: MemberRow, rows: readonly Entry[], cycle: CycleChoi
       const row = rows[next];
       row.apply(books);
       if (!shown) continue;
-      if (row.line.counted) sums[KINDS[row.line.kind].sum] += row.line.amount;
+      if (row.line.counted) for (const [sum, amount] of row.sums) sums[sum] += amount;
       section.lines.push({ ...row.line, ...books.figures() });
     }
     if (shown && (chosen !== null || section.opening || section.lines.length > 0)) sections.push(section);

@@ -6,7 +6,6 @@ import { applyPlan, type StoredRows } from "./testing/storedRecords";
 import {
   balancesAfterTransfer,
   buildTransferPlan,
-  transferAboveBalanceText,
   TRANSFER_AMOUNT_REFUSED,
   TRANSFER_FROM_REFUSED,
   TRANSFER_NEEDS_TWO_ACCOUNTS,
@@ -16,7 +15,7 @@ import {
 } from "./transfers";
 import type { LedgerView } from "./types";
 
-const context = { organizationId: ORG_ID, cycleId: CYCLE_ID, userId: "user-1", reference: (prefix: string) => `${prefix}-1234567842` };
+const context = { organizationId: ORG_ID, cycleId: CYCLE_ID, userId: "user-1", today: "2027-02-01", reference: (prefix: string) => `${prefix}-1234567842` };
 
 const posted = (id: string, date: string, extra: object) => ({ id, cycle_id: CYCLE_ID, status: "posted", created_at: `${date}T08:00:00Z`, ...extra });
 
@@ -93,7 +92,7 @@ describe("refusing a transfer", () => {
       name: "above what the source holds",
       view,
       input: move({ fromAccountId: "bank-1", toAccountId: "cash-1", amount: 2001 }),
-      refusal: transferAboveBalanceText({ name: "Benki", balance: 2000 }),
+      refusal: "Benki ina TZS 2,000 tu; TZS 2,001 haziwezi kutoka humo.",
       field: "amount",
     },
     {

@@ -2,8 +2,9 @@
 // the bank, a float sent to the mobile wallet. Nothing is earned or spent, so income, expenses and
 // the box total stay as they were; only the two accounts' balances change. One row and its audit
 // row, stored together.
-import { cycleDateRefusal } from "./cycleDates";
+import { entryDateRefusal } from "./cycleDates";
 import { formatMoney } from "./format";
+import { accountShortText } from "./funds";
 import type { ReferenceMaker } from "./references";
 import type { CashAccountRow, LedgerView } from "./types";
 import { insertRows, newRowId, type WritePlan } from "./writePlan";
@@ -14,14 +15,6 @@ export const TRANSFER_TO_REFUSED = "Chagua akaunti ambayo fedha zinaingia.";
 export const TRANSFER_SAME_ACCOUNT = "Chagua akaunti mbili tofauti: fedha haziwezi kuhamia akaunti ileile.";
 export const TRANSFER_AMOUNT_REFUSED = "Weka kiasi kamili cha kuhamisha, angalau TZS 1.";
 export const TRANSFER_NEEDS_TWO_ACCOUNTS = "Ongeza akaunti ya pili kwenye Mipangilio ili kuhamisha fedha.";
-
-/**
- * Refused, not merely warned of: an account cannot hand over money it does not hold, and a balance
- * below zero would hide that the books and the money have parted.
- */
-export function transferAboveBalanceText(account: Pick<CashAccountRow, "name" | "balance">): string {
-  return `Kiasi kinazidi salio la ${account.name} (${formatMoney(account.balance)}).`;
-}
 
 export interface TransferInput {
   fromAccountId: string;
@@ -37,6 +30,8 @@ export interface TransferContext {
   /** The current cycle, which every new entry goes to. */
   cycleId: string;
   userId: string;
+  /** Today's date: a transfer is not dated later. */
+  today: string;
   reference: ReferenceMaker;
 }
 
@@ -46,7 +41,7 @@ type TransferView = Pick<LedgerView, "cashAccounts" | "cycle">;
 type TransferRefusal = { refusal: string; field?: TransferField };
 
 /** The two accounts of a transfer that may be stored, or why it may not, beside the field it is about. */
-function checkTransfer(view: TransferView, input: TransferInput): TransferRefusal | { from: CashAccountRow; to: CashAccountRow } {
+function checkTransfer(view: TransferView, input: TransferInput, today: string): TransferRefusal | { from: CashAccountRow; to: CashAccountRow } {
   if (view.cashAccounts.length < 2) return { refusal: TRANSFER_NEEDS_TWO_ACCOUNTS };
   const from = view.cashAccounts.find((account) => account.id === input.fromAccountId);
   const to = view.cashAccounts.find((account) => account.id === input.toAccountId);
@@ -54,9 +49,10 @@ function checkTransfer(view: TransferView, input: TransferInput): TransferRefusa
   if (!to) return { refusal: TRANSFER_TO_REFUSED, field: "to_account_id" };
   if (from.id === to.id) return { refusal: TRANSFER_SAME_ACCOUNT, field: "to_account_id" };
   if (!Number.isSafeInteger(input.amount) || input.amount < 1) return { refusal: TRANSFER_AMOUNT_REFUSED, field: "amount" };
-  if (input.amount > from.balance) return { refusal: transferAboveBalanceText(from), field: "amount" };
-  const outsideCycle = cycleDateRefusal(view.cycle, input.date);
-  return outsideCycle ? { refusal: outsideCycle, field: "transfer_date" } : { from, to };
+  // Refused, not merely warned of: an account cannot hand over money it does not hold.
+  if (input.amount > from.balance) return { refusal: accountShortText(from, input.amount), field: "amount" };
+  const dateRefused = entryDateRefusal(input.date, { cycle: view.cycle, today });
+  return dateRefused ? { refusal: dateRefused, field: "transfer_date" } : { from, to };
 }
 
 /** What the two accounts hold once the amount has moved; the box total is the same before and after. */
@@ -70,7 +66,7 @@ export function buildTransferPlan(
   input: TransferInput,
   context: TransferContext,
 ): TransferRefusal | { plan: WritePlan; successText: string } {
-  const checked = checkTransfer(view, input);
+  const checked = checkTransfer(view, input, context.today);
   if ("refusal" in checked) return checked;
   const { from, to } = checked;
   const id = newRowId();

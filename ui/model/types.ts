@@ -190,12 +190,18 @@ export interface FineRow {
   memberName: string;
   fineType: string;
   reason: string;
+  /** As given, before any waiver. */
+  chargedAmount: number;
   /** After the waiver. */
   amount: number;
   /** Waived so far (stored `waived_amount`). */
   waivedAmount: number;
   paidAmount: number;
   balance: number;
+  /** The meeting that raised the fine; empty for a fine recorded by hand or stored before fines named it. */
+  meetingId: string;
+  /** The day the fine was stored (ISO). */
+  recordedOn: string;
   dueOn: string;
   status: string;
 }
@@ -245,6 +251,8 @@ export interface ShareOutRow {
   distributableSurplus: number;
   eligibleShares: number;
   valuePerShare: number;
+  /** Payouts the loan fund's cash did not cover when the check ran (0 when it covered them). */
+  shortfall: number;
   status: string;
   createdAt: string;
 }
@@ -390,6 +398,8 @@ export interface LedgerTotals {
   shares: number;
   outstandingLoans: number;
   repayments: number;
+  /** The interest part of the cycle's repayments. */
+  interestReceived: number;
   finesDue: number;
   /** Everything in the box: the loan fund and the social fund together. */
   cashPosition: number;
@@ -441,6 +451,8 @@ export interface AuditEventRow {
   id: string;
   action: string;
   entityType: string;
+  /** What the event wrote about itself (which file a restore came from); may be empty. */
+  reason: string;
   createdAt: string;
 }
 

@@ -1,6 +1,6 @@
 // What the box holds: the loan fund, the social fund kept apart from it, their total, and what the
 // latest cash count found. Shown on the dashboard and the cash page.
-import { countOutcomeText, latestCount } from "../model/cashbook";
+import { BOOKS_MOVED_TEXT, countOutcomeText, countStillMatches, latestCount } from "../model/cashbook";
 import { formatDate, formatMoney } from "../model/format";
 import type { LedgerView } from "../model/types";
 import { StatusBadge } from "./blocks";
@@ -9,6 +9,8 @@ import "./funds.css";
 function CountBadge({ data }: { data: LedgerView }) {
   const count = latestCount(data.reconciliations);
   if (!count) return <StatusBadge tone="neutral">Fedha bado hazijahesabiwa</StatusBadge>;
+  // A count vouches for the books only while they still hold what it found.
+  if (!countStillMatches(count, data)) return <StatusBadge tone="neutral">{BOOKS_MOVED_TEXT}</StatusBadge>;
   return count.variance === 0 ? (
     <StatusBadge tone="success">Fedha zimehakikiwa</StatusBadge>
   ) : (

@@ -1,7 +1,7 @@
 import { ArrowLeftRight, CalendarDays, RefreshCcw, Users } from "lucide-react";
 import { useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney, statusLabel } from "../model/format";
-import { meetingMemberLines, type MeetingMemberLine } from "../model/meetings";
+import { meetingMemberLines, meetingsNewestFirst, type MeetingMemberLine } from "../model/meetings";
 import type { LedgerView, MeetingRow } from "../model/types";
 import { meetingActions } from "../recording/meetingActions";
 import { ATTENDANCE_OPTIONS } from "../recording/meetingEntry";
@@ -125,7 +125,7 @@ export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify
         title="Mikutano ya kikundi"
         subtitle="Mikutano ya hivi karibuni na hali yake"
         columns={COLUMNS}
-        rows={data.meetings}
+        rows={meetingsNewestFirst(data.meetings)}
         rowKey={(meeting) => meeting.id}
         describe={(meeting) => describeMeeting(meeting, data, notify ? meetingActions(data, meeting, notify, setCorrecting) : [])}
         empty={{

@@ -1,6 +1,7 @@
 import { HandCoins, PiggyBank, Printer, UserRound, Users } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { formatMoney, personInitials } from "../model/format";
+import { averageSavingsPerActiveMember } from "../model/members";
 import type { LedgerView, MemberRow } from "../model/types";
 import type { Notify, OpenStatement, OverviewPageProps } from "../shell/pageProps";
 import {
@@ -16,7 +17,7 @@ import {
   type RecordDetail,
 } from "./blocks";
 import { MemberEditDialog } from "./MemberEditDialog";
-import { averageShares, memberMatches } from "./pageFigures";
+import { memberMatches } from "./pageFigures";
 import "./pages.css";
 
 function MemberStatusBadge({ status }: { status: string }) {
@@ -134,7 +135,7 @@ export function MembersPage({ data, members, query, setQuery, openStatement, not
     <div className="page-stack">
       <MetricGrid>
         <MetricCard label="Wanachama wote" icon={Users} value={totals.totalMembers} detail={`${totals.activeMembers} wako hai`} />
-        <MetricCard label="Wastani wa akiba" icon={PiggyBank} value={formatMoney(averageShares(totals))} detail="Kwa mwanachama hai" />
+        <MetricCard label="Wastani wa akiba" icon={PiggyBank} value={formatMoney(averageSavingsPerActiveMember(data.members))} detail="Kwa mwanachama hai" />
         <MetricCard
           label="Mikopo inayodaiwa"
           icon={HandCoins}

@@ -6,7 +6,9 @@ import { CYCLE_ID, members, snapshotWith, TODAY } from "../model/testing/snapsho
 import { CashBookPage } from "./CashBookPage";
 import { DashboardPage } from "./DashboardPage";
 import { ShareOutPage } from "./ledger/ShareOutPage";
+import { SharesPage } from "./ledger/SharesPage";
 import { MeetingsPage } from "./MeetingsPage";
+import { MembersPage } from "./MembersPage";
 
 afterEach(cleanup);
 
@@ -127,8 +129,43 @@ describe("a meeting's attendance", () => {
   });
 });
 
+describe("the meeting list", () => {
+  it("lists the newest meeting first; of one day, the correction before the meeting it replaced", () => {
+    const meeting = (id: string, date: string, status = "posted") => ({ id, cycle_id: CYCLE_ID, reference: id, meeting_date: date, status });
+    const data = buildLedgerView(
+      snapshotWith({ meetings: [meeting("MKT-1", "2026-11-30"), meeting("MKT-2", "2026-12-07", "reversed"), meeting("MKT-4", "2026-12-14"), meeting("MKT-3", "2026-12-07")] }),
+      TODAY,
+    );
+    render(<MeetingsPage data={data} />);
+    const table = screen.getByRole("table", { name: "Mikutano ya kikundi" });
+    expect(Array.from(table.querySelectorAll("tbody tr"), (row) => row.children[0].textContent)).toEqual(["MKT-4", "MKT-3", "MKT-2", "MKT-1"]);
+  });
+});
+
+describe("the savings average with a member who left", () => {
+  // Two active members with 30,000 and 10,000; the one who left had saved 18,000.
+  const data = buildLedgerView(
+    snapshotWith({
+      members: [...members("Asha", "Juma"), { id: "m3", full_name: "Neema", status: "left" }],
+      share_transactions: [shares("s1", "m1", 3), shares("s2", "m2", 1), { ...shares("s3", "m3", 0), kind: "savings", amount: 18000 }],
+    }),
+    TODAY,
+  );
+  const props = { activeView: "muhtasari" as const, data, members: data.members, query: "", setQuery: vi.fn(), changeView: vi.fn(), notify: vi.fn(), openStatement: vi.fn() };
+  const cardValue = (label: string) => screen.getByText(label).closest(".metric-card")!.querySelector(".metric-value")!.textContent;
+
+  it.each([
+    ["the dashboard", () => render(<DashboardPage {...props} />), "Akiba kwa mwanachama"],
+    ["the members page", () => render(<MembersPage {...props} activeView="wanachama" />), "Wastani wa akiba"],
+    ["the shares page", () => render(<SharesPage data={data} notify={vi.fn()} />), "Wastani"],
+  ])("on %s is the active members' money over the active members", (_, show, label) => {
+    show();
+    expect(cardValue(label)).toBe("TZS 20,000");
+  });
+});
+
 describe("the share-out page", () => {
-  it("shows the totals row and, with a debt beyond a gross, the shortfall instead of readiness", () => {
+  it("shows the totals row and, with a debt beyond a gross, payouts of exactly the loan fund and what stays owed", () => {
     const data = buildLedgerView(
       snapshotWith({
         members: members("Asha", "Juma"),
@@ -140,17 +177,27 @@ describe("the share-out page", () => {
     );
     render(<ShareOutPage data={data} notify={vi.fn()} />);
     const readiness = document.querySelector(".readiness-panel")!;
-    expect(readiness.textContent).not.toContain("tayari");
-    expect(readiness.textContent).toContain("Upungufu wa TZS 37,200");
+    expect(readiness.textContent).toContain("Data iko tayari kwa hakikisho");
     const totals = screen.getByRole("region", { name: "Jumla ya mgao" });
     expect(Array.from(totals.querySelectorAll("th"), (cell) => cell.textContent)).toEqual([
       "Mtaji",
-      "Faida ya mzunguko",
+      "Hasara ya mzunguko",
       "Makato",
       "Malipo ya mgao",
       "Fedha za mfuko wa mikopo",
+      "Kitabaki kwenye mfuko",
     ]);
-    expect(Array.from(totals.querySelectorAll("td"), (cell) => cell.textContent)).toEqual(["TZS 100,000", "TZS 8,000", "TZS 10,800", "TZS 97,200", "TZS 60,000"]);
-    expect(within(totals).getByRole("alert").textContent).toContain("Wanachama bado wanadaiwa TZS 37,200 zaidi ya mgao wao.");
+    // The 40,000 lent out of the box comes back only as far as Asha's gross: the rest is a loss by shares.
+    expect(Array.from(totals.querySelectorAll("td"), (cell) => cell.textContent)).toEqual([
+      "TZS 100,000",
+      "\u2212TZS 33,333",
+      "TZS 6,667",
+      "TZS 60,000",
+      "TZS 60,000",
+      "TZS 0",
+    ]);
+    expect(totals.textContent).toContain("Malipo ya mgao ni sawa na fedha zote za mfuko wa mikopo; mfuko utabaki na TZS 0.");
+    expect(totals.textContent).toContain("Wanachama bado wanadaiwa TZS 41,333 zaidi ya mgao wao.");
+    expect(within(totals).queryByRole("alert")).toBeNull();
   });
 });

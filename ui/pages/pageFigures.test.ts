@@ -3,7 +3,6 @@ import { buildLedgerView } from "../model/ledgerView";
 import type { CashbookEntry, MemberRow } from "../model/types";
 import {
   attendanceSummary,
-  averageShares,
   currentShareOuts,
   groupTransactionCount,
   linesOfShareOuts,
@@ -15,15 +14,6 @@ import {
 } from "./pageFigures";
 
 const TODAY = "2026-03-01";
-
-describe("averageShares", () => {
-  it.each([
-    [{ shares: 9000, activeMembers: 3 }, 3000],
-    [{ shares: 9000, activeMembers: 0 }, 0],
-  ])("%j gives %d", (totals, average) => {
-    expect(averageShares({ ...buildLedgerView({}, TODAY).totals, ...totals })).toBe(average);
-  });
-});
 
 describe("pendingApplications", () => {
   it("drops applications that a loan points to", () => {

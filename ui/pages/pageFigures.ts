@@ -4,18 +4,12 @@ import { openJamiiLoans } from "../model/jamii";
 import type {
   CashbookEntry,
   LedgerCounts,
-  LedgerTotals,
   LedgerView,
   MeetingRow,
   MemberRow,
   ShareOutLineRow,
   ShareOutRow,
 } from "../model/types";
-
-/** Shares and savings per active member; 0 when nobody is active. */
-export function averageShares(totals: LedgerTotals): number {
-  return totals.activeMembers > 0 ? totals.shares / totals.activeMembers : 0;
-}
 
 /** Applications that no loan points to yet. */
 export { undisbursedApplications as pendingApplications } from "../model/loans";

@@ -17,6 +17,7 @@ import { getDataClient } from "../foundation/dataClient";
 import { checkFields, isControl, showFieldRefusal, validityText } from "../foundation/fieldCheck";
 import { desktopRouter } from "../foundation/desktopRouter";
 import type { MemberFileReading } from "../import/readMemberFile";
+import { todayIso } from "../model/format";
 import { meetingOnDate, meetingOnDateQuestion } from "../model/meetings";
 import type { LedgerView } from "../model/types";
 import { DialogFrame, SavingLabel, trapTab } from "../pages/blocks/DialogFrame";
@@ -177,8 +178,22 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
   useEffect(() => {
     if (confirming) confirmRef.current?.focus();
   }, [confirming]);
+  // The field (or table cell) the user left for the question gets the focus back when she keeps
+  // writing; from a button, the first field does.
+  const leftFieldRef = useRef<HTMLElement | null>(null);
+  const askedRef = useRef(false);
   useEffect(() => {
-    if (askingDiscard) keepRef.current?.focus();
+    if (askingDiscard) {
+      askedRef.current = true;
+      keepRef.current?.focus();
+      return;
+    }
+    if (!askedRef.current) return;
+    askedRef.current = false;
+    const left = leftFieldRef.current;
+    leftFieldRef.current = null;
+    if (left?.isConnected) left.focus();
+    else bodyRef.current?.querySelector<HTMLElement>("input:not([type=hidden]), select, textarea")?.focus();
   }, [askingDiscard]);
 
   const closeNow = useCallback(() => {
@@ -188,9 +203,11 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
 
   const requestClose = useCallback(() => {
     if (saving) return;
-    if (dirty) setAskingDiscard(true);
-    else onClose();
-  }, [saving, dirty, onClose]);
+    if (!dirty) return onClose();
+    const active = document.activeElement;
+    if (!askingDiscard) leftFieldRef.current = active instanceof HTMLElement && bodyRef.current?.contains(active) ? active : null;
+    setAskingDiscard(true);
+  }, [saving, dirty, askingDiscard, onClose]);
 
   // Escape is answered here, before the shell would close the dialog unasked.
   useEffect(() => {
@@ -228,7 +245,7 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
     if (meetingMode && !confirming) {
       // Nothing is written before the totals are confirmed.
       const values = readFormValues(event.currentTarget);
-      const checked = buildMeetingBatch(values, meeting.lines, data, "", meetingCorrection);
+      const checked = buildMeetingBatch(values, meeting.lines, data, todayIso(now), meetingCorrection);
       if ("refusal" in checked) return showProblem(checked);
       return setConfirming({
         values,
@@ -271,10 +288,14 @@ function RecordingDialog({ type: requestedType, data, onClose, notify, corrected
 
   function handleKeyDown(event: KeyboardEvent<HTMLFormElement>) {
     if (event.key !== "Enter") return;
-    if (event.ctrlKey || event.metaKey) {
+    if (confirming && (event.repeat || event.ctrlKey || event.metaKey)) {
+      // The meeting's review, and its question about a date already used, need a press of their
+      // own: the shortcut that opened the review, held or pressed again, never passes it.
+      event.preventDefault();
+    } else if (event.ctrlKey || event.metaKey) {
       // Ctrl+Enter saves from anywhere in the dialog.
       event.preventDefault();
-      if (!disabled && !askingDiscard) event.currentTarget.requestSubmit();
+      if (!disabled && !askingDiscard && !event.repeat) event.currentTarget.requestSubmit();
     } else if (meetingMode && isFieldEnter(event)) {
       // In the meeting only the save button posts; the table moves Enter down a row itself.
       event.preventDefault();

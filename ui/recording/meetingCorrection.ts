@@ -8,6 +8,7 @@ import {
   reversalBlock,
   type CorrectionOutcome,
 } from "../model/corrections";
+import { meetingFineReason } from "../model/fines";
 import { SESSION_ENDED_TEXT } from "../model/ledgerClient";
 import { isReversed } from "../model/reading";
 import type { FineRow, LedgerView, MeetingRow } from "../model/types";
@@ -21,7 +22,10 @@ export function finePaidText(fineReference: string): string {
   return `Faini ${fineReference} ya mkutano huu imelipwa; batilisha malipo yake kwanza.`;
 }
 
-type MeetingView = Pick<LedgerView, "meetingAttendance" | "fines" | "repayments" | "cashTransactions" | "jamiiRepayments">;
+type MeetingView = Pick<
+  LedgerView,
+  "meetingAttendance" | "fines" | "repayments" | "cashTransactions" | "jamiiRepayments" | "cashbookEntries" | "totals" | "cashAccounts"
+>;
 type Meeting = Pick<MeetingRow, "id" | "reference" | "status">;
 
 /**
@@ -29,7 +33,7 @@ type Meeting = Pick<MeetingRow, "id" | "reference" | "status">;
  * {reference}") for a member of that meeting.
  */
 export function meetingFines(view: Pick<LedgerView, "meetingAttendance" | "fines">, meeting: Meeting): FineRow[] {
-  const reason = `Mkutano ${meeting.reference}`;
+  const reason = meetingFineReason(meeting.reference);
   const attendees = new Set(view.meetingAttendance.filter((row) => row.meetingId === meeting.id).map((row) => row.memberId));
   return view.fines.filter((fine) => !isReversed(fine) && fine.reason === reason && attendees.has(fine.memberId));
 }

@@ -113,6 +113,25 @@ describe("typing a meeting", { timeout: 20_000 }, () => {
     expect(window.localStorage.length).toBe(0);
   });
 
+  it("never passes the review on a held or repeated Ctrl+Enter, nor its question about the date", async () => {
+    // A meeting is held on that date already: the review asks about it.
+    open("meeting", meetingViewWith());
+    type("Tarehe ya mkutano", "2026-07-04");
+    type("Hisa za Asha Mussa", "2");
+    const ctrlEnter = async (target: Element, repeat = false) =>
+      act(async () => {
+        fireEvent.keyDown(target, { key: "Enter", ctrlKey: true, repeat });
+      });
+    await ctrlEnter(cell("Hisa za Asha Mussa"));
+    expect(button("Thibitisha na weka")).toBeTruthy();
+    expect(document.querySelector(".meeting-confirmation-warning")).not.toBeNull();
+    await ctrlEnter(document.activeElement!, true);
+    await ctrlEnter(document.activeElement!);
+    expect(hostCalls).toEqual([]);
+    await press("Thibitisha na weka");
+    expect(hostCalls.map((call) => call.command)).toEqual(["desktop_post_meeting_batch"]);
+  });
+
   it("keeps every line typed and says why inside the dialog when the host refuses", async () => {
     hostRefusal = "Mzunguko umefungwa.";
     const { notify, onClose } = open("meeting");
@@ -233,6 +252,21 @@ describe("closing a dialog with changes", () => {
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 
+  it.each<[string, string]>([
+    ["a field of a form", "fine"],
+    ["a cell of the meeting table", "meeting"],
+  ])("gives the focus back to %s after “Endelea kuandika”, so Ctrl+Enter saves again", async (_case, kind) => {
+    open(kind as RecordingModalProps["type"]);
+    const field = kind === "meeting" ? cell("Akiba ya Juma Ali") : cell("Kiasi (TZS)");
+    field.focus();
+    fireEvent.change(field, { target: { value: "3000" } });
+    fireEvent.keyDown(document, { key: "Escape" });
+    expect(document.activeElement).toBe(button("Endelea kuandika"));
+    fireEvent.click(button("Endelea kuandika"));
+    expect(document.activeElement).toBe(field);
+    expect(field.value).toBe("3,000");
+  });
+
   it("keeps Escape from the shell, which would close the dialog unasked", () => {
     const shell = vi.fn();
     window.addEventListener("keydown", shell);
@@ -256,7 +290,7 @@ describe("correcting a posted meeting", () => {
     expect(cell("Akiba ya Asha Mussa").value).toBe("5,000");
     expect(cell("Maelezo ya Asha Mussa").value).toBe("Alifika saa nane");
     expect(cell("Mahudhurio ya Juma Ali").value).toBe("absent");
-    expect((screen.getByLabelText("Tarehe ya mkutano") as HTMLInputElement).value).toBe("2026-07-04");
+    expect((screen.getByLabelText("Tarehe ya mkutano") as HTMLInputElement).value).toBe("04/07/2026");
   });
 
   it("asks for the reason beside its field and posts the replacement once given", async () => {

@@ -12,7 +12,8 @@ import {
   type AttendanceStatus,
   type MeetingEntryLine,
 } from "./meetingEntry";
-import { meetingViewWith, TODAY, viewWith } from "./testing/recordingFixtures";
+import { beforeJoiningText, futureDateText } from "../model/cycleDates";
+import { baseRecords, meetingViewWith, TODAY, viewWith } from "./testing/recordingFixtures";
 
 const view = viewWith();
 
@@ -120,5 +121,32 @@ describe("meeting batch", () => {
 
   it("refuses a meeting without lines", () => {
     expect(buildMeetingBatch(values, [], view, TODAY)).toEqual({ refusal: MEETING_NO_LINES_TEXT });
+  });
+
+  it.each<[string, string, string]>([
+    ["after today", "2026-08-03", futureDateText(TODAY)],
+    ["before the cycle", "2025-12-31", "Tarehe isiwe kabla ya mzunguko kuanza (01 Jan 2026)."],
+  ])("refuses a date %s beside the date field", (_case, date, refusal) => {
+    expect(buildMeetingBatch({ ...values, meeting_date: date }, [line()], view, TODAY)).toEqual({ refusal, field: "meeting_date" });
+  });
+
+  // Juma joined on 1 August 2026, after a meeting of 20 July.
+  const joinedLater = viewWith({
+    members: (baseRecords.members as Record<string, unknown>[]).map((member) =>
+      member.id === "m2" ? { ...member, joined_on: "2026-08-01" } : member,
+    ),
+  });
+  const july = { ...values, meeting_date: "2026-07-20" };
+
+  it("leaves out a member who joined after the meeting, when nothing was typed for her", () => {
+    const plan = buildMeetingBatch(july, [line({ savingsAmount: 500 }), line({ memberId: "m2" })], joinedLater, TODAY);
+    expect(plan).toMatchObject({ batch: { p_entries: [{ member_id: "m1", savings_amount: 500 }] } });
+  });
+
+  it("refuses money typed for a member before she joined", () => {
+    expect(buildMeetingBatch(july, [line(), line({ memberId: "m2", jamiiAmount: 1000 })], joinedLater, TODAY)).toEqual({
+      refusal: `Juma Ali: ${beforeJoiningText("2026-08-01")}`,
+      field: "meeting_date",
+    });
   });
 });

@@ -1,5 +1,6 @@
 // The meeting table: one line per member, its limits and running total, and the batch that
 // posts the whole meeting in one step.
+import { beforeJoiningText, entryDateRefusal } from "../model/cycleDates";
 import { formatCount, formatMoney } from "../model/format";
 import { meetingMemberLines } from "../model/meetings";
 import { isListedInMeetings } from "../model/members";
@@ -172,6 +173,34 @@ function correctionKeys(values: FormValues, corrected: CorrectedMeeting | undefi
   return { p_replaces_meeting_id: corrected.id, p_correction_reason: reason };
 }
 
+/** Whether a line brings any money (shares, savings or Jamii). */
+function bringsMoney(line: MeetingEntryLine): boolean {
+  return line.shareCount !== 0 || line.savingsAmount !== 0 || line.jamiiAmount !== 0;
+}
+
+/**
+ * The meeting's date must be a day of the cycle and not after today. A member who joined after it
+ * was not there: her line is left out, and refused when money was typed for her.
+ */
+function datedLines(
+  date: string,
+  lines: readonly MeetingEntryLine[],
+  view: Pick<LedgerView, "cycle" | "members">,
+  today: string,
+): Refusal | { lines: MeetingEntryLine[] } {
+  const refusal = entryDateRefusal(date, { cycle: view.cycle, today });
+  if (refusal) return { refusal, field: "meeting_date" };
+  const joined = new Map(view.members.map((member) => [member.id, member] as const));
+  const kept: MeetingEntryLine[] = [];
+  for (const line of lines) {
+    const member = joined.get(line.memberId);
+    const joinedOn = member?.joinedOn ?? "";
+    if (!joinedOn || joinedOn <= date) kept.push(line);
+    else if (bringsMoney(line)) return { refusal: `${member?.name}: ${beforeJoiningText(joinedOn)}`, field: "meeting_date" };
+  }
+  return { lines: kept };
+}
+
 export function buildMeetingBatch(
   values: FormValues,
   lines: readonly MeetingEntryLine[],
@@ -184,15 +213,19 @@ export function buildMeetingBatch(
   if (!cycle || lines.some((line) => lineOutOfRange(line, cycle))) return { refusal: MEETING_OUT_OF_RANGE_TEXT };
   const correction = correctionKeys(values, corrected);
   if ("refusal" in correction) return correction;
+  const date = eventDate(values, "meeting_date", { today });
+  const dated = datedLines(date, lines, view, today);
+  if ("refusal" in dated) return dated;
+  if (dated.lines.length === 0) return { refusal: MEETING_NO_LINES_TEXT };
   return {
     batch: {
       p_organization_id: view.organization.id,
       p_cycle_id: cycle.id,
-      p_meeting_date: eventDate(values, "meeting_date", { today }),
+      p_meeting_date: date,
       p_starts_at: trimmedText(values, "starts_at") || null,
       p_location: trimmedText(values, "location"),
       p_cash_account_id: cashAccountId(values),
-      p_entries: lines.map((line) => ({
+      p_entries: dated.lines.map((line) => ({
         member_id: line.memberId,
         attendance_status: line.attendanceStatus,
         share_count: line.shareCount,

@@ -24,7 +24,10 @@ export function AuditSection({ data }: SectionProps) {
             <tbody>
               {data.auditEvents.map((event) => (
                 <tr key={event.id}>
-                  <td>{auditActionLabel(event.action)}</td>
+                  <td>
+                    {auditActionLabel(event.action)}
+                    {event.reason ? <span className="settings-audit-reason">{event.reason}</span> : null}
+                  </td>
                   <td>{auditEntityLabel(event.entityType)}</td>
                   <td>{formatInstantDate(event.createdAt)}</td>
                 </tr>

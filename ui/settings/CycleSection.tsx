@@ -1,7 +1,9 @@
 import { CalendarRange } from "lucide-react";
 import { useState } from "react";
 import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
+import { cycleSpanRefusal, type CycleSpanField } from "../model/cycleDates";
 import type { CycleInfo } from "../model/types";
+import { DateInput } from "../foundation/DateInput";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
 import { Field } from "../foundation/Field";
@@ -16,6 +18,40 @@ export function CycleSection(props: SectionProps) {
     return <EmptyState icon={CalendarRange} title="Hakuna mzunguko" description="Hakuna mzunguko uliopatikana kwa kikundi hiki." />;
   }
   return <CycleForm {...props} cycle={cycle} />;
+}
+
+/**
+ * The cycle's first and last day, each refused beside itself: the end must follow the start, and
+ * the days may not overlap another cycle of the group. Both are checked again whenever either changes.
+ */
+function CycleSpanFields({ cycle, others }: { cycle: CycleInfo; others: readonly CycleInfo[] }) {
+  const [span, setSpan] = useState({ startsOn: cycle.startsOn, endsOn: cycle.endsOn });
+  const refusalAt = (field: CycleSpanField) => {
+    const refused = cycleSpanRefusal(span, others);
+    return refused?.field === field ? refused.refusal : "";
+  };
+  return (
+    <>
+      <Field label="Tarehe ya kuanza">
+        <DateInput
+          name="starts_on"
+          required
+          value={span.startsOn}
+          refusal={() => refusalAt("starts_on")}
+          onValueChange={(startsOn) => setSpan({ ...span, startsOn })}
+        />
+      </Field>
+      <Field label="Tarehe ya mwisho">
+        <DateInput
+          name="ends_on"
+          required
+          value={span.endsOn}
+          refusal={() => refusalAt("ends_on")}
+          onValueChange={(endsOn) => setSpan({ ...span, endsOn })}
+        />
+      </Field>
+    </>
+  );
 }
 
 function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: CycleInfo }) {
@@ -44,12 +80,7 @@ function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
       <Field label="Jina la mzunguko" wide>
         <input name="name" required defaultValue={start.name} />
       </Field>
-      <Field label="Tarehe ya kuanza">
-        <input name="starts_on" type="date" required defaultValue={start.startsOn} />
-      </Field>
-      <Field label="Tarehe ya mwisho">
-        <input name="ends_on" type="date" required defaultValue={start.endsOn} />
-      </Field>
+      <CycleSpanFields cycle={start} others={data.cycles.filter((other) => other.id !== cycle.id)} />
       <SelectField label="Hali" name="status" choices={CYCLE_STATUS_CHOICES} defaultValue={start.status} />
     </SettingsForm>
   );

@@ -2,6 +2,7 @@ import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
 import { organizationStatusLabel } from "../model/format";
 import { Field } from "../foundation/Field";
+import { PhoneInput } from "../foundation/PhoneInput";
 import { SelectField, SettingsForm } from "./FormControls";
 import { GROUP_TYPE_CHOICES, groupSavePlan, groupTypeChoice } from "./groupRows";
 import type { SectionProps } from "./sectionProps";
@@ -22,7 +23,7 @@ export function GroupSection({ data, context, saving }: SectionProps) {
         <input name="registration_number" placeholder="Haijawekwa" defaultValue={start.registrationNumber} />
       </Field>
       <Field label="Simu ya kikundi">
-        <input name="phone" type="tel" placeholder="Haijawekwa" defaultValue={start.phone} />
+        <PhoneInput name="phone" placeholder="Haijawekwa" defaultValue={start.phone} />
       </Field>
       <Field label="Barua pepe">
         <input name="email" type="email" placeholder="Haijawekwa" defaultValue={start.email} />

@@ -9,7 +9,7 @@ export function RolesSection({ data }: SectionProps) {
   const user = data.user;
   return (
     <>
-      <SectionToolbar title="Mtumiaji wa sasa" description="Hakuna majina ya mfano kwenye akaunti hii." />
+      <SectionToolbar title="Mtumiaji wa sasa" description="Aliyefungua kikundi hiki kwenye kompyuta hii, pamoja na wadhifa wake kikundini." />
       {user ? (
         <ul className="settings-list" aria-label="Mtumiaji wa sasa">
           <li className="settings-row settings-row-person">

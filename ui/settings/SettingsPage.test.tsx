@@ -5,6 +5,8 @@ import { buildLedgerView } from "../model/ledgerView";
 import type { DesktopUser, LedgerView } from "../model/types";
 import { SettingsPage } from "./SettingsPage";
 import { SETTINGS_SECTIONS } from "./sections";
+import { CYCLE_END_BEFORE_START_TEXT } from "../model/cycleDates";
+import { PHONE_REFUSAL_TEXT } from "../model/phone";
 
 const ORG = "org-1";
 
@@ -145,6 +147,24 @@ describe("settings page for the chairperson", () => {
     expect(calls[0].requests[0].payload).toMatchObject({ name: "Umoja Group", group_type: "continuous", currency_code: "TZS" });
     expect(notify).toHaveBeenCalledWith("Taarifa za kikundi zimehifadhiwa.");
     expect(refreshes).toBe(1);
+  });
+
+  it.each<[string, string, Record<string, string>, string]>([
+    ["a group phone that is not a number", "Taarifa za kikundi", { "Simu ya kikundi": "07abc" }, PHONE_REFUSAL_TEXT],
+    ["a cycle that ends before it starts", "Mzunguko", { "Tarehe ya kuanza": "2026-09-01", "Tarehe ya mwisho": "2026-08-01" }, CYCLE_END_BEFORE_START_TEXT],
+  ])("refuses %s beside the field, keeping what was typed and writing nothing", async (_case, section, typed, refusal) => {
+    const notify = renderPage(view("chairperson"));
+    if (section !== "Taarifa za kikundi") openSection(section);
+    for (const [label, value] of Object.entries(typed)) fireEvent.change(screen.getByLabelText(label), { target: { value } });
+    await act(async () => {
+      fireEvent.submit(panel().querySelector("form") as HTMLFormElement);
+    });
+    const [lastLabel, lastValue] = Object.entries(typed).at(-1)!;
+    const refused = screen.getByLabelText(lastLabel) as HTMLInputElement;
+    expect(refused.closest(".field")?.textContent).toContain(refusal);
+    expect(refused.value).toBe(lastValue);
+    expect(calls).toEqual([]);
+    expect(notify).not.toHaveBeenCalled();
   });
 
   it("switches a payout reason off with one update", async () => {

@@ -1,5 +1,6 @@
 // The left column: brand, group switcher, page navigation, settings, help and the user.
 import { CircleHelp, Settings, X } from "lucide-react";
+import { useEffect, useRef } from "react";
 import { AppLink } from "../foundation/AppLink";
 import { BrandMark } from "../foundation/BrandMark";
 import { NAVIGATION } from "./navigation";
@@ -24,6 +25,11 @@ function navClass(active: boolean): string {
 
 export function Sidebar({ shell, user, organizationName, ...organizationProps }: SidebarProps) {
   const isActive = (key: PageKey) => shell.activeView === key;
+  const navRef = useRef<HTMLElement>(null);
+  // The page list scrolls on its own in a short window: opened, it shows the current page.
+  useEffect(() => {
+    if (shell.sidebarOpen) navRef.current?.querySelector('[aria-current="page"]')?.scrollIntoView?.({ block: "nearest" });
+  }, [shell.sidebarOpen]);
   return (
     <aside className={shell.sidebarOpen ? "app-sidebar is-open" : "app-sidebar"}>
       <div className="app-sidebar-brand">
@@ -49,7 +55,7 @@ export function Sidebar({ shell, user, organizationName, ...organizationProps }:
         {...organizationProps}
       />
 
-      <nav className="app-nav" aria-label="Menyu ya mfumo">
+      <nav className="app-nav" aria-label="Menyu ya mfumo" ref={navRef}>
         {NAVIGATION.map((group) => (
           <div className="app-nav-group" key={group.label}>
             <p className="app-nav-label">{group.label}</p>

@@ -1,5 +1,6 @@
 // The bar above the page: menu (narrow windows), search, notifications, help, profile, sign-out.
 import { Bell, CircleHelp, Menu, Search } from "lucide-react";
+import { detectPlatform, searchShortcutLabel } from "../foundation/platform";
 import { SignOutButton } from "../foundation/SignOutButton";
 import type { ShellState } from "./useShellState";
 
@@ -17,7 +18,7 @@ export function TopBar({ shell, initials }: { shell: ShellState; initials: strin
       <button type="button" className="app-search" onClick={() => shell.setPaletteOpen(true)}>
         <Search size={16} aria-hidden="true" />
         <span className="app-search-text">Tafuta mwanachama, kumbukumbu au ripoti…</span>
-        <kbd>⌘ K</kbd>
+        <kbd>{searchShortcutLabel(detectPlatform(navigator.userAgent))}</kbd>
       </button>
       <div className="app-topbar-actions">
         <button

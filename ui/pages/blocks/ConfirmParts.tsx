@@ -20,13 +20,24 @@ export function AccountOptions({ accounts }: { accounts: readonly CashAccountRow
 }
 
 /** "Ghairi" and the submit button of the dialog's form; both wait while it saves. */
-export function ConfirmFooter({ saving, label, onCancel }: { saving: boolean; label: string; onCancel: () => void }) {
+export function ConfirmFooter({
+  saving,
+  label,
+  onCancel,
+  disabled = false,
+}: {
+  saving: boolean;
+  label: string;
+  onCancel: () => void;
+  /** A refusal already shown in the dialog: pressing would only repeat it. */
+  disabled?: boolean;
+}) {
   return (
     <footer className="dialog-footer">
       <button type="button" className="button button-light" onClick={onCancel} disabled={saving}>
         Ghairi
       </button>
-      <button type="submit" className="button button-dark" disabled={saving}>
+      <button type="submit" className="button button-dark" disabled={saving || disabled}>
         <SavingLabel saving={saving} label={label} />
       </button>
     </footer>

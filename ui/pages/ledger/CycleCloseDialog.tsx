@@ -34,10 +34,6 @@ interface CycleCloseDialogProps {
   onClose: () => void;
 }
 
-export function jamiiTreatmentLabel(treatment: string): string {
-  return JAMII_END_CHOICES.find((choice) => choice.value === treatment)?.label ?? treatment;
-}
-
 /** Money rules are typed as money; the other rules as plain numbers. */
 const MONEY_RULES: ReadonlySet<RuleName> = new Set(["sharePrice", "jamiiContributionPerMeeting"]);
 
@@ -144,15 +140,22 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
               </div>
             </Section>
 
-            <Section title="Mfuko wa Jamii">
-              <p className="cycle-jamii">
-                <strong>{jamiiTreatmentLabel(cycle.jamiiEndTreatment)}</strong>
-                <span>
-                  Salio la Jamii ni {formatMoney(figures.jamiiBalance)}. {jamiiTreatmentText(cycle.jamiiEndTreatment, figures)}
-                </span>
-              </p>
-              {figures.jamii.paid > 0 && data.cashAccounts.length > 0 ? (
-                <div className="form-grid">
+            <Section title={`Mfuko wa Jamii wa ${cycle.name}`}>
+              <div className="form-grid">
+                <Field label="Salio la Jamii la mzunguko huu" hint="Chaguo la mzunguko unaofungwa; linatumika sasa.">
+                  <select
+                    name="jamii_treatment"
+                    value={choice.jamiiTreatment}
+                    onChange={(event) => setChoice({ ...choice, jamiiTreatment: event.target.value })}
+                  >
+                    {JAMII_END_CHOICES.map((option) => (
+                      <option key={option.value} value={option.value}>
+                        {option.label}
+                      </option>
+                    ))}
+                  </select>
+                </Field>
+                {figures.jamii.paid > 0 && data.cashAccounts.length > 0 ? (
                   <Field label="Akaunti ya kulipa Jamii">
                     <select
                       name="jamii_account_id"
@@ -163,8 +166,13 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
                       <AccountOptions accounts={data.cashAccounts} />
                     </select>
                   </Field>
-                </div>
-              ) : null}
+                ) : null}
+              </div>
+              <p className="cycle-jamii">
+                <span>
+                  Salio la Jamii ni {formatMoney(figures.jamiiBalance)}. {jamiiTreatmentText(choice.jamiiTreatment, figures)}
+                </span>
+              </p>
             </Section>
 
             <Section title="Mzunguko mpya">
@@ -201,7 +209,7 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
                 {(Object.keys(RULE_LIMITS) as RuleName[]).map((rule) => (
                   <RuleField key={rule} rule={rule} value={choice.rules[rule]} onChange={(value) => setRule(rule, value)} />
                 ))}
-                <Field label="Salio la Jamii mwisho wa mzunguko">
+                <Field label="Salio la Jamii mwisho wa mzunguko mpya" hint="Chaguo la mzunguko mpya; litatumika utakapofungwa.">
                   <select name="jamiiEndTreatment" value={choice.rules.jamiiEndTreatment} onChange={(event) => setRule("jamiiEndTreatment", event.target.value)}>
                     {JAMII_END_CHOICES.map((option) => (
                       <option key={option.value} value={option.value}>

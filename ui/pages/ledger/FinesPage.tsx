@@ -4,12 +4,34 @@ import type { FineRow, LedgerView } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 import { reverseActions, waiveActions } from "../blocks/correctionActions";
+import "../pages.css";
+
+/** What was waived off the fine, or nothing when none was. */
+function waivedText(fine: FineRow): string {
+  return fine.waivedAmount > 0 ? `Imesamehewa ${formatMoney(fine.waivedAmount)}` : "";
+}
+
+/** The fine as given, with what was waived off it below: a waived fine keeps its amount. */
+function FineAmount({ fine }: { fine: FineRow }) {
+  const waived = waivedText(fine);
+  return (
+    <span className="fine-amount">
+      {formatMoney(fine.chargedAmount)}
+      {waived ? <small>{waived}</small> : null}
+    </span>
+  );
+}
 
 const COLUMNS: RecordColumn<FineRow>[] = [
   { heading: "Kumbukumbu", cell: (fine) => fine.reference, strong: true },
   { heading: "Mwanachama", cell: (fine) => fine.memberName },
   { heading: "Aina", cell: (fine) => fine.fineType },
-  { heading: "Faini", cell: (fine) => formatMoney(fine.amount), numeric: true },
+  {
+    heading: "Faini",
+    cell: (fine) => <FineAmount fine={fine} />,
+    numeric: true,
+    searchText: (fine) => `${formatMoney(fine.chargedAmount)} ${waivedText(fine)}`,
+  },
   { heading: "Imelipwa", cell: (fine) => formatMoney(fine.paidAmount), numeric: true },
   { heading: "Salio", cell: (fine) => formatMoney(fine.balance), numeric: true, strong: true },
   { heading: "Hali", cell: (fine) => <RecordStatusBadge status={fine.status} /> },
@@ -24,7 +46,8 @@ function describeFine(fine: FineRow, data: LedgerView, notify: Notify): RecordDe
       { label: "Aina ya faini", value: fine.fineType },
       { label: "Sababu", value: fine.reason },
       { label: "Tarehe ya mwisho", value: formatDate(fine.dueOn) },
-      { label: "Kiasi cha faini", value: formatMoney(fine.amount) },
+      { label: "Kiasi cha faini", value: formatMoney(fine.chargedAmount) },
+      ...(fine.waivedAmount > 0 ? [{ label: "Kiasi kilichosamehewa", value: formatMoney(fine.waivedAmount) }] : []),
       { label: "Kiasi kilicholipwa", value: formatMoney(fine.paidAmount) },
       { label: "Salio", value: formatMoney(fine.balance) },
       { label: "Hali", value: <RecordStatusBadge status={fine.status} /> },

@@ -3,9 +3,11 @@
 import { Loader2, TriangleAlert, X } from "lucide-react";
 import { useId, useState, type FormEvent, type MouseEvent } from "react";
 import { createPortal } from "react-dom";
+import { DateInput } from "../../foundation/DateInput";
 import { formatDate, formatMoney, formatPercent, todayIso } from "../../model/format";
 import {
   defaultDisbursementChoice,
+  disbursementFundRefusal,
   disbursementWarnings,
   loanTerms,
   type DisbursementField,
@@ -43,6 +45,8 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
   // The figures follow the day typed; an incomplete day shows today's until it is whole.
   const terms = loanTerms(application, choice.disbursedOn.length === 10 ? choice.disbursedOn : todayIso());
   const warnings = disbursementWarnings(application, data);
+  // Money the loan fund or the chosen account does not hold stops the loan here, before any press.
+  const fundRefusal = disbursementFundRefusal(application, data, choice.cashAccountId);
   const messageOn = (field: DisbursementField) => (refusal?.field === field ? refusal.text : "");
 
   const submit = async (event: FormEvent<HTMLFormElement>) => {
@@ -80,14 +84,13 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
             <div className="form-grid">
               <div className="field">
                 <label htmlFor={dateId}>Tarehe ya kutolewa</label>
-                <input
+                <DateInput
                   id={dateId}
-                  type="date"
                   name="disbursed_on"
                   value={choice.disbursedOn}
                   aria-invalid={dateMessage ? true : undefined}
                   aria-describedby={dateMessage ? `${dateId}-message` : undefined}
-                  onChange={(event) => setChoice({ ...choice, disbursedOn: event.target.value })}
+                  onValueChange={(disbursedOn) => setChoice({ ...choice, disbursedOn })}
                 />
                 {dateMessage ? <FieldMessage id={`${dateId}-message`} text={dateMessage} /> : null}
               </div>
@@ -138,6 +141,11 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
                 <dd>{formatDate(terms.dueOn)}</dd>
               </div>
             </dl>
+            {fundRefusal ? (
+              <p className="form-error loan-confirm-error" role="alert">
+                {fundRefusal}
+              </p>
+            ) : null}
             {warnings.length > 0 ? (
               <div className="loan-confirm-warnings" role="note">
                 <TriangleAlert size={18} aria-hidden="true" />
@@ -161,7 +169,7 @@ export function LoanConfirmDialog({ application, data, confirm, onClose }: LoanC
             <button type="button" className="button button-light" onClick={onClose} disabled={saving}>
               Ghairi
             </button>
-            <button type="submit" className="button button-dark" disabled={saving}>
+            <button type="submit" className="button button-dark" disabled={saving || fundRefusal !== null}>
               {saving ? (
                 <>
                   <Loader2 className="spin" size={16} aria-hidden="true" />

@@ -1,6 +1,6 @@
 import { Banknote, CircleCheck, Coins, PieChart, RefreshCcw, TriangleAlert, Users } from "lucide-react";
 import { useId, useState } from "react";
-import { cycleStatusLabel, formatCount, formatDate, formatMoney } from "../../model/format";
+import { cycleStatusLabel, formatCount, formatDate, formatMoney, formatPerShare } from "../../model/format";
 import { computeShareOut, isShareOutPaid, type ShareOutFigures } from "../../model/shareOut";
 import type { LedgerView, ShareOutLineRow, ShareOutRow, ShareOutVerification } from "../../model/types";
 import { ShareOutTotals, surplusLabel } from "../../recording/forms/ShareOutTotals";
@@ -28,7 +28,7 @@ const SHARE_OUT_COLUMNS: RecordColumn<ShareOutRow>[] = [
   { heading: "Tarehe", cell: (shareOut) => formatDate(shareOut.createdAt) },
   { heading: "Faida au hasara", cell: (shareOut) => formatMoney(shareOut.distributableSurplus), numeric: true },
   { heading: "Hisa zinazostahili", cell: (shareOut) => formatCount(shareOut.eligibleShares), numeric: true },
-  { heading: "Thamani kwa hisa", cell: (shareOut) => formatMoney(shareOut.valuePerShare), numeric: true },
+  { heading: "Thamani kwa hisa", cell: (shareOut) => formatPerShare(shareOut.valuePerShare), numeric: true },
   { heading: "Hali", cell: (shareOut) => <RecordStatusBadge status={shareOut.status} /> },
 ];
 
@@ -40,7 +40,7 @@ function describeShareOut(shareOut: ShareOutRow): RecordDetail {
       { label: "Tarehe ya hakikisho", value: formatDate(shareOut.createdAt) },
       { label: surplusLabel(shareOut.distributableSurplus), value: formatMoney(shareOut.distributableSurplus) },
       { label: "Hisa zinazostahili", value: formatCount(shareOut.eligibleShares) },
-      { label: "Thamani kwa hisa", value: formatMoney(shareOut.valuePerShare) },
+      { label: "Thamani kwa hisa", value: formatPerShare(shareOut.valuePerShare) },
       { label: "Hali", value: <RecordStatusBadge status={shareOut.status} /> },
     ],
   };

@@ -1,9 +1,9 @@
 // Paying the approved share-out: the account the money leaves, the day, and what will happen, before
 // anything is written. Deductions move no cash; they settle the members' loans and fines.
-import { TriangleAlert } from "lucide-react";
 import { useState } from "react";
 import { Field } from "../../foundation/Field";
 import { formatMoney } from "../../model/format";
+import { withdrawalRefusal } from "../../model/funds";
 import { defaultPaymentChoice, paymentSummary, type PaymentChoice, type PaymentField, type ShareOutActionOutcome } from "../../model/shareOutPayment";
 import type { LedgerView } from "../../model/types";
 import { AccountOptions, ConfirmFooter, useConfirmAction } from "../blocks/ConfirmParts";
@@ -16,17 +16,13 @@ interface ShareOutPayDialogProps {
   onClose: () => void;
 }
 
-/** The chosen account's balance falls short of the payouts: said before paying, not enforced. */
-function shortText(accountName: string, balance: number, payouts: number): string {
-  return `Salio la ${accountName} ni ${formatMoney(balance)}, pungufu ya malipo ya ${formatMoney(payouts)}. Hamisha fedha kwenye akaunti hii kwanza, au chagua akaunti nyingine.`;
-}
-
 export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps) {
   const [choice, setChoice] = useState(() => defaultPaymentChoice(data));
   const { formRef, saving, error, submit } = useConfirmAction(pay, onClose);
   const summary = paymentSummary(data);
   const account = data.cashAccounts.find((candidate) => candidate.id === choice.cashAccountId) ?? null;
-  const short = account !== null && account.balance < summary.payouts;
+  // The payouts leave the loan fund and the chosen account; one that does not hold them stops the payment.
+  const short = withdrawalRefusal(data, { fund: "loan", accountId: choice.cashAccountId, amount: summary.payouts });
 
   return (
     <DialogFrame
@@ -78,6 +74,10 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
               <dd className={short ? "amount-out" : undefined}>{account ? formatMoney(account.balance - summary.payouts) : "—"}</dd>
             </div>
             <div>
+              <dt>Kitabaki kwenye mfuko wa mikopo</dt>
+              <dd>{formatMoney(summary.loanFundAfter)}</dd>
+            </div>
+            <div>
               <dt>Mikopo inayokatwa</dt>
               <dd>{formatMoney(summary.loanDeductions)}</dd>
             </div>
@@ -90,19 +90,18 @@ export function ShareOutPayDialog({ data, pay, onClose }: ShareOutPayDialogProps
             Kila mwanachama anapokea kiasi chake cha mwisho kutoka akaunti hii. Makato hayatoi fedha: yanalipa mikopo (riba kwanza,
             kisha mtaji) na faini za mwanachama, na hizo zinaonekana zimelipwa.
           </p>
-          {short && account ? (
-            <p className="shareout-verdict shareout-verdict-owed" role="note">
-              <TriangleAlert size={17} aria-hidden="true" />
-              <span>{shortText(account.name, account.balance, summary.payouts)}</span>
+          {short ? (
+            <p className="form-error cycle-error" role="alert">
+              {short} Hamisha fedha kwenye akaunti hii kwanza, au chagua akaunti nyingine.
             </p>
           ) : null}
-          {error ? (
+          {error && error !== short ? (
             <p className="form-error cycle-error" role="alert">
               {error}
             </p>
           ) : null}
         </div>
-        <ConfirmFooter saving={saving} label="Lipa mgao" onCancel={onClose} />
+        <ConfirmFooter saving={saving} label="Lipa mgao" onCancel={onClose} disabled={short !== null} />
       </form>
     </DialogFrame>
   );

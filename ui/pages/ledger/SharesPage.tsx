@@ -1,10 +1,11 @@
 import { Calculator, Coins, Tag, Users } from "lucide-react";
 import { formatCount, formatDate, formatMoney } from "../../model/format";
+import { averageSavingsPerActiveMember } from "../../model/members";
 import type { LedgerView, ShareRow } from "../../model/types";
 import type { Notify } from "../../shell/pageProps";
 import { MetricCard, MetricGrid, RecordListOrEmpty, RecordStatusBadge, type RecordColumn, type RecordDetail } from "../blocks";
 import { reverseActions } from "../blocks/correctionActions";
-import { averageShares, shareKindText } from "../pageFigures";
+import { shareKindText } from "../pageFigures";
 
 const COLUMNS: RecordColumn<ShareRow>[] = [
   { heading: "Kumbukumbu", cell: (share) => share.reference, strong: true },
@@ -45,7 +46,7 @@ export function SharesPage({ data, notify }: { data: LedgerView; notify: Notify 
           detail={cycle ? cycle.name : "Hakuna mzunguko"}
         />
         <MetricCard label="Wanachama hai" icon={Users} value={totals.activeMembers} detail="Wanaoweza kuchangia" />
-        <MetricCard label="Wastani" icon={Calculator} value={formatMoney(averageShares(totals))} detail="Kwa mwanachama hai" />
+        <MetricCard label="Wastani" icon={Calculator} value={formatMoney(averageSavingsPerActiveMember(data.members))} detail="Kwa mwanachama hai" />
       </MetricGrid>
       <RecordListOrEmpty
         title="Miamala ya hisa na akiba"

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { dayFirstText } from "../../foundation/dayFirstDate";
 import { DESKTOP_REFRESH_EVENT } from "../../foundation/desktopRouter";
 import { todayIso } from "../../model/format";
 import { buildLedgerView } from "../../model/ledgerView";
@@ -44,9 +45,33 @@ describe("LoansPage applications", () => {
   });
 });
 
+describe("LoansPage loans", () => {
+  it("shows a reversed loan with no balance, in its row and its dialog", () => {
+    const loan = { id: "l1", member_id: "m1", reference: "MKP-1", principal: 60000, interest_rate: 10, disbursed_on: "2026-07-01", due_on: "2026-12-31", status: "reversed" };
+    render(<LoansPage data={buildLedgerView(snapshotWith({ ...records, loans: [loan] }), TODAY)} notify={vi.fn()} />);
+    const table = screen.getByRole("table", { name: "Mikopo" });
+    const column = Array.from(table.querySelectorAll("th"), (heading) => heading.textContent).indexOf("Salio");
+    const row = within(table).getByRole("row", { name: /MKP-1/ });
+    expect(row.children[column].textContent).toBe("TZS 0");
+    expect(row.textContent).toContain("TZS 66,000");
+    fireEvent.click(row);
+    const dialog = screen.getByRole("dialog", { name: "MKP-1" });
+    expect(within(dialog).getByText("Salio baada ya marejesho", { selector: "dt" }).nextElementSibling!.textContent).toBe("TZS 0");
+  });
+});
+
 describe("paying a loan out", () => {
+  // Another member's 300,000 is in the bank; the cash box is empty.
+  const banked = { id: "s-bank", cycle_id: "cycle-1", member_id: "m2", kind: "shares", share_count: 30, amount: 300000, cash_account_id: "bank-1", status: "posted" };
   const data = buildLedgerView(
-    snapshotWith({ ...records, cash_accounts: [{ id: "cash-1", name: "Taslimu" }, { id: "bank-1", name: "Benki" }] }),
+    snapshotWith({
+      ...records,
+      share_transactions: [banked],
+      cash_accounts: [
+        { id: "cash-1", name: "Taslimu" },
+        { id: "bank-1", name: "Benki" },
+      ],
+    }),
     TODAY,
   );
   type Requests = { table: string; payload: Record<string, unknown> }[];
@@ -75,10 +100,10 @@ describe("paying a loan out", () => {
     return dialog;
   }
 
-  it("opens a confirmation with the day, the account and the loan's figures, warns, and writes nothing on Ghairi", async () => {
+  it("opens a confirmation with the day, the account and the loan's figures, refuses an account short of it, and writes nothing on Ghairi", async () => {
     hostAnswering(null);
     const dialog = await openConfirmation();
-    expect((screen.getByLabelText("Tarehe ya kutolewa") as HTMLInputElement).value).toBe(todayIso());
+    expect((screen.getByLabelText("Tarehe ya kutolewa") as HTMLInputElement).value).toBe(dayFirstText(todayIso()));
     expect((screen.getByLabelText("Akaunti inayotoa fedha") as HTMLSelectElement).value).toBe("cash-1");
     fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: "2026-01-31" } });
     expect(Array.from(dialog.querySelectorAll(".dialog-figures div"), (item) => item.textContent)).toEqual([
@@ -89,9 +114,12 @@ describe("paying a loan out", () => {
       "Marejesho ya kwanza03 Mac 2026",
       "Tarehe ya mwisho31 Jul 2026",
     ]);
-    // The group has no cash yet: the chairperson is told, and may still go on.
-    expect(dialog.textContent).toContain("Mtaji wa TZS 200,000 unazidi fedha zilizopo kwenye mfuko wa mikopo (TZS 0).");
-    expect(screen.getByRole("button", { name: "Toa mkopo hata hivyo" })).toBeTruthy();
+    // The cash box holds nothing: the loan cannot leave it, and the button says so by being off.
+    expect(within(dialog).getByRole("alert").textContent).toBe("Taslimu ina TZS 0 tu; TZS 200,000 haziwezi kutoka humo.");
+    expect((screen.getByRole("button", { name: "Toa mkopo" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(screen.getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
+    expect(within(dialog).queryByRole("alert")).toBeNull();
+    expect((screen.getByRole("button", { name: "Toa mkopo" }) as HTMLButtonElement).disabled).toBe(false);
     fireEvent.click(screen.getByRole("button", { name: "Ghairi" }));
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(batches).toEqual([]);
@@ -105,7 +133,7 @@ describe("paying a loan out", () => {
     await openConfirmation(notify);
     fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: "2026-07-20" } });
     fireEvent.change(screen.getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
-    fireEvent.click(screen.getByRole("button", { name: "Toa mkopo hata hivyo" }));
+    fireEvent.click(screen.getByRole("button", { name: "Toa mkopo" }));
     await waitFor(() => expect(screen.queryByRole("dialog")).toBeNull());
     window.removeEventListener(DESKTOP_REFRESH_EVENT, refreshed);
     expect(batches.map((requests) => requests.map((request) => request.table))).toEqual([["loans", "loan_applications", "loan_decisions", "audit_logs"]]);
@@ -123,10 +151,10 @@ describe("paying a loan out", () => {
     const dialog = await openConfirmation(notify);
     fireEvent.change(screen.getByLabelText("Tarehe ya kutolewa"), { target: { value: day } });
     fireEvent.change(screen.getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
-    fireEvent.click(screen.getByRole("button", { name: "Toa mkopo hata hivyo" }));
+    fireEvent.click(screen.getByRole("button", { name: "Toa mkopo" }));
     expect((await within(dialog).findByRole("alert")).textContent).toBe(text);
     expect((screen.getByLabelText("Akaunti inayotoa fedha") as HTMLSelectElement).value).toBe("bank-1");
-    expect((screen.getByRole("button", { name: "Toa mkopo hata hivyo" }) as HTMLButtonElement).disabled).toBe(false);
+    expect((screen.getByRole("button", { name: "Toa mkopo" }) as HTMLButtonElement).disabled).toBe(false);
     expect(batches).toEqual([]);
     expect(notify).not.toHaveBeenCalled();
   });

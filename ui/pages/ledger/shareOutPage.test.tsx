@@ -67,7 +67,7 @@ describe("the share-out page at each stage of the cycle's end", () => {
 
   it("once paid shows what was paid and no longer the figures of a fresh check", () => {
     render(<ShareOutPage data={viewOf(rowsAt.paid())} notify={vi.fn()} />);
-    expect(stagePanel().textContent).toContain("TZS 347,889 zimelipwa kwa wanachama 2");
+    expect(stagePanel().textContent).toContain("TZS 295,000 zimelipwa kwa wanachama 2");
     expect(screen.queryByRole("region", { name: "Jumla ya mgao" })).toBeNull();
     expect(document.querySelector(".readiness-panel")).toBeNull();
   });
@@ -134,25 +134,29 @@ describe("acting from the page", () => {
         item.querySelector("dt")?.textContent,
         item.querySelector("dd")?.textContent,
       ]);
-    // Taslimu holds the opening 100,000 + 280,000: 380,000 − 347,889 = 32,111 stays, enough to pay.
+    // Taslimu holds the opening 100,000 + 280,000: 380,000 − 295,000 = 85,000 stays; the loan fund keeps
+    // the 100,000 it opened with, as the check said.
     expect(figures()).toEqual([
-      ["Jumla ya malipo", "TZS 347,889"],
+      ["Jumla ya malipo", "TZS 295,000"],
       ["Wanachama wanaolipwa", "2"],
-      ["Salio la akaunti baadaye", "TZS 32,111"],
-      ["Mikopo inayokatwa", "TZS 131,111"],
+      ["Salio la akaunti baadaye", "TZS 85,000"],
+      ["Kitabaki kwenye mfuko wa mikopo", "TZS 100,000"],
+      ["Mikopo inayokatwa", "TZS 124,500"],
       ["Faini zinazokatwa", "TZS 8,000"],
     ]);
-    expect(within(dialog).queryByRole("note")).toBeNull();
-    // Benki holds 20,000: 20,000 − 347,889 = −327,889, said before paying.
+    expect(within(dialog).queryByRole("alert")).toBeNull();
+    // Benki holds 20,000: the payment is refused before any press, and the button is off.
     fireEvent.change(within(dialog).getByLabelText("Akaunti inayotoa fedha"), { target: { value: "bank-1" } });
-    expect(figures()[2]).toEqual(["Salio la akaunti baadaye", "TZS -327,889"]);
-    expect(within(dialog).getByRole("note").textContent).toContain("Salio la Benki ni TZS 20,000, pungufu ya malipo ya TZS 347,889");
+    expect(figures()[2]).toEqual(["Salio la akaunti baadaye", "TZS -275,000"]);
+    expect(within(dialog).getByRole("alert").textContent).toContain("Benki ina TZS 20,000 tu; TZS 295,000 haziwezi kutoka humo.");
+    expect((within(dialog).getByRole("button", { name: "Lipa mgao" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.change(within(dialog).getByLabelText("Akaunti inayotoa fedha"), { target: { value: "cash-1" } });
     fireEvent.click(within(dialog).getByRole("button", { name: "Lipa mgao" }));
     await waitFor(() => expect(screen.queryByRole("dialog", { name: "Lipa mgao" })).toBeNull());
-    expect(notify).toHaveBeenCalledWith("Mgao umelipwa: TZS 347,889 kwa wanachama 2.");
+    expect(notify).toHaveBeenCalledWith("Mgao umelipwa: TZS 295,000 kwa wanachama 2.");
     const [batch] = batches;
     expect(batch.map((request) => request.table)).toEqual(["share_out_payouts", "repayments", "income_transactions", "share_out_cycles", "audit_logs"]);
-    expect((batch[0].payload as { cash_account_id: string }[]).map((row) => row.cash_account_id)).toEqual(["bank-1", "bank-1"]);
+    expect((batch[0].payload as { cash_account_id: string }[]).map((row) => row.cash_account_id)).toEqual(["cash-1", "cash-1"]);
   });
 
   it("closes the cycle only with the confirmation when no share-out was paid, shown beside the box", async () => {

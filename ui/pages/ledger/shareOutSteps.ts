@@ -12,6 +12,7 @@ import {
   FIGURES_CHANGED_TEXT,
   PAY_ROLE_REFUSED,
   shareOutState,
+  shortfallText,
   type ShareOutStage,
   type ShareOutState,
 } from "../../model/shareOutPayment";
@@ -95,7 +96,8 @@ export function shareOutStageView(view: LedgerView): ShareOutStageView {
     };
   }
   const stage = state.stage;
-  const changed = state.changed ? FIGURES_CHANGED_TEXT : "";
+  const shortfall = state.shareOut?.shortfall ?? 0;
+  const changed = state.changed ? FIGURES_CHANGED_TEXT : shortfall > 0 ? shortfallText(shortfall) : "";
   return {
     state,
     stage,

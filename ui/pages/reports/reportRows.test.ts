@@ -34,6 +34,7 @@ const snapshot: LedgerSnapshot = {
     ],
     loans: [
       row("l1", { member_id: "m1", reference: "MKP-1", principal: 100000, interest_rate: 10, disbursed_on: "2026-01-12", due_on: "2026-12-31", status: "active" }),
+      row("l2", { member_id: "m1", reference: "MKP-2", principal: 60000, interest_rate: 10, disbursed_on: "2026-01-13", due_on: "2026-12-31", status: "reversed" }),
     ],
     repayments: [
       row("r1", { member_id: "m1", loan_id: "l1", reference: "MRJ-1", amount: 60000, principal_amount: 55000, interest_amount: 5000, payment_date: "2026-02-01", status: "posted" }),
@@ -41,6 +42,7 @@ const snapshot: LedgerSnapshot = {
     ],
     fines: [
       row("f1", { member_id: "m2", reference: "FNI-1", fine_type: "Kuchelewa", amount: 5000, waived_amount: 1000, due_on: "2026-02-10", payment_status: "unpaid" }),
+      row("f2", { member_id: "m1", reference: "FNI-2", fine_type: "Kelele", amount: 2000, waived_amount: 2000, payment_status: "waived" }),
     ],
     income_transactions: [
       row("i1", { reference: "MLF-1", category: "Malipo ya faini: FNI-1", amount: 1500, transaction_date: "2026-02-03", status: "posted" }),
@@ -59,6 +61,7 @@ describe("report rows", () => {
       ["Kipimo", "Kiasi"],
       ["Nafasi ya fedha", 100000 + 4000 - 100000 + 60000 + 1500 - 2500],
       ["Hisa na akiba", 4000],
+      ["Riba ya mikopo iliyopokelewa", 5000],
       ["Mapato", 1500],
       ["Matumizi", 2500],
       ["Mikopo inayodaiwa", 50000],
@@ -76,10 +79,11 @@ describe("report rows", () => {
     );
   });
 
-  it("lists every loan with its derived status", () => {
+  it("lists every loan with its balance and derived status; a reversed loan has no balance", () => {
     expect(loanReportRows(view)).toEqual([
-      ["Kumbukumbu", "Mwanachama", "Mtaji", "Hali"],
-      ["MKP-1", 'Asha "Mama" Juma', 100000, "Hai"],
+      ["Kumbukumbu", "Mwanachama", "Mtaji", "Salio", "Hali"],
+      ["MKP-1", 'Asha "Mama" Juma', 100000, 50000, "Hai"],
+      ["MKP-2", 'Asha "Mama" Juma', 60000, 0, "Imebatilishwa"],
     ]);
   });
 
@@ -99,10 +103,11 @@ describe("report rows", () => {
     ]);
   });
 
-  it("lists fines with waiver, payments and an empty reason", () => {
+  it("lists fines as given with what was waived, payments and an empty reason", () => {
     expect(fineRows(view)).toEqual([
-      ["Kumbukumbu", "Mwanachama", "Aina", "Sababu", "Tarehe ya mwisho", "Faini", "Imelipwa", "Salio", "Hali"],
-      ["FNI-1", '=HYPERLINK("x")', "Kuchelewa", "", "2026-02-10", 4000, 1500, 2500, "Imelipwa sehemu"],
+      ["Kumbukumbu", "Mwanachama", "Aina", "Sababu", "Tarehe ya mwisho", "Faini", "Imesamehewa", "Imelipwa", "Salio", "Hali"],
+      ["FNI-1", '=HYPERLINK("x")', "Kuchelewa", "", "2026-02-10", 5000, 1000, 1500, 2500, "Imelipwa sehemu"],
+      ["FNI-2", 'Asha "Mama" Juma', "Kelele", "", "", 2000, 2000, 0, 0, "Imesamehewa"],
     ]);
   });
 
@@ -123,7 +128,7 @@ describe("report rows", () => {
 
   it("writes the fine file with doubled quotes, the safe form and an empty reason cell", () => {
     expect(toCsv(fineRows(view)).split("\n")[1]).toBe(
-      '"FNI-1","\'=HYPERLINK(""x"")","Kuchelewa","","2026-02-10","4000","1500","2500","Imelipwa sehemu"',
+      '"FNI-1","\'=HYPERLINK(""x"")","Kuchelewa","","2026-02-10","5000","1000","1500","2500","Imelipwa sehemu"',
     );
   });
 });
@@ -136,7 +141,7 @@ describe("report cards", () => {
       ["Ripoti ya mikopo", "TZS 50,000", "1 mikopo hai", "ripoti-ya-mikopo.csv"],
       ["Makusanyo ya marejesho", "TZS 60,000", "1 miamala", "marejesho.csv"],
       ["Hisa na akiba", "TZS 4,000", "1 miamala", "hisa-na-akiba.csv"],
-      ["Ripoti ya faini", "TZS 2,500", "1 faini", "faini.csv"],
+      ["Ripoti ya faini", "TZS 2,500", "2 faini", "faini.csv"],
       ["Historia ya ukaguzi", "20", "Matukio yaliyohifadhiwa", "historia-ya-ukaguzi.csv"],
     ]);
   });

@@ -11,6 +11,7 @@ export function financeSummaryRows({ totals }: LedgerView): ReportRows {
     ["Kipimo", "Kiasi"],
     ["Nafasi ya fedha", totals.cashPosition],
     ["Hisa na akiba", totals.shares],
+    ["Riba ya mikopo iliyopokelewa", totals.interestReceived],
     ["Mapato", totals.income],
     ["Matumizi", totals.expenses],
     ["Mikopo inayodaiwa", totals.outstandingLoans],
@@ -35,8 +36,8 @@ export function memberListRows({ members }: LedgerView): ReportRows {
 
 export function loanReportRows({ loans }: LedgerView): ReportRows {
   return [
-    ["Kumbukumbu", "Mwanachama", "Mtaji", "Hali"],
-    ...loans.map((loan) => [loan.reference, loan.memberName, loan.principal, statusLabel(loan.status)]),
+    ["Kumbukumbu", "Mwanachama", "Mtaji", "Salio", "Hali"],
+    ...loans.map((loan) => [loan.reference, loan.memberName, loan.principal, loan.balance, statusLabel(loan.status)]),
   ];
 }
 
@@ -73,14 +74,15 @@ export function shareRows({ shares }: LedgerView): ReportRows {
 
 export function fineRows({ fines }: LedgerView): ReportRows {
   return [
-    ["Kumbukumbu", "Mwanachama", "Aina", "Sababu", "Tarehe ya mwisho", "Faini", "Imelipwa", "Salio", "Hali"],
+    ["Kumbukumbu", "Mwanachama", "Aina", "Sababu", "Tarehe ya mwisho", "Faini", "Imesamehewa", "Imelipwa", "Salio", "Hali"],
     ...fines.map((fine) => [
       fine.reference,
       fine.memberName,
       fine.fineType,
       fine.reason,
       fine.dueOn,
-      fine.amount,
+      fine.chargedAmount,
+      fine.waivedAmount,
       fine.paidAmount,
       fine.balance,
       statusLabel(fine.status),

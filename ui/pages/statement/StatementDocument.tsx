@@ -40,6 +40,7 @@ function summaryGroups(sums: StatementSums, closing: StatementFigures): [string,
     ],
     [
       ["Mikopo iliyochukuliwa", sums.loansTaken],
+      ["Riba ya mikopo", sums.loanInterest],
       ["Marejesho ya mikopo", sums.repaid],
       ["Salio la mkopo", closing.loanBalance, true],
     ],

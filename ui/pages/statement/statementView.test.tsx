@@ -90,6 +90,14 @@ describe("StatementView", () => {
     expect(onClose).toHaveBeenCalled();
   });
 
+  it("sums the principal borrowed apart from its interest", () => {
+    render(<StatementView data={view} history={history} memberId="m1" onClose={() => {}} />);
+    fireEvent.change(screen.getByRole("combobox"), { target: { value: OLD_CYCLE } });
+    const summary = screen.getByRole("region", { name: "Muhtasari wa taarifa" });
+    const value = (label: string) => within(summary).getByText(label, { selector: "dt" }).nextElementSibling!.textContent;
+    expect([value("Mikopo iliyochukuliwa"), value("Riba ya mikopo"), value("Salio la mkopo")]).toEqual(["TZS 10,000", "TZS 1,000", "TZS 11,000"]);
+  });
+
   it("starts on the earlier cycle a page shows, as that cycle ended", () => {
     render(<StatementView data={buildLedgerView(snapshot, TODAY, OLD_CYCLE)} history={history} memberId="m1" onClose={() => {}} />);
     expect(screen.getByRole("combobox")).toHaveProperty("value", OLD_CYCLE);

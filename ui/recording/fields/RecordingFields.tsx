@@ -2,13 +2,13 @@
 // selects, the event date and the money field.
 import type { ReactNode } from "react";
 import { AmountInput, type AmountInputProps } from "../../foundation/AmountInput";
+import { DateInput } from "../../foundation/DateInput";
 import { Field } from "../../foundation/Field";
 import { RequiredLegend } from "../../foundation/FieldMessage";
 import { defaultAccountId } from "../../model/cashAccounts";
-import { cycleDateRefusal } from "../../model/cycleDates";
+import { entryDateRefusal } from "../../model/cycleDates";
 import { todayIso } from "../../model/format";
 import type { CashAccountRow, CycleInfo, MemberOption } from "../../model/types";
-import { useValidityRule } from "./useValidityRule";
 
 export { Field };
 
@@ -79,7 +79,7 @@ export function CashAccountSelect({ accounts, defaultValue }: { accounts: readon
 interface EventDateFieldProps {
   label: string;
   name: string;
-  /** The current cycle: a date outside it is refused beside the field. */
+  /** The current cycle: a date outside it, or after today, is refused beside the field. */
   cycle?: CycleInfo | null;
   /** A date typed before (a kept draft); today otherwise. */
   defaultValue?: string;
@@ -87,10 +87,14 @@ interface EventDateFieldProps {
 
 /** The date of the recorded event, today by default. */
 export function EventDateField({ label, name, cycle = null, defaultValue }: EventDateFieldProps) {
-  const rule = useValidityRule<HTMLInputElement>((input) => cycleDateRefusal(cycle, input.value));
   return (
     <Field label={label}>
-      <input ref={rule.ref} type="date" name={name} required defaultValue={defaultValue ?? todayIso()} onInput={rule.check} />
+      <DateInput
+        name={name}
+        required
+        defaultValue={defaultValue ?? todayIso()}
+        refusal={(date) => entryDateRefusal(date, { cycle, today: todayIso() })}
+      />
     </Field>
   );
 }
@@ -98,7 +102,7 @@ export function EventDateField({ label, name, cycle = null, defaultValue }: Even
 export function OptionalDateField({ label, name }: { label: string; name: string }) {
   return (
     <Field label={label}>
-      <input type="date" name={name} />
+      <DateInput name={name} />
     </Field>
   );
 }

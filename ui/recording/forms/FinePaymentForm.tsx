@@ -8,6 +8,7 @@ export function FinePaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
   const { memberId, recordId: fineId, chooseMember, chooseRecord, amount, typeAmount } = useMemberThenRecord(
     onChoiceChange,
     (id) => payableFines(data).find((candidate) => candidate.id === id)?.balance ?? null,
+    (id) => payableFines(data).filter((fine) => fine.memberId === id).map((fine) => fine.id),
   );
   const owingMembers = membersWithPayableFines(data);
   const fines = payableFines(data).filter((fine) => fine.memberId === memberId);

@@ -2,7 +2,7 @@
 import { entryMemberOptions } from "../../model/members";
 import type { LedgerView } from "../../model/types";
 import { AmountField, CashAccountSelect, EventDateField, Field, FormGrid, MemberOptions, NotesField, OptionalDateField, TextField } from "../fields/RecordingFields";
-import { activePayoutReasons, payoutMaximum } from "./jamiiPayoutRows";
+import { activePayoutReasons } from "./jamiiPayoutRows";
 
 export function JamiiPayoutForm({ data }: { data: LedgerView }) {
   return (
@@ -31,7 +31,7 @@ export function JamiiPayoutForm({ data }: { data: LedgerView }) {
           <option value="interest_free_loan">Mkopo bila riba</option>
         </select>
       </Field>
-      <AmountField label="Kiasi (TZS)" name="amount" min={1} max={payoutMaximum(data)} required placeholder="0" />
+      <AmountField label="Kiasi (TZS)" name="amount" min={1} required placeholder="0" />
       <EventDateField label="Tarehe" name="transaction_date" cycle={data.cycle} />
       <OptionalDateField label="Tarehe ya mwisho (kwa mkopo)" name="due_on" />
       <CashAccountSelect accounts={data.cashAccounts} />

@@ -4,7 +4,8 @@ import type { MemberDetails } from "../../model/corrections";
 import { MEMBER_STATUSES } from "../../model/members";
 import type { LedgerView } from "../../model/types";
 import { EventDateField, Field, FormGrid, NotesField, TextField } from "../fields/RecordingFields";
-import { useValidityRule } from "../fields/useValidityRule";
+import { PhoneInput } from "../../foundation/PhoneInput";
+import { useValidityRule } from "../../foundation/useValidityRule";
 import { memberNumberRefusal } from "./memberRows";
 
 interface MemberFormProps {
@@ -35,7 +36,9 @@ export function MemberForm({ data, member, memberId }: MemberFormProps) {
           onInput={numberRule.check}
         />
       </Field>
-      <TextField label="Namba ya simu" name="phone" placeholder="+255 7XX XXX XXX" defaultValue={member?.phone} />
+      <Field label="Namba ya simu">
+        <PhoneInput name="phone" placeholder="+255 7XX XXX XXX" autoComplete="off" defaultValue={member?.phone} />
+      </Field>
       {member ? (
         <Field label="Hali">
           <select name="status" defaultValue={member.status}>

@@ -8,6 +8,7 @@ export function RepaymentForm({ data, onChoiceChange }: ChoiceFormProps) {
   const { memberId, recordId: loanId, chooseMember, chooseRecord, amount, typeAmount } = useMemberThenRecord(
     onChoiceChange,
     (id) => data.loanOptions.find((option) => option.id === id)?.balance ?? null,
+    (id) => memberLoanOptions(data, id).map((option) => option.id),
   );
   const loans = memberLoanOptions(data, memberId);
   const loan = loans.find((option) => option.id === loanId);

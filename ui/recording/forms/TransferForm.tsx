@@ -62,7 +62,7 @@ export function TransferForm({ data }: { data: LedgerView }) {
         </select>
       </Field>
       <Field label="Kiasi (TZS)" hint={from ? `Salio la ${from.name}: ${formatMoney(from.balance)}` : undefined}>
-        <AmountInput name="amount" min={1} max={Math.max(0, from?.balance ?? 0)} required placeholder="0" onValueChange={setAmount} />
+        <AmountInput name="amount" min={1} required placeholder="0" onValueChange={setAmount} />
       </Field>
       <EventDateField label="Tarehe" name="transfer_date" cycle={data.cycle} />
       <p className={`recording-callout field-wide${after ? " recording-callout-ready" : ""}`} aria-live="polite">

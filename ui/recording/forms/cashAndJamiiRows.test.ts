@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { context, NOW, viewWith } from "../testing/recordingFixtures";
 import { buildCashPlan, categoriesOfKind } from "./cashRows";
 import { buildJamiiContributionPlan } from "./jamiiContributionRows";
-import { buildJamiiPayoutPlan, JAMII_BENEFICIARY_REFUSAL, payoutMaximum } from "./jamiiPayoutRows";
+import { buildJamiiPayoutPlan, JAMII_BENEFICIARY_REFUSAL } from "./jamiiPayoutRows";
 import { buildJamiiRepaymentPlan, JAMII_REPAYMENT_REFUSAL, jamiiLoanLabel, openJamiiLoans } from "./jamiiRepaymentRows";
 
 const view = viewWith();
@@ -16,11 +16,11 @@ describe("income and expense rows", () => {
       { id: "c4", kind: "expense", name: "Riba ya benki" },
     ],
   });
-  const values = { category: " Riba ya benki ", description: "", amount: "12000", transaction_date: "2026-07-31", cash_account_id: "bank-1", vendor: "CRDB" };
+  const values = { category: " Riba ya benki ", description: "", amount: "12000", transaction_date: "2026-07-31", cash_account_id: "cash-1", vendor: "CRDB" };
   const common = {
     organization_id: "org-1",
     cycle_id: "cycle-1",
-    cash_account_id: "bank-1",
+    cash_account_id: "cash-1",
     category: "Riba ya benki",
     description: null,
     amount: 12000,
@@ -101,13 +101,15 @@ describe("Jamii rows", () => {
     });
   });
 
-  it("refuses a payout to nobody and keeps the fund's balance as the maximum", () => {
+  it("refuses a payout to nobody, and one above what the fund holds", () => {
     expect(buildJamiiPayoutPlan({ member_id: "", beneficiary_name: "  ", reason_id: "r1", amount: "100" }, view, context)).toEqual({
       refusal: JAMII_BENEFICIARY_REFUSAL,
       field: "beneficiary_name",
     });
-    expect(payoutMaximum(view)).toBe(50000 - 28000);
-    expect(payoutMaximum(viewWith({ jamii_contributions: [] }))).toBe(0);
+    expect(buildJamiiPayoutPlan({ member_id: "m1", reason_id: "r1", amount: "100" }, viewWith({ jamii_contributions: [] }), context)).toEqual({
+      refusal: "Mfuko wa Jamii una TZS 0 tu; TZS 100 haziwezi kutoka humo.",
+      field: "amount",
+    });
   });
 
   it("offers the interest-free loans that still have a balance", () => {

@@ -1,4 +1,5 @@
 // Other income or an expense of the group.
+import { withdrawalRefusal } from "../../model/funds";
 import type { CategoryRow, LedgerView } from "../../model/types";
 import {
   cashAccountId,
@@ -31,6 +32,11 @@ export function buildCashPlan(values: FormValues, view: LedgerView, context: Rec
   }
   const refused = amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context);
   if (refused) return refused;
+  if (kind === "expense") {
+    // An expense is paid from the loan fund alone, never from the Jamii money in the box.
+    const short = withdrawalRefusal(view, { fund: "loan", accountId: cashAccountId(values), amount: numberValue(values, "amount") });
+    if (short) return { refusal: short, field: "amount" };
+  }
   const row: Row = {
     ...cycleRecord(context, kind === "expense" ? "MTM" : "MAP"),
     cash_account_id: cashAccountId(values),

@@ -48,7 +48,7 @@ export function buildFinePaymentPlan(values: FormValues, view: LedgerView, conte
   if (!fine) return { refusal: FINE_PAYMENT_CHOICE_REFUSAL, field: "fine_id" };
   const amount = numberValue(values, "amount");
   if (!paysWithin(amount, fine.balance)) return { refusal: finePaymentAmountRefusal(fine.balance), field: "amount" };
-  const dateRefused = eventDateRefusal(values, "payment_date", view, context);
+  const dateRefused = eventDateRefusal(values, "payment_date", view, context, { memberId });
   if (dateRefused) return dateRefused;
   return {
     table: "income_transactions",

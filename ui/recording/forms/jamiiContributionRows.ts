@@ -16,7 +16,9 @@ import { amountRefusal, eventDateRefusal } from "./rowChecks";
 export const JAMII_CONTRIBUTION_SAVED_TEXT = "Mchango wa Jamii umehifadhiwa kwenye mfuko wake tofauti.";
 
 export function buildJamiiContributionPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
-  const refused = amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context);
+  const refused = amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context, {
+    memberId: trimmedText(values, "member_id"),
+  });
   if (refused) return refused;
   return {
     table: "jamii_contributions",

@@ -1,4 +1,5 @@
 // A social-fund payout: a grant or an interest-free loan, to a member or to someone named.
+import { withdrawalRefusal } from "../../model/funds";
 import type { JamiiReasonRow, LedgerView } from "../../model/types";
 import {
   cashAccountId,
@@ -21,11 +22,6 @@ export function activePayoutReasons(view: LedgerView): JamiiReasonRow[] {
   return view.jamiiReasons.filter((reason) => reason.isActive);
 }
 
-/** A payout can never exceed what the fund holds. */
-export function payoutMaximum(view: LedgerView): number {
-  return Math.max(0, view.totals.jamiiBalance);
-}
-
 export function buildJamiiPayoutPlan(values: FormValues, view: LedgerView, context: RecordingContext): RecordingPlan {
   const memberId = optionalText(values, "member_id");
   const beneficiaryName = optionalText(values, "beneficiary_name");
@@ -34,8 +30,11 @@ export function buildJamiiPayoutPlan(values: FormValues, view: LedgerView, conte
     return { refusal: JAMII_REASON_REFUSAL, field: "reason_id" };
   }
   const refused =
-    amountRefusal(values, { min: 1, max: payoutMaximum(view) }) ?? eventDateRefusal(values, "transaction_date", view, context);
+    amountRefusal(values, { min: 1 }) ?? eventDateRefusal(values, "transaction_date", view, context, { memberId });
   if (refused) return refused;
+  // Paid from the Jamii fund alone and from the account named, neither of which may go below zero.
+  const short = withdrawalRefusal(view, { fund: "jamii", accountId: cashAccountId(values), amount: numberValue(values, "amount") });
+  if (short) return { refusal: short, field: "amount" };
   return {
     table: "jamii_payouts",
     successText: JAMII_PAYOUT_SAVED_TEXT,

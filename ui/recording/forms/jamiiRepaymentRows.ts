@@ -32,7 +32,10 @@ export function buildJamiiRepaymentPlan(values: FormValues, view: LedgerView, co
   if (!payout) return { refusal: JAMII_REPAYMENT_REFUSAL, field: "payout_id" };
   const amount = numberValue(values, "amount");
   if (!paysWithin(amount, payout.balance)) return { refusal: JAMII_REPAYMENT_REFUSAL, field: "amount" };
-  const dateRefused = eventDateRefusal(values, "transaction_date", view, context);
+  const dateRefused = eventDateRefusal(values, "transaction_date", view, context, {
+    memberId: payout.memberId,
+    disbursedOn: payout.date,
+  });
   if (dateRefused) return dateRefused;
   return {
     table: "jamii_repayments",

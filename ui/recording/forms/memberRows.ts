@@ -2,6 +2,7 @@
 import { MEMBER_NAME_REQUIRED_TEXT, memberNumberTakenText, type MemberDetails } from "../../model/corrections";
 import { memberNumberTaken, memberStatus } from "../../model/members";
 import type { LedgerView } from "../../model/types";
+import { eventDateRefusal } from "./rowChecks";
 import { eventDate, optionalText, trimmedText, type FormValues, type RecordingContext, type RecordingPlan } from "../recordingPlan";
 
 export const MEMBER_SAVED_TEXT = "Mwanachama ameongezwa kwenye kikundi.";
@@ -15,6 +16,8 @@ export function buildMemberPlan(values: FormValues, view: LedgerView, context: R
   if (!trimmedText(values, "full_name")) return { refusal: MEMBER_NAME_REQUIRED_TEXT, field: "full_name" };
   const numberRefused = memberNumberRefusal(view, trimmedText(values, "member_no"));
   if (numberRefused) return { refusal: numberRefused, field: "member_no" };
+  const joinedRefused = eventDateRefusal(values, "joined_on", { cycle: null, members: [] }, context);
+  if (joinedRefused) return joinedRefused;
   return {
     table: "members",
     successText: MEMBER_SAVED_TEXT,

@@ -1,3 +1,4 @@
+import { countStillMatches } from "../../model/cashbook";
 import { describe, expect, it } from "vitest";
 import { context, NOW, viewWith } from "../testing/recordingFixtures";
 import { buildReconciliationPlan, countTargets, RECONCILIATION_ACCOUNT_REFUSAL, RECONCILIATION_COUNTED_REFUSAL, WHOLE_BOX_CHOICE } from "./reconciliationRows";
@@ -69,5 +70,18 @@ describe("cash count", () => {
     { name: "no counted amount", values: { cash_account_id: WHOLE_BOX_CHOICE, counted_balance: "" }, refusal: { refusal: RECONCILIATION_COUNTED_REFUSAL, field: "counted_balance" } },
   ])("refuses $name", ({ values, refusal }) => {
     expect(buildReconciliationPlan(values, view, context)).toEqual(refusal);
+  });
+});
+
+describe("whether the last count still vouches for the books", () => {
+  const books = { totals: { cashPosition: 150000 }, cashAccounts: [{ id: "cash-1", balance: 140000 }, { id: "bank-1", balance: 10000 }] };
+  it.each([
+    ["the account is where the count found it", { cashAccountId: "cash-1", systemBalance: 140000 }, true],
+    ["entries moved the account since", { cashAccountId: "cash-1", systemBalance: 100000 }, false],
+    ["a count of the whole box, unchanged", { cashAccountId: "", systemBalance: 150000 }, true],
+    ["a count of the whole box, moved since", { cashAccountId: "", systemBalance: 124000 }, false],
+    ["a switched-off account", { cashAccountId: "old-1", systemBalance: 0 }, false],
+  ])("%s: %s", (_name, count, matches) => {
+    expect(countStillMatches(count, books)).toBe(matches);
   });
 });

@@ -13,6 +13,7 @@ import {
   type RecordingContext,
   type RecordingPlan,
 } from "../recordingPlan";
+import { eventDateRefusal } from "./rowChecks";
 
 export const RECONCILIATION_ACCOUNT_REFUSAL = "Chagua akaunti ya fedha.";
 export const RECONCILIATION_COUNTED_REFUSAL = "Weka kiasi cha fedha zilizohesabiwa.";
@@ -53,6 +54,8 @@ export function buildReconciliationPlan(values: FormValues, view: LedgerView, co
   const variance = counted - target.balance;
   const reason = optionalText(values, "reason");
   if (variance !== 0 && !reason) return { refusal: reasonRefusal(variance), field: "reason" };
+  const dateRefused = eventDateRefusal(values, "transaction_date", view, context);
+  if (dateRefused) return dateRefused;
   return {
     table: "reconciliations",
     successText: `${countOutcomeText(variance)}.`,

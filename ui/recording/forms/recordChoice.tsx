@@ -23,27 +23,39 @@ export function useReportedChoice(initial: string, onChoiceChange: ChoiceListene
 export type BalanceOf = (recordId: string) => number | null;
 
 /**
- * A record to pay and the amount paid: choosing the record offers its whole balance as the amount,
- * which the user may change. An amount field shows null as empty.
+ * A record to pay and the amount paid: choosing the record offers its whole balance as the amount
+ * while the user has typed none; an amount she typed is never replaced. An amount field shows null
+ * as empty.
  */
 export function useRecordPayment(onChoiceChange: ChoiceListener, balanceOf: BalanceOf) {
   const [recordId, setRecordId] = useReportedChoice("", onChoiceChange);
   const [amount, setAmount] = useState<number | null>(null);
+  const [amountTyped, setAmountTyped] = useState(false);
   const chooseRecord = (id: string) => {
     setRecordId(id);
-    setAmount(balanceOf(id));
+    if (!amountTyped) setAmount(balanceOf(id));
   };
-  const typeAmount = (typed: number) => setAmount(typed > 0 ? typed : null);
+  const typeAmount = (typed: number) => {
+    setAmount(typed > 0 ? typed : null);
+    setAmountTyped(typed > 0);
+  };
   return { recordId, chooseRecord, amount, typeAmount };
 }
 
-/** Choosing another member clears the record chosen for the previous one, and its amount. */
-export function useMemberThenRecord(onChoiceChange: ChoiceListener, balanceOf: BalanceOf) {
+/** The ids of a member's records that may be paid. */
+export type RecordsOf = (memberId: string) => readonly string[];
+
+/**
+ * Choosing another member clears the record chosen for the previous one (and the amount offered
+ * for it); a member with exactly one record to pay has it chosen at once.
+ */
+export function useMemberThenRecord(onChoiceChange: ChoiceListener, balanceOf: BalanceOf, recordsOf: RecordsOf) {
   const [memberId, setMemberId] = useState("");
   const payment = useRecordPayment(onChoiceChange, balanceOf);
   const chooseMember = (id: string) => {
     setMemberId(id);
-    payment.chooseRecord("");
+    const own = id ? recordsOf(id) : [];
+    payment.chooseRecord(own.length === 1 ? own[0] : "");
   };
   return { memberId, chooseMember, ...payment };
 }

@@ -45,7 +45,10 @@ export function buildRepaymentPlan(values: FormValues, view: LedgerView, context
   if (!loan) return { refusal: REPAYMENT_LOAN_REFUSAL, field: "loan_id" };
   const amount = numberValue(values, "amount");
   if (!paysWithin(amount, loan.balance)) return { refusal: repaymentAmountRefusal(loan.balance), field: "amount" };
-  const dateRefused = eventDateRefusal(values, "payment_date", view, context);
+  const dateRefused = eventDateRefusal(values, "payment_date", view, context, {
+    memberId,
+    disbursedOn: view.loans.find((candidate) => candidate.id === loan.id)?.disbursedOn,
+  });
   if (dateRefused) return dateRefused;
   return {
     table: "repayments",

@@ -1,6 +1,6 @@
 // Checks the row builders share, each answering with the refusal beside the field it is about.
 import { amountValidityMessage, type AmountLimits } from "../../foundation/amount";
-import { cycleDateRefusal } from "../../model/cycleDates";
+import { entryDateRefusal } from "../../model/cycleDates";
 import type { LedgerView } from "../../model/types";
 import { eventDate, numberValue, type FormValues, type RecordingContext, type Refusal } from "../recordingPlan";
 
@@ -14,13 +14,34 @@ export function amountRefusal(values: FormValues, limits: Omit<AmountLimits, "re
   return text ? { refusal: text, field: name } : null;
 }
 
-/** The date of the recorded event (today when empty) must lie within the current cycle. */
+/** Who an entry is for, when it is for someone: the member, and the loan a repayment pays. */
+export interface EntrySubject {
+  memberId?: string | null;
+  /** The day the repaid loan was paid out. */
+  disbursedOn?: string;
+}
+
+/** The joining date of a member of the register; empty for no member or one without a date. */
+export function memberJoinedOn(view: Pick<LedgerView, "members">, memberId: string | null | undefined): string {
+  return memberId ? (view.members.find((member) => member.id === memberId)?.joinedOn ?? "") : "";
+}
+
+/**
+ * The date of the recorded event (today when empty) must lie within the current cycle and not after
+ * today, and not before the member joined or the repaid loan was paid out.
+ */
 export function eventDateRefusal(
   values: FormValues,
   name: string,
-  view: Pick<LedgerView, "cycle">,
+  view: Pick<LedgerView, "cycle" | "members">,
   context: Pick<RecordingContext, "today">,
+  subject: EntrySubject = {},
 ): Refusal | null {
-  const text = cycleDateRefusal(view.cycle, eventDate(values, name, context));
+  const text = entryDateRefusal(eventDate(values, name, context), {
+    cycle: view.cycle,
+    today: context.today,
+    joinedOn: memberJoinedOn(view, subject.memberId),
+    disbursedOn: subject.disbursedOn,
+  });
   return text ? { refusal: text, field: name } : null;
 }

@@ -36,7 +36,9 @@ export function buildSharesPlan(values: FormValues, view: LedgerView, context: R
     const refused = amountRefusal(values, { min: 1 });
     if (refused) return refused;
   }
-  const dateRefused = eventDateRefusal(values, "transaction_date", view, context);
+  const dateRefused = eventDateRefusal(values, "transaction_date", view, context, {
+    memberId: trimmedText(values, "member_id"),
+  });
   if (dateRefused) return dateRefused;
   return {
     table: "share_transactions",

@@ -77,10 +77,9 @@ describe("moving money between accounts", () => {
     expect(screen.getByText("Salio la Benki: TZS 0")).toBeTruthy();
     fireEvent.change(amountField(), { target: { value: "5000" } });
     await save();
+    expect((await screen.findByRole("alert")).textContent).toBe("Benki ina TZS 0 tu; TZS 5,000 haziwezi kutoka humo.");
     expect(batches).toEqual([]);
     expect(notify).not.toHaveBeenCalled();
-    expect(amountField().validationMessage).toBe("Kiasi kisizidi 0.");
-    expect(screen.getByRole("alert").textContent).toBe("Kiasi kisizidi 0.");
   });
 
   it("asks for a second account first when the group keeps only one", () => {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <thread>
 
+#include "host/app/loopback_server.h"
 #include "host/app/test_server.h"
 
 namespace {
@@ -27,7 +28,7 @@ sigset_t block_stop_signals() {
   return signals;
 }
 
-void stop_on_signal(ferno::TestServer& server, sigset_t signals) {
+void stop_on_signal(ferno::LoopbackServer& server, sigset_t signals) {
   std::thread([&server, signals] {
     int received = 0;
     sigwait(&signals, &received);
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   const sigset_t signals = block_stop_signals();
   try {
-    ferno::TestServer server(argv[1]);
+    ferno::LoopbackServer server(ferno::test_server_application(argv[1]));
     stop_on_signal(server, signals);
     std::cout << "FERNO_TEST_SERVER_URL=" << server.url() << std::endl;
     server.listen();
