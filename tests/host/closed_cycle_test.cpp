@@ -13,8 +13,8 @@ Json eq(const std::string& column, const Json& value) {
   return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
 }
 
-// A group with its seeded cycle still running and an earlier cycle "old" that was closed after
-// a loan, a fine and a meeting were recorded in it.
+// A group with its seeded cycle still running, a draft cycle "x", and an earlier cycle "old" that
+// was closed after a loan, a fine and a meeting of member "A" were recorded in it.
 class ClosedCycle : public HostTest {
  protected:
   void SetUp() override {
@@ -23,7 +23,9 @@ class ClosedCycle : public HostTest {
     const Json records = stored();
     organization_id_ = records.at("organizations").at(0).at("id");
     open_id_ = records.at("cycles").at(0).at("id");
+    mutate(request("members", "insert", {{"id", "A"}, {"full_name", "Amina"}}));
     mutate(request("cycles", "insert", {{"id", "old"}, {"name", "Mzunguko wa 2024"}, {"status", "active"}}));
+    mutate(request("cycles", "insert", {{"id", "x"}, {"name", "Mzunguko mwingine"}, {"status", "draft"}}));
     mutate(request("loans", "insert", {{"id", "loan-old"}, {"cycle_id", "old"}, {"status", "active"}}));
     mutate(request("fines", "insert", {{"id", "fine-old"}, {"cycle_id", "old"}, {"amount", 5000}}));
     mutate(request("loans", "insert", {{"id", "loan-open"}, {"cycle_id", open_id_}, {"status", "active"}}));
@@ -83,7 +85,8 @@ TEST_P(RefusedWrite, AnswersTheClosedTextAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrite,
     ::testing::Values(
-        Refusal{"insert", HostTest::request("repayments", "insert", {{"loan_id", "loan-old"}, {"cycle_id", "old"}})},
+        Refusal{"insert", HostTest::request("repayments", "insert",
+                                            {{"loan_id", "loan-old"}, {"cycle_id", "old"}, {"amount", 1000}})},
         Refusal{"insert_second_of_two",
                 HostTest::request("expenses", "insert",
                                   Json::array({{{"cycle_id", "x"}, {"amount", 1}}, {{"cycle_id", "old"}, {"amount", 2}}}))},
@@ -131,7 +134,7 @@ TEST_F(ClosedCycle, TheClosingBatchWritesIntoTheCycleItCloses) {
               eq("id", open_id_)),
       request("share_out_payouts", "insert",
               {{"cycle_id", open_id_}, {"share_out_cycle_id", "so"}, {"member_id", "A"}, {"amount", 120000}}),
-      request("repayments", "insert", {{"loan_id", "loan-open"}, {"cycle_id", open_id_}, {"cash_account_id", nullptr}}),
+      request("repayments", "insert", {{"loan_id", "loan-open"}, {"cycle_id", open_id_}, {"cash_account_id", nullptr}, {"amount", 2000}}),
       request("jamii_payouts", "insert", {{"cycle_id", open_id_}, {"payout_type", "cycle_share"}, {"amount", 4000}}),
       request("share_out_cycles", "update", {{"status", "paid"}}, eq("id", "so")),
       request("cycles", "insert", {{"id", "next"}, {"previous_cycle_id", open_id_}, {"status", "active"}}),
@@ -145,7 +148,7 @@ TEST_F(ClosedCycle, TheClosingBatchWritesIntoTheCycleItCloses) {
   EXPECT_EQ(mutate_error(later), kClosed);
   EXPECT_EQ(mutate_batch_error(Json::array({later})), kClosed);
   EXPECT_EQ(mutate_error(request("share_out_cycles", "update", {{"status", "draft"}}, eq("id", "so"))), kClosed);
-  EXPECT_TRUE(call("desktop_mutate", {{"request", request("repayments", "insert", {{"cycle_id", "next"}})}}).ok);
+  EXPECT_TRUE(call("desktop_mutate", {{"request", request("repayments", "insert", {{"cycle_id", "next"}, {"amount", 1000}})}}).ok);
 }
 
 TEST_F(ClosedCycle, MeetingsAreNotPostedIntoAClosedCycleNorCorrectedThere) {
