@@ -111,7 +111,7 @@ test("a bank account added in the settings takes money moved from the box, and t
   await expect(dialog.getByLabel("Kwenda akaunti").locator("option:checked")).toHaveText("NMB Kikundi · Salio TZS 0");
   await dialog.getByLabel("Kiasi (TZS)").fill("200000");
   await dialog.getByRole("button", { name: "Hamisha fedha" }).click();
-  await expect(dialog.getByText("Kiasi kisizidi 144,000.")).toBeVisible();
+  await expect(dialog.getByText("Taslimu ina TZS 144,000 tu; TZS 200,000 haziwezi kutoka humo.")).toBeVisible();
   expect((await snapshot(page)).records.cash_transfers ?? []).toEqual([]);
   await dialog.getByLabel("Kiasi (TZS)").fill("100000");
   await expect(dialog.locator(".recording-callout")).toContainText("Baada ya kuhamisha: Taslimu TZS 44,000 · NMB Kikundi TZS 100,000");

@@ -59,6 +59,8 @@ test("a backup restored over the group takes it back, and the replaced data stay
   await page.getByRole("button", { name: "Hifadhi nakala", exact: true }).click();
   const today = new Date().toISOString().slice(0, 10);
   const exportsDir = path.join(ferno.dataDir, "exports");
+  // The file is written under a temporary name first; it has its own name once the notice shows.
+  await expect(page.getByRole("status").filter({ hasText: "Nakala imehifadhiwa:" })).toBeVisible();
   const [backupName] = await readdir(exportsDir);
   // The name carries the day and the time (hours and minutes), so the day's backups differ.
   expect(backupName).toMatch(new RegExp(`^FERNO-${UMOJA.organizationName}-${today}-\\d{4}\\.ferno$`));

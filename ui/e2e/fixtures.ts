@@ -129,3 +129,16 @@ export async function invoke<Reply = unknown>(
 }
 
 export { expect };
+
+export type StoredRow = Record<string, unknown>;
+
+/** The rows of one table as the host stores them. */
+export async function storedRows(page: Page, table: string): Promise<StoredRow[]> {
+  const snapshot = await invoke<{ records: Record<string, StoredRow[]> }>(page, "desktop_snapshot");
+  return snapshot.records[table] ?? [];
+}
+
+/** Stores rows straight through the host's table command, for a test's starting books. */
+export async function insertRows(page: Page, table: string, rows: StoredRow[]): Promise<void> {
+  await invoke(page, "desktop_mutate", { request: { table, action: "insert", payload: rows, filters: [], select: false, single: false } });
+}

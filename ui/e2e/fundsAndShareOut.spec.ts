@@ -1,27 +1,19 @@
 // The treasurer's walkthrough against the real host: each fund refuses what it does not hold, the
 // share-out of a cycle where Neema's loan and fine exceed her gross pays exactly the loan fund and
 // leaves the Jamii money alone, the cycle is closed, and the fine she could not cover is paid in
-// the next cycle, whose check then shows no shortfall. Screenshots go to /work/wt/shots/i22a.
-import { mkdir } from "node:fs/promises";
+// the next cycle, whose check then shows no shortfall. Screenshots go to test-results/screenshots.
 import type { Locator, Page } from "@playwright/test";
-import { expect, invoke, test } from "./fixtures";
+import { expect, insertRows, invoke, storedRows, test } from "./fixtures";
 import { openGroupMadeByHost } from "./foundationHelpers";
 import { choose, expectNotice, field, fundFigure, openDialog, openPage } from "./treasurerSteps";
 
-const SHOTS = "/work/wt/shots/i22a";
+const SHOTS = "test-results/screenshots/funds-and-share-out";
 const LOAN_FUND_SHORT = (amount: string) =>
   `Mfuko wa mikopo una TZS 84,000 tu; TZS ${amount} haziwezi kutoka humo. Fedha za Jamii (TZS 27,000) si za mikopo, matumizi wala mgao.`;
 
-type Row = Record<string, unknown>;
 
-async function records(page: Page, table: string): Promise<Row[]> {
-  const snapshot = await invoke<{ records: Record<string, Row[]> }>(page, "desktop_snapshot");
-  return snapshot.records[table] ?? [];
-}
-
-async function insert(page: Page, table: string, rows: Row[]): Promise<void> {
-  await invoke(page, "desktop_mutate", { request: { table, action: "insert", payload: rows, filters: [], select: false, single: false } });
-}
+/** The ISO date some days before today (UTC, as the books count days). */
+const daysAgo = (days: number) => new Date(Date.now() - days * 86_400_000).toISOString().slice(0, 10);
 
 const refresh = (page: Page) => page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
 
@@ -31,42 +23,47 @@ const refresh = (page: Page) => page.evaluate(() => window.dispatchEvent(new Eve
  * bank account and a waiting application of Asha's for 100,000. Box 111,000: the loan fund 84,000
  * and the Jamii fund 27,000.
  */
-async function seed(page: Page): Promise<{ today: string }> {
-  const [org] = await records(page, "organizations");
-  const [cycle] = await records(page, "cycles");
-  const [account] = await records(page, "cash_accounts");
-  const today = String(cycle.starts_on);
+async function seed(page: Page): Promise<{ opened: string }> {
+  const [org] = await storedRows(page, "organizations");
+  const [cycle] = await storedRows(page, "cycles");
+  const [account] = await storedRows(page, "cash_accounts");
+  // The cycle began a month ago, so that it can close before today and the next one's entries
+  // are not in the future.
+  const opened = daysAgo(30);
+  await invoke(page, "desktop_mutate", {
+    request: { table: "cycles", action: "update", payload: { starts_on: opened }, filters: [{ column: "id", operator: "eq", value: cycle.id }], select: false, single: false },
+  });
   const money = { organization_id: org.id, cycle_id: cycle.id, cash_account_id: account.id, status: "posted" };
-  await insert(page, "cash_accounts", [{ id: "bank-1", organization_id: org.id, name: "Benki", account_type: "bank", is_active: true }]);
-  await insert(page, "members", [
-    { id: "m1", organization_id: org.id, member_no: "M-001", full_name: "Asha Juma", status: "active", joined_on: today },
-    { id: "m2", organization_id: org.id, member_no: "M-002", full_name: "Juma Said", status: "active", joined_on: today },
-    { id: "m3", organization_id: org.id, member_no: "M-003", full_name: "Neema Mollel", status: "active", joined_on: today },
+  await insertRows(page, "cash_accounts", [{ id: "bank-1", organization_id: org.id, name: "Benki", account_type: "bank", is_active: true }]);
+  await insertRows(page, "members", [
+    { id: "m1", organization_id: org.id, member_no: "M-001", full_name: "Asha Juma", status: "active", joined_on: opened },
+    { id: "m2", organization_id: org.id, member_no: "M-002", full_name: "Juma Said", status: "active", joined_on: opened },
+    { id: "m3", organization_id: org.id, member_no: "M-003", full_name: "Neema Mollel", status: "active", joined_on: opened },
   ]);
   const counts: [string, number][] = [["m1", 5], ["m2", 5], ["m3", 3]];
-  await insert(
+  await insertRows(
     page,
     "share_transactions",
-    counts.map(([member, count], index) => ({ ...money, id: `s${index}`, reference: `HSA-${index}`, member_id: member, kind: "shares", share_count: count, share_price: 10000, amount: count * 10000, transaction_date: today })),
+    counts.map(([member, count], index) => ({ ...money, id: `s${index}`, reference: `HSA-${index}`, member_id: member, kind: "shares", share_count: count, share_price: 10000, amount: count * 10000, transaction_date: opened })),
   );
-  await insert(
+  await insertRows(
     page,
     "jamii_contributions",
-    counts.map(([member], index) => ({ ...money, id: `j${index}`, reference: `JAM-${index}`, member_id: member, amount: 9000, contribution_date: today })),
+    counts.map(([member], index) => ({ ...money, id: `j${index}`, reference: `JAM-${index}`, member_id: member, amount: 9000, contribution_date: opened })),
   );
-  await insert(page, "loans", [
-    { ...money, id: "l1", reference: "MKP-1", member_id: "m3", principal: 40000, interest_rate: 10, interest_amount: 4000, total_due: 44000, disbursed_on: today, due_on: "2099-12-31", status: "active" },
+  await insertRows(page, "loans", [
+    { ...money, id: "l1", reference: "MKP-1", member_id: "m3", principal: 40000, interest_rate: 10, interest_amount: 4000, total_due: 44000, disbursed_on: opened, due_on: "2099-12-31", status: "active" },
   ]);
-  await insert(page, "fines", [
+  await insertRows(page, "fines", [
     { organization_id: org.id, cycle_id: cycle.id, id: "f1", reference: "FNI-1", member_id: "m3", fine_type: "Kuchelewa", amount: 3000, payment_status: "unpaid" },
     { organization_id: org.id, cycle_id: cycle.id, id: "f2", reference: "FNI-2", member_id: "m2", fine_type: "Kuchelewa", amount: 2000, payment_status: "unpaid" },
   ]);
-  await insert(page, "expenses", [{ ...money, id: "e1", reference: "MTM-1", category: "Vifaa", amount: 6000, transaction_date: today }]);
-  await insert(page, "loan_applications", [
+  await insertRows(page, "expenses", [{ ...money, id: "e1", reference: "MTM-1", category: "Vifaa", amount: 6000, transaction_date: opened }]);
+  await insertRows(page, "loan_applications", [
     { organization_id: org.id, cycle_id: cycle.id, id: "a1", reference: "OMB-1", member_id: "m1", requested_principal: 100000, requested_interest_rate: 10, requested_months: 3, status: "pending" },
   ]);
   await refresh(page);
-  return { today };
+  return { opened };
 }
 
 async function shot(page: Page, name: string): Promise<void> {
@@ -106,10 +103,9 @@ async function runCheck(page: Page): Promise<void> {
 
 test("each fund pays only what it holds, and a share-out with a debt beyond a gross pays exactly the loan fund", async ({ page, consoleErrors }) => {
   test.setTimeout(240_000);
-  await mkdir(SHOTS, { recursive: true });
   await page.setViewportSize({ width: 1366, height: 768 });
   await openGroupMadeByHost(page);
-  const { today } = await seed(page);
+  const { opened } = await seed(page);
   await expectFunds(page, { loan: "TZS 84,000", jamii: "TZS 27,000", box: "TZS 111,000" });
 
   await test.step("each refusal names the fund and what it holds", async () => {
@@ -128,7 +124,7 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await choose(expense, "Aina", /^Matumizi$/);
     await choose(expense, "Kundi", /^Matumizi ya uendeshaji$/);
     await field(expense, "Kiasi (TZS)").fill("90000");
-    await field(expense, "Tarehe").fill(today);
+    await field(expense, "Tarehe").fill(opened);
     await expectAmountRefused(expense, "Hifadhi muamala", "90,000", LOAN_FUND_SHORT("90,000"));
     await shot(page, "refused-2-expense");
     await discard(expense);
@@ -149,7 +145,7 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await shot(page, "refused-4-jamii-payout");
     await discard(payout);
     // Nothing of it was stored.
-    expect([await records(page, "loans"), await records(page, "expenses"), await records(page, "jamii_payouts")].map((rows) => rows.length)).toEqual([1, 1, 0]);
+    expect([await storedRows(page, "loans"), await storedRows(page, "expenses"), await storedRows(page, "jamii_payouts")].map((rows) => rows.length)).toEqual([1, 1, 0]);
   });
 
   await test.step("the check: Neema's debts exceed her gross; the payouts are exactly the loan fund", async () => {
@@ -177,6 +173,7 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await expect(pay.getByRole("button", { name: "Lipa mgao" })).toBeDisabled();
     await shot(page, "refused-5-shareout-payment");
     await pay.getByLabel("Akaunti inayotoa fedha").selectOption({ index: 0 });
+    await pay.getByLabel("Tarehe ya malipo").fill(daysAgo(3));
     await expect(pay).toContainText("Kitabaki kwenye mfuko wa mikopoTZS 0");
     await pay.getByRole("button", { name: "Lipa mgao" }).click();
     await expectNotice(page, "Mgao umelipwa: TZS 84,000 kwa wanachama 2.");
@@ -191,17 +188,18 @@ test("each fund pays only what it holds, and a share-out with a debt beyond a gr
     await expect(close.getByLabel("Salio la Jamii la mzunguko huu")).toHaveValue("carry_forward");
     await expect(close).toContainText("TZS 27,000 za Jamii zitahamia mzunguko mpya kama salio la kuanzia.");
     await shot(page, "close-dialog-jamii");
+    await close.getByLabel("Tarehe ya kufunga").fill(daysAgo(2));
     await close.getByLabel("Jina la mzunguko mpya").fill("Mzunguko wa pili");
     await close.getByRole("button", { name: "Funga mzunguko" }).click();
     await expectNotice(page, 'umefungwa na "Mzunguko wa pili" umeanza.');
-    const next = (await records(page, "cycles")).find((row) => row.name === "Mzunguko wa pili")!;
+    const next = (await storedRows(page, "cycles")).find((row) => row.name === "Mzunguko wa pili")!;
     expect(next).toMatchObject({ opening_cash: 27000, opening_jamii_balance: 27000 });
     const day = String(next.starts_on);
 
     // Asha and Juma buy shares in the new cycle.
-    const [org] = await records(page, "organizations");
-    const [account] = await records(page, "cash_accounts");
-    await insert(
+    const [org] = await storedRows(page, "organizations");
+    const [account] = await storedRows(page, "cash_accounts");
+    await insertRows(
       page,
       "share_transactions",
       ["m1", "m2"].map((member, index) => ({ organization_id: org.id, cycle_id: next.id, cash_account_id: account.id, status: "posted", id: `n${index}`, reference: `HSA-N${index}`, member_id: member, kind: "shares", share_count: 5, share_price: 10000, amount: 50000, transaction_date: day })),

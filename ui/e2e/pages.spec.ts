@@ -200,10 +200,11 @@ test.describe("with the known group", () => {
     const readiness = page.locator(".readiness-panel");
     await expect(readiness).toContainText("Data iko tayari kwa hakikisho");
     await expect(readiness).toContainText("Wanachama 2 watahesabiwa; mikopo na faini zitakatwa moja kwa moja.");
-    // Each member's deductions stop at her gross (Asha 42,333, Baraka 18,667): the rest stays owed.
-    await expect(readiness).toContainText("Mikopo ya kukatwaTZS 61,000");
-    await expect(readiness).toContainText("Faini za kukatwaTZS 0");
-    expect(await rowCells(panel(page, "Rasimu na machapisho ya mgao"), "MGA-1")).toEqual(["MGA-1", "22 Feb 2026", "TZS 10,500", "3", "TZS 3,500", "Rasimu"]);
+    // The share-out pays out the loan fund's whole cash, so each gross covers her debts: the loans
+    // and fines still owed are deducted whole.
+    await expect(readiness).toContainText("Mikopo ya kukatwaTZS 72,000");
+    await expect(readiness).toContainText("Faini za kukatwaTZS 6,500");
+    expect(await rowCells(panel(page, "Rasimu na machapisho ya mgao"), "MGA-1")).toEqual(["MGA-1", "22 Feb 2026", "TZS 10,500", "3", "TZS 3,500.00", "Rasimu"]);
     const lines = panel(page, "Mgao wa wanachama");
     expect(await headings(lines)).toEqual(["Mwanachama", "Hisa", "Jumla kabla ya makato", "Makato", "Bado anadaiwa", "Atakayolipwa"]);
     const { fields, dialog } = await openDialog(lines, "Asha Juma");

@@ -245,14 +245,14 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
   await test.step("a loan application, its disbursement from the loans list and a repayment", async () => {
     const dialog = await openRecording(page, "Mikopo", "Ombi la mkopo", "Ombi la mkopo");
     await choose(dialog, "Mwanachama", /^Daudi Peter · /);
-    await field(dialog, "Kiasi kinachoombwa (TZS)").fill("200000");
+    await field(dialog, "Kiasi kinachoombwa (TZS)").fill("150000");
     await expect(dialog.getByText("Sera ya kawaida inatumika")).toBeVisible();
-    await expect(dialog.getByText("Jumla ya kurejesha: TZS 220,000")).toBeVisible();
+    await expect(dialog.getByText("Jumla ya kurejesha: TZS 165,000")).toBeVisible();
     await field(dialog, "Madhumuni").fill("Kununua mbegu za mahindi");
     await save(dialog, "Wasilisha ombi", "Ombi la mkopo limewasilishwa.");
     let data = await stored(page);
     expect(rows(data, "loan_applications")).toEqual([
-      expect.objectContaining({ requested_principal: 200000, requested_interest_rate: 10, requested_months: 6, status: "pending", purpose: "Kununua mbegu za mahindi" }),
+      expect.objectContaining({ requested_principal: 150000, requested_interest_rate: 10, requested_months: 6, status: "pending", purpose: "Kununua mbegu za mahindi" }),
     ]);
 
     await page.locator("tbody tr").filter({ hasText: String(rows(data, "loan_applications")[0].reference) }).click();
@@ -260,31 +260,31 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     await page.getByRole("dialog", { name: "Thibitisha kutoa mkopo" }).getByRole("button", { name: /^Toa mkopo/ }).click();
     await expect(page.getByRole("status")).toContainText("Mkopo wa Daudi Peter umeidhinishwa na sasa unaweza kurejeshwa.");
     data = await stored(page);
-    expect(rows(data, "loans")).toEqual([expect.objectContaining({ principal: 200000, interest_amount: 20000, total_due: 220000, status: "active" })]);
+    expect(rows(data, "loans")).toEqual([expect.objectContaining({ principal: 150000, interest_amount: 15000, total_due: 165000, status: "active" })]);
 
     const repayment = await openRecording(page, "Marejesho", "Rekodi marejesho", "Rekodi marejesho");
     await choose(repayment, "Mwanachama", /^Daudi Peter · /);
-    await choose(repayment, "Mkopo", /^MKP-\d+ · Salio TZS 220,000$/);
-    await expect(repayment.getByText("Salio kabla ya malipo: TZS 220,000")).toBeVisible();
+    await choose(repayment, "Mkopo", /^MKP-\d+ · Salio TZS 165,000$/);
+    await expect(repayment.getByText("Salio kabla ya malipo: TZS 165,000")).toBeVisible();
     await field(repayment, "Kiasi (TZS)").fill("50000");
     await field(repayment, "Kumbukumbu ya malipo").fill("MPESA-Q1");
     await page.screenshot({ path: `${SCREENSHOTS}/recording-repayment-filled.png` });
     await save(repayment, "Weka marejesho", "Marejesho yamewekwa na salio limesasishwa.");
     data = await stored(page);
     expect(rows(data, "repayments")).toEqual([
-      expect.objectContaining({ amount: 50000, interest_amount: 20000, principal_amount: 30000, overpayment_amount: 0, provider_reference: "MPESA-Q1" }),
+      expect.objectContaining({ amount: 50000, interest_amount: 15000, principal_amount: 35000, overpayment_amount: 0, provider_reference: "MPESA-Q1" }),
     ]);
     loanBalance = data.view.loans[0].balance;
-    expect(loanBalance).toBe(170000);
-    expect(data.view.totals.outstandingLoans).toBe(170000);
+    expect(loanBalance).toBe(115000);
+    expect(data.view.totals.outstandingLoans).toBe(115000);
 
     // More than the balance is stopped by the amount field; nothing is written.
     const tooMuch = await openRecording(page, "Marejesho", "Rekodi marejesho", "Rekodi marejesho");
     await choose(tooMuch, "Mwanachama", /^Daudi Peter · /);
-    await choose(tooMuch, "Mkopo", /· Salio TZS 170,000$/);
-    await field(tooMuch, "Kiasi (TZS)").fill("170001");
+    await choose(tooMuch, "Mkopo", /· Salio TZS 115,000$/);
+    await field(tooMuch, "Kiasi (TZS)").fill("115001");
     await tooMuch.getByRole("button", { name: "Weka marejesho" }).click();
-    expect(await validationMessage(field(tooMuch, "Kiasi (TZS)"))).toBe("Kiasi kisizidi 170,000.");
+    expect(await validationMessage(field(tooMuch, "Kiasi (TZS)"))).toBe("Kiasi kisizidi 115,000.");
     await discard(tooMuch, () => tooMuch.getByRole("button", { name: "Ghairi" }).click());
     expect(rows(await stored(page), "repayments")).toHaveLength(1);
   });
@@ -337,8 +337,8 @@ test("a treasurer records a whole cycle through the recording dialog", async ({ 
     const data = await stored(page);
     expect(rows(data, "expenses")).toEqual([expect.objectContaining({ category: "Matumizi ya uendeshaji", amount: 8000, vendor: "Duka la Mama Rehema" })]);
     expect(rows(data, "audit_logs").filter((row) => row.action === "cash.created")).toHaveLength(2);
-    // 177,500 collected − 200,000 lent + 50,000 repaid + 3,000 + 15,000 income − 8,000 spent; Jamii 12,000 beside it.
-    expect(data.view.totals).toMatchObject({ loanFund: 37500, cashPosition: 49500 });
+    // 177,500 collected − 150,000 lent + 50,000 repaid + 3,000 + 15,000 income − 8,000 spent; Jamii 12,000 beside it.
+    expect(data.view.totals).toMatchObject({ loanFund: 87500, cashPosition: 99500 });
   });
 
   await test.step("a Jamii contribution, an interest-free Jamii loan and its repayment", async () => {

@@ -3,22 +3,12 @@
 // it. Screenshots of each state go to /tmp/shots-c3.
 import { mkdir } from "node:fs/promises";
 import type { Page } from "@playwright/test";
-import { expect, invoke, test } from "./fixtures";
+import { expect, insertRows, invoke, storedRows, test } from "./fixtures";
 import { openGroupMadeByHost, showPage } from "./foundationHelpers";
 
 const SHOTS = "/tmp/shots-c3";
 const CLOSED_TEXT = "Mzunguko huu umefungwa; rekodi mpya zinaingia mzunguko unaoendelea.";
 
-type Row = Record<string, unknown>;
-
-async function records(page: Page, table: string): Promise<Row[]> {
-  const snapshot = await invoke<{ records: Record<string, Row[]> }>(page, "desktop_snapshot");
-  return snapshot.records[table] ?? [];
-}
-
-async function insert(page: Page, table: string, rows: Row[]): Promise<void> {
-  await invoke(page, "desktop_mutate", { request: { table, action: "insert", payload: rows, filters: [], select: false, single: false } });
-}
 
 /**
  * Three members with 3, 5 and 2 shares; Asha owes 17,000 of a loan whose interest is repaid; Baraka a
@@ -26,17 +16,17 @@ async function insert(page: Page, table: string, rows: Row[]): Promise<void> {
  * 3,000 is Jamii money: the share-out pays out exactly the loan fund, 87,000.
  */
 async function seed(page: Page): Promise<{ cycleId: string; today: string }> {
-  const [org] = await records(page, "organizations");
-  const [cycle] = await records(page, "cycles");
-  const [account] = await records(page, "cash_accounts");
+  const [org] = await storedRows(page, "organizations");
+  const [cycle] = await storedRows(page, "cycles");
+  const [account] = await storedRows(page, "cash_accounts");
   const today = String(cycle.starts_on);
   const money = { organization_id: org.id, cycle_id: cycle.id, cash_account_id: account.id, status: "posted" };
-  await insert(page, "members", [
+  await insertRows(page, "members", [
     { id: "m1", organization_id: org.id, member_no: "M-001", full_name: "Asha Juma", status: "active" },
     { id: "m2", organization_id: org.id, member_no: "M-002", full_name: "Baraka Mollel", status: "active" },
     { id: "m3", organization_id: org.id, member_no: "M-003", full_name: "Neema Said", status: "active" },
   ]);
-  await insert(
+  await insertRows(
     page,
     "share_transactions",
     [["m1", 3], ["m2", 5], ["m3", 2]].map(([member, count], index) => ({
@@ -51,18 +41,18 @@ async function seed(page: Page): Promise<{ cycleId: string; today: string }> {
       transaction_date: today,
     })),
   );
-  await insert(page, "loans", [
+  await insertRows(page, "loans", [
     { ...money, id: "l1", reference: "MKP-1", member_id: "m1", principal: 20000, interest_rate: 10, interest_amount: 2000, total_due: 22000, disbursed_on: today, due_on: "2099-12-31", status: "active" },
   ]);
-  await insert(page, "repayments", [
+  await insertRows(page, "repayments", [
     { ...money, id: "r1", reference: "MRJ-1", member_id: "m1", loan_id: "l1", amount: 5000, interest_amount: 2000, principal_amount: 3000, payment_date: today },
   ]);
-  await insert(page, "fines", [
+  await insertRows(page, "fines", [
     { organization_id: org.id, cycle_id: cycle.id, id: "f1", reference: "FNI-1", member_id: "m2", fine_type: "Kuchelewa", amount: 2000, payment_status: "unpaid" },
   ]);
-  await insert(page, "income_transactions", [{ ...money, id: "i1", reference: "MAP-1", category: "Mapato mengine", amount: 3000, transaction_date: today }]);
-  await insert(page, "expenses", [{ ...money, id: "e1", reference: "MTM-1", category: "Vifaa", amount: 1000, transaction_date: today }]);
-  await insert(
+  await insertRows(page, "income_transactions", [{ ...money, id: "i1", reference: "MAP-1", category: "Mapato mengine", amount: 3000, transaction_date: today }]);
+  await insertRows(page, "expenses", [{ ...money, id: "e1", reference: "MTM-1", category: "Vifaa", amount: 1000, transaction_date: today }]);
+  await insertRows(
     page,
     "jamii_contributions",
     ["m1", "m2", "m3"].map((member, index) => ({ ...money, id: `j${index}`, reference: `JAM-${index}`, member_id: member, amount: 1000, contribution_date: today })),
@@ -103,8 +93,8 @@ test("a cycle's share-out is checked, approved, paid, and the cycle closed into 
   await page.screenshot({ path: `${SHOTS}/2-draft.png`, fullPage: true });
 
   // Something recorded after the check: approval waits for a new one.
-  const [org] = await records(page, "organizations");
-  await insert(page, "expenses", [{ organization_id: org.id, cycle_id: cycleId, id: "e2", reference: "MTM-2", category: "Vifaa", amount: 1000, transaction_date: (await records(page, "cycles"))[0].starts_on, status: "posted" }]);
+  const [org] = await storedRows(page, "organizations");
+  await insertRows(page, "expenses", [{ organization_id: org.id, cycle_id: cycleId, id: "e2", reference: "MTM-2", category: "Vifaa", amount: 1000, transaction_date: (await storedRows(page, "cycles"))[0].starts_on, status: "posted" }]);
   await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
   await expect(stage(page).getByRole("alert")).toHaveText("Takwimu zimebadilika tangu hakikisho la mwisho; endesha hakikisho tena.");
   await expect(page.getByRole("button", { name: "Idhinisha mgao" })).toBeDisabled();
@@ -130,12 +120,12 @@ test("a cycle's share-out is checked, approved, paid, and the cycle closed into 
   await page.screenshot({ path: `${SHOTS}/5-paid.png`, fullPage: true });
 
   // Stored: one payout per member, Asha's loan and Baraka's fine settled without cash.
-  expect((await records(page, "share_out_payouts")).map((row) => [row.member_id, row.amount])).toEqual([
+  expect((await storedRows(page, "share_out_payouts")).map((row) => [row.member_id, row.amount])).toEqual([
     ["m1", 14800],
     ["m2", 51000],
     ["m3", 21200],
   ]);
-  expect((await records(page, "repayments")).filter((row) => row.share_out_cycle_id).map((row) => [row.amount, row.interest_amount, row.principal_amount, row.cash_account_id])).toEqual([
+  expect((await storedRows(page, "repayments")).filter((row) => row.share_out_cycle_id).map((row) => [row.amount, row.interest_amount, row.principal_amount, row.cash_account_id])).toEqual([
     [17000, 0, 17000, null],
   ]);
   await showPage(page, "Kitabu cha fedha");
@@ -159,7 +149,7 @@ test("a cycle's share-out is checked, approved, paid, and the cycle closed into 
   await expect(stage(page)).toContainText("Mzunguko wa pili");
   await expect(stage(page)).toContainText("Hakikisho bado");
   await page.screenshot({ path: `${SHOTS}/7-next-cycle.png`, fullPage: true });
-  const next = (await records(page, "cycles")).find((row) => row.name === "Mzunguko wa pili")!;
+  const next = (await storedRows(page, "cycles")).find((row) => row.name === "Mzunguko wa pili")!;
   expect(next).toMatchObject({
     status: "active",
     previous_cycle_id: cycleId,
@@ -200,6 +190,6 @@ test("a cycle's share-out is checked, approved, paid, and the cycle closed into 
     { cycle: cycleId, organization: String(org.id) },
   );
   expect(refused).toContain(CLOSED_TEXT);
-  expect(await records(page, "share_transactions")).toHaveLength(3);
+  expect(await storedRows(page, "share_transactions")).toHaveLength(3);
   expect(consoleErrors).toEqual([]);
 });

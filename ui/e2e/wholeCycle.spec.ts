@@ -48,7 +48,9 @@ const TODAY = todayIso();
 const STARTS = addDays(TODAY, -84);
 const MEETING_2 = addDays(STARTS, 28);
 const MEETING_3 = addDays(STARTS, 56);
-const TOMORROW = addDays(TODAY, 1);
+// The cycle closes two days back, so that the next one's first meeting is not in the future.
+const CLOSED = addDays(TODAY, -2);
+const NEXT_STARTS = addDays(TODAY, -1);
 
 type Row = Record<string, unknown>;
 
@@ -332,10 +334,11 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     await expect(figures).toContainText(`Mikopo inayokatwa${tzs(59334)}`);
     await expect(figures).toContainText(`Faini zinazokatwa${tzs(3000)}`);
     await shot(page, "4-pay-dialog", false);
+    await field(pay, "Tarehe ya malipo").fill(CLOSED);
     await saveDialog(pay, "Lipa mgao", "Mgao umelipwa: TZS 185,000 kwa wanachama 2.");
 
     await expect(stage(page)).toContainText("Umelipwa");
-    await expect(stage(page)).toContainText(`TZS 185,000 zimelipwa kwa wanachama 2 tarehe ${formatDate(TODAY)} kutoka Taslimu.`);
+    await expect(stage(page)).toContainText(`TZS 185,000 zimelipwa kwa wanachama 2 tarehe ${formatDate(CLOSED)} kutoka Taslimu.`);
     // Once paid, the check is no longer offered: a new run could not change what was paid.
     await expect(page.getByRole("button", { name: "Endesha hakikisho" })).toHaveCount(0);
     await shot(page, "5-shareout-paid");
@@ -360,7 +363,8 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     const close = page.getByRole("dialog", { name: "Funga mzunguko" });
     await expect(close).toContainText("Salio la Jamii ni TZS 24,000. TZS 24,000 za Jamii zitahamia mzunguko mpya kama salio la kuanzia.");
     await expect(field(close, "Tarehe ya kufunga")).toHaveValue(TODAY);
-    await expect(field(close, "Tarehe ya kuanza")).toHaveValue(TOMORROW);
+    await field(close, "Tarehe ya kufunga").fill(CLOSED);
+    await expect(field(close, "Tarehe ya kuanza")).toHaveValue(NEXT_STARTS);
     // The next cycle starts with the money rules of this one.
     await expect(field(close, "Bei ya hisa (TZS)")).toHaveValue("10,000");
     await expect(field(close, "Mchango wa Jamii kwa mkutano (TZS)")).toHaveValue("2,000");
@@ -385,7 +389,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     const [taslimu] = await stored(page, "cash_accounts");
     expect(next).toMatchObject({
       status: "active",
-      starts_on: TOMORROW,
+      starts_on: NEXT_STARTS,
       opening_cash: 44000,
       opening_jamii_balance: 24000,
       opening_account_balances: { [String(taslimu.id)]: 44000 },
@@ -395,7 +399,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
   });
 
   await test.step("the next cycle's first meeting, and Daudi repays part of the loan he carried over", async () => {
-    await recordMeeting(page, TOMORROW, 88000);
+    await recordMeeting(page, NEXT_STARTS, 88000);
     // Box 44,000 + 88,000 = 132,000; the Jamii 24,000 carried + 8,000.
     await expectBooks(page, { box: 132000, loanFund: 100000, jamii: 32000, taslimu: 132000, shares: 80000, loans: 14666 });
 
@@ -405,7 +409,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     const loans = page.getByRole("table", { name: "Mikopo" }).locator("tbody tr");
     await expect(loans).toHaveCount(2);
     await expect(loans.filter({ hasText: DAUDI })).toHaveCount(1);
-    await repay(page, DAUDI, 14333, 5000, TOMORROW);
+    await repay(page, DAUDI, 14333, 5000, NEXT_STARTS);
     const repayment = (await stored(page, "repayments")).at(-1)!;
     expect([repayment.cycle_id, repayment.interest_amount, repayment.principal_amount]).toEqual([nextCycleId, 0, 5000]);
     await expectBooks(page, { box: 137000, loanFund: 105000, jamii: 32000, taslimu: 137000, shares: 80000, loans: 9666 });
@@ -415,7 +419,7 @@ test("a small cycle from its first meeting to the share-out, its closing and the
     const scoped = await invoke<{ everyCycle: boolean; records: Record<string, Row[]> }>(page, "desktop_snapshot", { scope: "current" });
     expect(scoped.everyCycle).toBe(false);
     // The closed cycle's meetings and share entries stay behind; Daudi's loan, still owed, comes along.
-    expect(scoped.records.meetings.map((meeting) => meeting.meeting_date)).toEqual([TOMORROW]);
+    expect(scoped.records.meetings.map((meeting) => meeting.meeting_date)).toEqual([NEXT_STARTS]);
     expect(scoped.records.share_transactions.every((entry) => entry.cycle_id === nextCycleId)).toBe(true);
     expect(scoped.records.loans).toHaveLength(2);
 

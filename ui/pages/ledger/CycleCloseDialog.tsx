@@ -85,6 +85,28 @@ function NoShareOutConfirm({ checked, onChange }: { checked: boolean; onChange: 
   );
 }
 
+interface JamiiEndSelectProps {
+  /** Given by the field around it, like every control's. */
+  id?: string;
+  "aria-describedby"?: string;
+  name: string;
+  value: string;
+  onChange: (value: string) => void;
+}
+
+/** What becomes of the Jamii balance at a cycle's end: the closing cycle's choice and the next one's. */
+function JamiiEndSelect({ onChange, ...selectProps }: JamiiEndSelectProps) {
+  return (
+    <select {...selectProps} onChange={(event) => onChange(event.target.value)}>
+      {JAMII_END_CHOICES.map((option) => (
+        <option key={option.value} value={option.value}>
+          {option.label}
+        </option>
+      ))}
+    </select>
+  );
+}
+
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
     <section className="cycle-close-section">
@@ -143,17 +165,11 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
             <Section title={`Mfuko wa Jamii wa ${cycle.name}`}>
               <div className="form-grid">
                 <Field label="Salio la Jamii la mzunguko huu" hint="Chaguo la mzunguko unaofungwa; linatumika sasa.">
-                  <select
+                  <JamiiEndSelect
                     name="jamii_treatment"
                     value={choice.jamiiTreatment}
-                    onChange={(event) => setChoice({ ...choice, jamiiTreatment: event.target.value })}
-                  >
-                    {JAMII_END_CHOICES.map((option) => (
-                      <option key={option.value} value={option.value}>
-                        {option.label}
-                      </option>
-                    ))}
-                  </select>
+                    onChange={(jamiiTreatment) => setChoice({ ...choice, jamiiTreatment })}
+                  />
                 </Field>
                 {figures.jamii.paid > 0 && data.cashAccounts.length > 0 ? (
                   <Field label="Akaunti ya kulipa Jamii">
@@ -210,13 +226,11 @@ export function CycleCloseDialog({ data, cycle, close, onClose }: CycleCloseDial
                   <RuleField key={rule} rule={rule} value={choice.rules[rule]} onChange={(value) => setRule(rule, value)} />
                 ))}
                 <Field label="Salio la Jamii mwisho wa mzunguko mpya" hint="Chaguo la mzunguko mpya; litatumika utakapofungwa.">
-                  <select name="jamiiEndTreatment" value={choice.rules.jamiiEndTreatment} onChange={(event) => setRule("jamiiEndTreatment", event.target.value)}>
-                    {JAMII_END_CHOICES.map((option) => (
-                      <option key={option.value} value={option.value}>
-                        {option.label}
-                      </option>
-                    ))}
-                  </select>
+                  <JamiiEndSelect
+                    name="jamiiEndTreatment"
+                    value={choice.rules.jamiiEndTreatment}
+                    onChange={(treatment) => setRule("jamiiEndTreatment", treatment)}
+                  />
                 </Field>
               </div>
             </Section>
