@@ -194,11 +194,12 @@ constexpr std::array kMembers = {
     choice("status", kMemberStatuses),
 };
 
+// A meeting is always held in a cycle on a day, whoever posts it.
 constexpr std::array kMeetings = {
     kOrganization,
-    kCycle,
+    required(kCycle),
     reference("reference"),
-    date("meeting_date"),
+    required(date("meeting_date")),
     or_null(time_of_day("starts_at")),
     or_null(text("location")),
     choice("status", kMeetingStatuses),

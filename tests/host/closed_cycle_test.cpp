@@ -109,8 +109,6 @@ TEST_F(ClosedCycle, WritesOutsideClosedCyclesGoOn) {
       request("loans", "update", {{"status", "paid"}}, eq("id", "loan-open")),
       request("repayments", "insert", {{"loan_id", "loan-old"}, {"cycle_id", open_id_}, {"amount", 3000}}),
       request("members", "insert", {{"full_name", "Asha"}}),
-      request("fines", "insert", {{"cycle_id", "haupo"}, {"amount", 1}}),
-      request("fines", "insert", {{"cycle_id", 7}, {"amount", 1}}),
       request("fines", "insert", {{"cycle_id", nullptr}, {"amount", 1}}),
       // The closed cycle's own row is no entry of it: it may still be renamed.
       request("cycles", "update", {{"name", "Mzunguko wa 2024/25"}}, eq("id", "old")),
@@ -118,6 +116,11 @@ TEST_F(ClosedCycle, WritesOutsideClosedCyclesGoOn) {
   for (const Json& write : writes) {
     EXPECT_TRUE(call("desktop_mutate", {{"request", write}}).ok) << write.dump();
     EXPECT_TRUE(call("desktop_mutate_batch", {{"requests", Json::array({write})}}).ok) << write.dump();
+  }
+  // A row naming no cycle the group has is in no closed cycle: the stored-row rules answer it.
+  for (const Json& cycle : {Json("haupo"), Json(7)}) {
+    const std::string error = mutate_error(request("fines", "insert", {{"cycle_id", cycle}, {"amount", 1}}));
+    EXPECT_NE(error.find("(fines.cycle_id)"), std::string::npos) << error;
   }
   EXPECT_EQ(mutate(request("loans", "query", nullptr, eq("cycle_id", "old"))).size(), 1u);
   EXPECT_EQ(mutate(request("loans", "query", nullptr, eq("id", "loan-open"), false, true)).at("status"), "paid");
@@ -177,12 +180,16 @@ TEST_F(ClosedCycle, DamagedCycleRowsBlockNothing) {
             "VALUES ('cycles', ?1, ?2, '2000-01-01T00:00:00+00:00', '2000-01-01T00:00:00+00:00')",
             {id, payload});
   }
-  EXPECT_TRUE(call("desktop_mutate", {{"request", request("fines", "insert", {{"cycle_id", "bad-text"}})}}).ok);
-  EXPECT_TRUE(call("desktop_mutate", {{"request", request("fines", "insert", {{"cycle_id", "bad-id"}})}}).ok);
-  EXPECT_EQ(mutate_error(request("fines", "insert", {{"cycle_id", "old"}})), kClosed);
+  for (const char* cycle : {"bad-text", "bad-id"}) {
+    const CommandOutcome written =
+        call("desktop_mutate", {{"request", request("fines", "insert", {{"cycle_id", cycle}, {"amount", 1}})}});
+    EXPECT_TRUE(written.ok) << written.error;
+  }
+  EXPECT_EQ(mutate_error(request("fines", "insert", {{"cycle_id", "old"}, {"amount", 1}})), kClosed);
 }
 
 TEST_F(ClosedCycle, TheTransferAndPayoutTablesKeepTheirRows) {
+  mutate(request("cash_accounts", "insert", Json::array({{{"id", "a"}, {"name", "Sanduku"}}, {{"id", "b"}, {"name", "Benki"}}})));
   const Json transfer = {{"cycle_id", open_id_},        {"from_account_id", "a"}, {"to_account_id", "b"},
                          {"amount", 25000},             {"reference", "HAM-1"},   {"status", "posted"}};
   const Json payout = {{"cycle_id", open_id_}, {"member_id", "A"}, {"amount", 80000}, {"reference", "LMG-1"}};
