@@ -21,28 +21,19 @@ struct ReadRow {
   std::optional<Json> payload;  // absent when the text is not JSON
 };
 
-std::string row_key(std::string_view table, std::string_view id) {
-  std::string key(table);
-  key.push_back('\0');
-  key.append(id);
-  return key;
+std::string text_of(const Json& row, std::string_view field) {
+  const auto found = row.find(field);
+  return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-const FieldRule* reference_rule(const TableRules& rules) {
-  for (const FieldRule& rule : rules.fields) {
-    if (rule.kind == FieldKind::kReference) return &rule;
-  }
-  return nullptr;
-}
-
-bool is_reversed(const Json& row);
+bool is_reversed(const Json& row) { return text_of(row, "status") == "reversed"; }
 
 // Every stored row is known; a reference is taken when more than one row of the table holds it.
 class StoredLinks final : public RowLinks {
  public:
   void add(const TableRules& rules, const std::string& id, const Json& payload) {
     ids_.insert(row_key(rules.table, id));
-    const FieldRule* rule = reference_rule(rules);
+    const FieldRule* rule = reference_field(rules);
     // A reversed row counts in no figure: its reference no longer stands for an entry.
     if (rule == nullptr || !payload.is_object() || is_reversed(payload)) return;
     const auto value = payload.find(rule->field);
@@ -61,14 +52,9 @@ class StoredLinks final : public RowLinks {
   std::unordered_map<std::string, int> references_;
 };
 
-std::string text_of(const Json& row, std::string_view field) {
-  const auto found = row.find(field);
-  return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 // What a person knows the row by: its reference, else its name.
 std::string shown_reference(const TableRules& rules, const Json& row) {
-  const FieldRule* rule = reference_rule(rules);
+  const FieldRule* rule = reference_field(rules);
   std::string reference = rule == nullptr ? std::string() : text_of(row, rule->field);
   return reference.empty() ? text_of(row, "name") : reference;
 }
@@ -83,8 +69,6 @@ std::string shown_date(const TableRules& rules, const Json& row) {
   const std::string created = text_of(row, "created_at");
   return is_calendar_date(created.substr(0, 10)) ? created.substr(0, 10) : std::string();
 }
-
-bool is_reversed(const Json& row) { return text_of(row, "status") == "reversed"; }
 
 Json problem(const TableRules& rules, const std::string& id, const Json& row, std::string_view field,
              std::string_view rule) {

@@ -117,6 +117,8 @@ class FieldChecker {
         return money_rule(value, 0);
       case FieldKind::kSignedMoney:
         return money_rule(value, -kMaxShillings);
+      case FieldKind::kSignedCents:
+        return cents_rule(value);
       case FieldKind::kMoneyMap:
         return money_map_rule(value);
       case FieldKind::kCount:
@@ -150,6 +152,16 @@ class FieldChecker {
   }
 
  private:
+  static std::string cents_rule(const Json& value) {
+    const double bound = static_cast<double>(kMaxShillings);
+    if (number_within(value, -bound, bound)) {
+      const double cents = value.get<double>() * 100;
+      if (std::abs(cents - std::round(cents)) < 1e-6) return {};
+    }
+    return "kiasi lazima kiwe shilingi zenye senti mbili tu, kati ya -" + kMaxShillingsText + " na " +
+           kMaxShillingsText;
+  }
+
   static std::string money_map_rule(const Json& value) {
     if (!value.is_object()) return "lazima iwe kundi la taarifa (kitu cha JSON)";
     for (const auto& [key, amount] : value.items()) {
@@ -187,7 +199,9 @@ class FieldChecker {
       return "lazima iwe kitambulisho cha rekodi";
     }
     if (links_.row_exists(rule.points_at, value.get_ref<const std::string&>())) return {};
-    return "inataja rekodi ya " + std::string(rule.points_at) + " ambayo haipo kwenye kikundi hiki";
+    const TableRules* named = table_rules(rule.points_at);
+    const std::string_view kind = named == nullptr ? rule.points_at : named->record_kind;
+    return "inataja rekodi ya " + std::string(kind) + " ambayo haipo kwenye kikundi hiki";
   }
 
   std::string reference_rule(const FieldRule& rule, const Json& value) {
@@ -230,6 +244,13 @@ void visit_rules(const TableRules& rules, Visit visit) {
 }
 
 }  // namespace
+
+std::string row_key(std::string_view table, std::string_view id) {
+  std::string key(table);
+  key.push_back('\0');
+  key.append(id);
+  return key;
+}
 
 bool is_calendar_date(std::string_view text) { return text.size() == 10 && date_at(text); }
 

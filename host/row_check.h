@@ -24,6 +24,9 @@ class RowLinks {
   virtual bool reference_taken(std::string_view table, std::string_view field, std::string_view reference) = 0;
 };
 
+// A key naming one row of one table (a table name never holds the NUL between them).
+std::string row_key(std::string_view table, std::string_view id);
+
 // One field that breaks a rule, and the rule in words ("kiasi lazima kiwe shilingi nzima").
 struct RuleBreak {
   std::string field;

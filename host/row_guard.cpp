@@ -5,26 +5,12 @@
 namespace ferno {
 namespace {
 
-const FieldRule* reference_rule(const TableRules& rules) {
-  for (const FieldRule& rule : rules.fields) {
-    if (rule.kind == FieldKind::kReference) return &rule;
-  }
-  return nullptr;
-}
-
 const Json* text_field(const Json& row, std::string_view field) {
   if (!row.is_object()) return nullptr;
   const auto found = row.find(field);
   return found != row.end() && found->is_string() ? &*found : nullptr;
 }
 
-// A table name never holds the separator, so the key names one row.
-std::string row_key(std::string_view table, std::string_view id) {
-  std::string key(table);
-  key.push_back('\0');
-  key.append(id);
-  return key;
-}
 
 }  // namespace
 
@@ -77,7 +63,7 @@ std::unordered_map<std::string, int>& RowGuard::references(std::string_view tabl
 
 void RowGuard::keep_references(std::string_view table, const Json& row, const Json* stored) {
   const TableRules* rules = table_rules(table);
-  const FieldRule* rule = rules == nullptr ? nullptr : reference_rule(*rules);
+  const FieldRule* rule = rules == nullptr ? nullptr : reference_field(*rules);
   if (rule == nullptr) return;
   const Json* now = text_field(row, rule->field);
   const Json* before = stored == nullptr ? nullptr : text_field(*stored, rule->field);

@@ -20,6 +20,7 @@ constexpr FieldRule flag(std::string_view field) { return of(field, FieldKind::k
 constexpr FieldRule object(std::string_view field) { return of(field, FieldKind::kObject); }
 constexpr FieldRule money(std::string_view field) { return of(field, FieldKind::kMoney); }
 constexpr FieldRule signed_money(std::string_view field) { return of(field, FieldKind::kSignedMoney); }
+constexpr FieldRule signed_cents(std::string_view field) { return of(field, FieldKind::kSignedCents); }
 constexpr FieldRule money_map(std::string_view field) { return of(field, FieldKind::kMoneyMap); }
 constexpr FieldRule count(std::string_view field, std::int64_t max) {
   FieldRule rule = of(field, FieldKind::kCount);
@@ -398,9 +399,10 @@ constexpr std::array kShareOutCycles = {
     instant("snapshot_at"),
     text("formula_version"),
     // A cycle may end in a loss: its surplus, and what each share earns, are then below 0.
+    // What a share earns is kept to the cent; payouts are rounded to shillings from it.
     signed_money("distributable_surplus"),
     count("eligible_shares", kMaxEligibleShares),
-    signed_money("value_per_share"),
+    signed_cents("value_per_share"),
     signed_money("rounding_difference"),
     money("total_payout"),
     money("loan_fund_cash"),
@@ -506,5 +508,12 @@ const TableRules* table_rules(std::string_view table) {
 std::span<const FieldRule> common_field_rules() { return kCommon; }
 
 std::span<const TableRules> all_table_rules() { return kTables; }
+
+const FieldRule* reference_field(const TableRules& rules) {
+  for (const FieldRule& rule : rules.fields) {
+    if (rule.kind == FieldKind::kReference) return &rule;
+  }
+  return nullptr;
+}
 
 }  // namespace ferno

@@ -15,6 +15,7 @@ enum class FieldKind {
   kObject,       // a JSON object
   kMoney,        // whole shillings: a JSON integer from 0 to kMaxShillings
   kSignedMoney,  // whole shillings that may be below 0: -kMaxShillings to kMaxShillings
+  kSignedCents,  // shillings to two decimal places, from -kMaxShillings to kMaxShillings
   kMoneyMap,     // an object whose every value is kMoney
   kCount,        // a whole number from 0 to `max`
   kRate,         // a percentage: any number from 0 to 100
@@ -55,5 +56,8 @@ std::span<const FieldRule> common_field_rules();
 
 // Every table's rules, in a fixed order.
 std::span<const TableRules> all_table_rules();
+
+// The field of `rules` that holds the table's reference, or null when it has none.
+const FieldRule* reference_field(const TableRules& rules);
 
 }  // namespace ferno

@@ -43,6 +43,13 @@ class RowRules : public HostTest {
             {"posted_at", "2026-02-01T09:00:00.000Z"}};
   }
 
+  // A cycle that ended in a loss: what a share earns is below 0 and kept to the cent.
+  Json loss_share_out() const {
+    return {{"organization_id", organization_}, {"cycle_id", cycle_},     {"reference", "MGA-1"},
+            {"distributable_surplus", -1500},   {"eligible_shares", 120}, {"value_per_share", -12.5},
+            {"total_payout", 0},                {"status", "draft"}};
+  }
+
   Json every_row() { return ok("desktop_snapshot").at("records"); }
 
   std::string workspace_id_;
@@ -83,6 +90,8 @@ class RefusedRow : public RowRules, public ::testing::WithParamInterface<Refused
       row = {{"organization_id", organization_}, {"cycle_id", cycle_},   {"reference", "MKT-1"},
              {"meeting_date", "2026-02-01"},     {"starts_at", "10:00"}, {"status", "posted"},
              {"expected_total", 0},              {"received_total", 0}};
+    } else if (c.table == "share_out_cycles") {
+      row = loss_share_out();
     } else if (c.table == "cash_accounts") {
       row = {{"organization_id", organization_}, {"name", "Benki"}, {"account_type", "bank"}, {"is_active", true}};
     }
@@ -133,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(share_transactions.amount)."},
         RefusedCase{"amount missing", "share_transactions", {{"amount", nullptr}},
                     kNotStored + "lazima iwepo (share_transactions.amount)."},
+        RefusedCase{"a share's earnings past the cent", "share_out_cycles", {{"value_per_share", 12.345}},
+                    kNotStored + "kiasi lazima kiwe shilingi zenye senti mbili tu, kati ya -1,000,000,000,000 na "
+                                 "1,000,000,000,000 (share_out_cycles.value_per_share)."},
         RefusedCase{"fraction of a share", "share_transactions", {{"share_count", 1.5}},
                     kNotStored + "idadi lazima iwe namba nzima (share_transactions.share_count)."},
         RefusedCase{"months beyond the bound", "loan_applications", {{"requested_months", 601}},
@@ -148,15 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"an hour past midnight", "meetings", {{"starts_at", "25:00"}},
                     kNotStored + "saa lazima iandikwe kama 09:30 (meetings.starts_at)."},
         RefusedCase{"a member the group lacks", "share_transactions", {{"member_id", "m-none"}},
-                    kNotStored + "inataja rekodi ya members ambayo haipo kwenye kikundi hiki "
+                    kNotStored + "inataja rekodi ya Mwanachama ambayo haipo kwenye kikundi hiki "
                                  "(share_transactions.member_id)."},
         RefusedCase{"a cycle the group lacks", "share_transactions", {{"cycle_id", "c-none"}},
-                    kNotStored + "inataja rekodi ya cycles ambayo haipo kwenye kikundi hiki "
+                    kNotStored + "inataja rekodi ya Mzunguko ambayo haipo kwenye kikundi hiki "
                                  "(share_transactions.cycle_id)."},
         RefusedCase{"a loan the group lacks", "repayments", {},
-                    kNotStored + "inataja rekodi ya loans ambayo haipo kwenye kikundi hiki (repayments.loan_id)."},
+                    kNotStored + "inataja rekodi ya Mkopo ambayo haipo kwenye kikundi hiki (repayments.loan_id)."},
         RefusedCase{"an organization the file lacks", "members", {{"organization_id", "org-other"}},
-                    kNotStored + "inataja rekodi ya organizations ambayo haipo kwenye kikundi hiki "
+                    kNotStored + "inataja rekodi ya Kikundi ambayo haipo kwenye kikundi hiki "
                                  "(members.organization_id)."},
         RefusedCase{"a status the table does not know", "share_transactions", {{"status", "bogus"}},
                     kNotStored + "thamani lazima iwe mojawapo ya: posted, reversed, draft, pending_approval "
@@ -169,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                     kNotStored + "lazima iwe maandishi (members.full_name)."},
         RefusedCase{"a flag that is not a boolean", "cash_accounts", {{"is_active", "ndiyo"}},
                     kNotStored + "lazima iwe ndiyo au hapana (true au false) (cash_accounts.is_active)."}));
+
+TEST_F(RowRules, AShareOutOfALossKeepsWhatEachShareEarnsToTheCent) {
+  mutate(request("share_out_cycles", "insert", loss_share_out()));
+  EXPECT_EQ(records("share_out_cycles").at(0).at("value_per_share"), -12.5);
+}
 
 TEST_F(RowRules, AnUpdateIsCheckedOnTheRowAsItWillBeStored) {
   const Json filter = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "s1"}}});
@@ -209,7 +226,7 @@ TEST_F(RowRules, AMeetingNamingAMemberTheGroupLacksStoresNothing) {
                       {"p_location", ""},                    {"p_cash_account_id", nullptr},
                       {"p_entries", Json::array({entry})}};
   EXPECT_EQ(error("desktop_post_meeting_batch", {{"payload", batch}}),
-            kNotStored + "inataja rekodi ya members ambayo haipo kwenye kikundi hiki (meeting_attendance.member_id).");
+            kNotStored + "inataja rekodi ya Mwanachama ambayo haipo kwenye kikundi hiki (meeting_attendance.member_id).");
   Json dated = batch;
   dated["p_meeting_date"] = "2026-13-01";
   dated["p_entries"][0]["member_id"] = "m1";

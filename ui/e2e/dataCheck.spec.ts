@@ -82,7 +82,7 @@ test("a restored backup with rows breaking the rules is listed, and a listed ent
   await expect(table.getByRole("row", { name: /HSA-7/ })).toContainText("kiasi lazima kiwe shilingi nzima (amount)");
   const repayment = table.getByRole("row", { name: /MRJ-7/ });
   await expect(repayment).toContainText("tarehe lazima iwe tarehe halisi ya kalenda (YYYY-MM-DD) (payment_date)");
-  await expect(repayment).toContainText("inataja rekodi ya loans ambayo haipo kwenye kikundi hiki (loan_id)");
+  await expect(repayment).toContainText("inataja rekodi ya Mkopo ambayo haipo kwenye kikundi hiki (loan_id)");
   await page.screenshot({ path: `${SHOTS}/kagua-data-restored-backup.png` });
 
   await table.getByRole("button", { name: "Fungua HSA-7" }).click();

@@ -29,7 +29,7 @@ describe("Kagua data", () => {
       problems: [
         problem("share_transactions", "s1", "amount", "kiasi lazima kiwe shilingi nzima"),
         problem("members", "m1", "joined_on", "tarehe lazima iwe tarehe halisi ya kalenda (YYYY-MM-DD)"),
-        problem("share_transactions", "s1", "member_id", "inataja rekodi ya members ambayo haipo kwenye kikundi hiki"),
+        problem("share_transactions", "s1", "member_id", "inataja rekodi ya Mwanachama ambayo haipo kwenye kikundi hiki"),
         problem("members", "m-broken", "", "rekodi haisomeki: si kundi la taarifa la JSON"),
       ],
     });
@@ -38,7 +38,7 @@ describe("Kagua data", () => {
         "share_transactions/s1",
         [
           "kiasi lazima kiwe shilingi nzima (amount)",
-          "inataja rekodi ya members ambayo haipo kwenye kikundi hiki (member_id)",
+          "inataja rekodi ya Mwanachama ambayo haipo kwenye kikundi hiki (member_id)",
         ],
       ],
       ["members/m1", ["tarehe lazima iwe tarehe halisi ya kalenda (YYYY-MM-DD) (joined_on)"]],
