@@ -29,8 +29,9 @@ async function runCheck(page: Page): Promise<void> {
 
 /** Adds rows to a group file with the sqlite3 tool, as an older program could have stored them. */
 function storeRows(file: string, rows: { table: string; id: string; payload: object }[]): void {
+  // The id is kept in the payload too, as every stored row has it.
   const values = rows
-    .map(({ table, id, payload }) => `('${table}', '${id}', '${JSON.stringify(payload)}', '2026-02-01T08:00:00+00:00', '2026-02-01T08:00:00+00:00')`)
+    .map(({ table, id, payload }) => `('${table}', '${id}', '${JSON.stringify({ id, ...payload })}', '2026-02-01T08:00:00+00:00', '2026-02-01T08:00:00+00:00')`)
     .join(", ");
   execFileSync("sqlite3", [file, `INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES ${values}`]);
 }
