@@ -31,15 +31,6 @@ std::filesystem::path make_temp_dir() {
   return pattern;
 }
 
-Json insert_request(std::string_view table, Json rows) {
-  return {{"request",
-           {{"table", table},
-            {"action", "insert"},
-            {"payload", std::move(rows)},
-            {"filters", Json::array()},
-            {"select", false},
-            {"single", false}}}};
-}
 
 void store_raw_row(Connection& workspace, std::string_view table, std::string_view id, std::string_view payload) {
   workspace
@@ -72,14 +63,39 @@ FuzzWorkspace::~FuzzWorkspace() {
   std::filesystem::remove_all(user_dir_, ignored);
 }
 
+// Stored as rows of an older file may be, past the checks a write meets today: a cycle priced in
+// a fraction of a shilling, a member without the fields the rules ask for, damaged payloads.
 void FuzzWorkspace::add_extra_rows() {
-  const Json cycles = Json::array({{{"id", kPricedCycleId}, {"share_price", 2500}, {"status", "active"}},
-                                   {{"id", kFractionCycleId}, {"share_price", 2500.5}}});
-  const Json members = Json::array({{{"id", kMemberId}, {"full_name", "Asha Juma"}, {"status", "active"}},
-                                    {{"full_name", "Baraka Said"}, {"status", "inactive"}, {"shares", 5}}});
-  require(run("desktop_mutate", json_text(insert_request("cycles", cycles))).ok, "cannot add cycles");
-  require(run("desktop_mutate", json_text(insert_request("members", members))).ok, "cannot add members");
   Connection workspace = open_file();
+  // The seed inputs name the group "org": a second organization row, so that their rows can pass.
+  const std::string organization_id(kOrganizationId);
+  store_raw_row(workspace, "organizations", organization_id,
+                json_text({{"id", organization_id}, {"name", "Kikundi cha Majaribio"}, {"status", "active"}}));
+  store_raw_row(workspace, "cycles", kPricedCycleId,
+                json_text({{"id", kPricedCycleId},
+                           {"organization_id", organization_id},
+                           {"name", "Mzunguko wa bei"},
+                           {"starts_on", "2026-01-01"},
+                           {"ends_on", "2026-12-31"},
+                           {"share_price", 2500},
+                           {"status", "active"}}));
+  store_raw_row(workspace, "cycles", kFractionCycleId, json_text({{"id", kFractionCycleId}, {"share_price", 2500.5}}));
+  store_raw_row(workspace, "members", kMemberId,
+                json_text({{"id", kMemberId},
+                           {"organization_id", organization_id},
+                           {"member_no", "MCH-1"},
+                           {"full_name", "Asha Juma"},
+                           {"joined_on", "2026-01-05"},
+                           {"status", "active"}}));
+  store_raw_row(workspace, "members", "m2",
+                json_text({{"id", "m2"},
+                           {"organization_id", organization_id},
+                           {"member_no", "MCH-2"},
+                           {"full_name", "Neema Ally"},
+                           {"joined_on", "2026-01-06"},
+                           {"status", "active"}}));
+  store_raw_row(workspace, "members", "member-baraka",
+                json_text({{"id", "member-baraka"}, {"full_name", "Baraka Said"}, {"status", "inactive"}, {"shares", 5}}));
   store_raw_row(workspace, "cycles", kDamagedCycleId, "{\"share_price\":");
   store_raw_row(workspace, "loans", "loan-array", "[1,2,3]");
 }

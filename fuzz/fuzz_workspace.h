@@ -20,6 +20,7 @@ inline constexpr std::string_view kPricedCycleId = "cycle-priced";      // share
 inline constexpr std::string_view kFractionCycleId = "cycle-fraction";  // share_price 2500.5
 inline constexpr std::string_view kDamagedCycleId = "cycle-damaged";    // payload is not JSON
 inline constexpr std::string_view kMemberId = "member-asha";
+inline constexpr std::string_view kOrganizationId = "org";
 
 // Stops the process so that the fuzzer keeps the input that broke a property.
 [[noreturn]] inline void property_broken(const char* what) {

@@ -12,6 +12,7 @@
 #include "host/host_ids.h"
 #include "host/platform/utf8_path.h"
 #include "host/registry.h"
+#include "host/row_guard.h"
 #include "host/safety_copies.h"
 #include "host/session.h"
 #include "host/text.h"
@@ -160,7 +161,8 @@ void note_restore(const StagedFile& staged, const std::optional<std::string>& sa
   with_database_prefix(kRestoreFailure, [&] {
     Connection database = Connection::open(staged.file);
     const ActingUser user = choose_acting_user(database);
-    insert_record(database, "audit_logs",
+    RowGuard guard(database);
+    insert_record(database, guard, "audit_logs",
                   Json{{"organization_id", staged.facts.organization_id},
                        {"actor_id", user.id},
                        {"action", "backup.restored"},

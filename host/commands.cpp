@@ -5,6 +5,7 @@
 #include "host/backup.h"
 #include "host/changes.h"
 #include "host/command_arguments.h"
+#include "host/data_check.h"
 #include "host/desktop_state.h"
 #include "host/meeting_batch.h"
 #include "host/record_service.h"
@@ -31,7 +32,7 @@ struct Command {
 };
 
 // Each entry takes its declared arguments, in table order, and runs the command.
-const std::array<Command, 14> kCommands = {{
+const std::array<Command, 15> kCommands = {{
     {"desktop_bootstrap",
      [](const Application& app, DesktopState&, const CommandArguments&) { return desktop_bootstrap(app); }},
     {"desktop_create_workspace",
@@ -84,6 +85,8 @@ const std::array<Command, 14> kCommands = {{
        const std::string token = arguments.text("token");
        return desktop_confirm_restore(app, state, token, arguments.value("confirm"));
      }},
+    {"desktop_check_data",
+     [](const Application& app, DesktopState& state, const CommandArguments&) { return desktop_check_data(app, state); }},
     {"desktop_list_safety_copies",
      [](const Application& app, DesktopState& state, const CommandArguments&) {
        return desktop_list_safety_copies(app, state);

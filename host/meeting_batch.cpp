@@ -200,26 +200,26 @@ Json fine_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingEn
           {"payment_status", "unpaid"}};
 }
 
-void write_entry(Connection& workspace, const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry,
-                 const MeetingFineRules& fines, References& references) {
+void write_entry(Connection& workspace, RowGuard& guard, const MeetingBatch& batch, const Meeting& meeting,
+                 const MeetingEntry& entry, const MeetingFineRules& fines, References& references) {
   Json attendance = {{"organization_id", batch.organization_id},
                      {"meeting_id", meeting.id},
                      {"member_id", entry.member_id},
                      {"attendance_status", entry.attendance_status}};
   // The member's remark typed in the table is kept with her attendance.
   if (entry.notes.is_string() && !entry.notes.get_ref<const std::string&>().empty()) attendance["notes"] = entry.notes;
-  seed_record(workspace, "meeting_attendance", attendance);
+  seed_record(workspace, guard, "meeting_attendance", attendance);
   if (entry.share_count > 0) {
-    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, references, true));
+    seed_record(workspace, guard, "share_transactions", share_transaction(batch, meeting, entry, references, true));
   }
   if (entry.savings_amount > 0) {
-    seed_record(workspace, "share_transactions", share_transaction(batch, meeting, entry, references, false));
+    seed_record(workspace, guard, "share_transactions", share_transaction(batch, meeting, entry, references, false));
   }
   if (entry.jamii_amount > 0) {
-    seed_record(workspace, "jamii_contributions", jamii_contribution(batch, meeting, entry, references));
+    seed_record(workspace, guard, "jamii_contributions", jamii_contribution(batch, meeting, entry, references));
   }
   if (const FineRule* rule = fines.rule_for(entry.member_id, entry.attendance_status)) {
-    seed_record(workspace, "fines", fine_row(batch, meeting, entry, references, *rule));
+    seed_record(workspace, guard, "fines", fine_row(batch, meeting, entry, references, *rule));
   }
 }
 
@@ -238,28 +238,29 @@ bool reversed(const Json& row) { return member(row, "status") == "reversed"; }
 // Marks every row of `table` that `matches` reversed; rows reversed before keep their own trail.
 // A row of a closed cycle stays as it is, and the whole correction is refused.
 template <class Matches>
-void reverse_rows(Connection& workspace, std::string_view table, const Reversal& reversal,
+void reverse_rows(Connection& workspace, RowGuard& guard, std::string_view table, const Reversal& reversal,
                   const ClosedCycles& closed, Matches matches) {
-  std::vector<std::pair<std::string, Json>> changed;
+  struct Change {
+    std::string id;
+    Json stored;
+    Json payload;
+  };
+  std::vector<Change> changed;
   Statement rows = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
   rows.bind(1, std::string(table));
   while (rows.step()) {
     Json payload = parse_json(rows.text(1));
     if (!payload.is_object() || reversed(payload) || !matches(payload)) continue;
     closed.check(table, payload);
+    Json stored = payload;
     payload["status"] = "reversed";
     payload["reversed_at"] = reversal.at;
     payload["reversed_by"] = reversal.by;
     payload["reversal_reason"] = reversal.reason;
-    changed.emplace_back(std::string(rows.text(0)), std::move(payload));
+    changed.push_back({std::string(rows.text(0)), std::move(stored), std::move(payload)});
   }
-  for (const auto& [id, payload] : changed) {
-    workspace.prepare("UPDATE records SET payload = ?1, updated_at = ?2 WHERE table_name = ?3 AND id = ?4")
-        .bind(1, json_text(payload))
-        .bind(2, reversal.at)
-        .bind(3, std::string(table))
-        .bind(4, id)
-        .run();
+  for (const Change& change : changed) {
+    update_record(workspace, guard, table, change.id, change.stored, change.payload, reversal.at);
   }
 }
 
@@ -277,21 +278,21 @@ Json replaced_meeting(Connection& workspace, const Json& meeting_id) {
 
 // Reverses the replaced meeting with its attendance, money rows and automatic fines. Fines written
 // before they named their meeting are matched by their reason and a member of that meeting.
-void reverse_meeting(Connection& workspace, const Json& old_id, const Json& old_meeting, const Reversal& reversal,
-                     const ClosedCycles& closed) {
+void reverse_meeting(Connection& workspace, RowGuard& guard, const Json& old_id, const Json& old_meeting,
+                     const Reversal& reversal, const ClosedCycles& closed) {
   const auto of_meeting = [&](const Json& row) { return member(row, "meeting_id") == old_id; };
-  reverse_rows(workspace, "meetings", reversal, closed, [&](const Json& row) { return member(row, "id") == old_id; });
+  reverse_rows(workspace, guard, "meetings", reversal, closed, [&](const Json& row) { return member(row, "id") == old_id; });
   std::vector<Json> attendees;
-  reverse_rows(workspace, "meeting_attendance", reversal, closed, [&](const Json& row) {
+  reverse_rows(workspace, guard, "meeting_attendance", reversal, closed, [&](const Json& row) {
     if (!of_meeting(row)) return false;
     attendees.push_back(member(row, "member_id"));
     return true;
   });
-  reverse_rows(workspace, "share_transactions", reversal, closed, of_meeting);
-  reverse_rows(workspace, "jamii_contributions", reversal, closed, of_meeting);
+  reverse_rows(workspace, guard, "share_transactions", reversal, closed, of_meeting);
+  reverse_rows(workspace, guard, "jamii_contributions", reversal, closed, of_meeting);
   const Json& reference = member(old_meeting, "reference");
   const Json old_reason = reference.is_string() ? Json(meeting_fine_reason(reference.get<std::string>())) : Json();
-  reverse_rows(workspace, "fines", reversal, closed, [&](const Json& row) {
+  reverse_rows(workspace, guard, "fines", reversal, closed, [&](const Json& row) {
     if (of_meeting(row)) return true;
     if (!member(row, "meeting_id").is_null() || old_reason.is_null() || member(row, "reason") != old_reason) {
       return false;
@@ -333,7 +334,7 @@ std::int64_t integer_reading(const Json& value) {
 }
 
 Json desktop_post_meeting_batch(const Application& app, const DesktopState& state, const Json& batch_value,
-                                ClockReading now) {
+                                ClockReading now, RowChecks checks) {
   const LocalSession session = require_session(state);
   Connection workspace = open_workspace(app, session.workspace_id);
   Meeting meeting;
@@ -342,6 +343,7 @@ Json desktop_post_meeting_batch(const Application& app, const DesktopState& stat
   meeting.share_price = share_price(workspace, batch.cycle_id);
 
   Transaction transaction(workspace);
+  RowGuard guard(workspace, checks);
   // Every row the batch writes with a cycle carries `p_cycle_id`, so one look decides them all.
   const ClosedCycles closed =
       with_database_prefix(kRecordNotStoredPrefix, [&] { return ClosedCycles::read(workspace); });
@@ -362,12 +364,14 @@ Json desktop_post_meeting_batch(const Application& app, const DesktopState& stat
                                        [&] { return replaced_meeting(workspace, batch.replaces_meeting_id); });
     reversal = Reversal{host_timestamp_now(), session.user_id, correction_reason(batch, old_meeting)};
     with_database_prefix(kRecordNotStoredPrefix, [&] {
-      reverse_meeting(workspace, batch.replaces_meeting_id, old_meeting, *reversal, closed);
+      reverse_meeting(workspace, guard, batch.replaces_meeting_id, old_meeting, *reversal, closed);
     });
   }
-  seed_record(workspace, "meetings", meeting_row(batch, meeting));
-  for (const MeetingEntry& entry : batch.entries) write_entry(workspace, batch, meeting, entry, fines, references);
-  if (reversal) seed_record(workspace, "audit_logs", correction_audit(batch, meeting, old_meeting, *reversal));
+  seed_record(workspace, guard, "meetings", meeting_row(batch, meeting));
+  for (const MeetingEntry& entry : batch.entries) {
+    write_entry(workspace, guard, batch, meeting, entry, fines, references);
+  }
+  if (reversal) seed_record(workspace, guard, "audit_logs", correction_audit(batch, meeting, old_meeting, *reversal));
   transaction.commit();
   return nullptr;
 }

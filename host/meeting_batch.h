@@ -9,6 +9,7 @@
 #include "host/desktop_state.h"
 #include "host/host_ids.h"
 #include "host/json_text.h"
+#include "host/row_guard.h"
 
 namespace ferno {
 
@@ -21,6 +22,6 @@ using ClockReading = Clock::time_point (*)();
 
 // Reads the meeting batch (any JSON value) and writes it; replies null.
 Json desktop_post_meeting_batch(const Application& app, const DesktopState& state, const Json& batch,
-                                ClockReading now = &Clock::now);
+                                ClockReading now = &Clock::now, RowChecks checks = RowChecks::kEnforced);
 
 }  // namespace ferno

@@ -55,15 +55,6 @@ std::vector<StoredRow> read_table(Connection& workspace, const std::string& tabl
   return rows;
 }
 
-void update_payload(Connection& workspace, const std::string& table, const std::string& id, const Json& payload) {
-  workspace.prepare("UPDATE records SET payload = ?1, updated_at = ?2 WHERE table_name = ?3 AND id = ?4")
-      .bind(1, json_text(payload))
-      .bind(2, host_timestamp_now())
-      .bind(3, table)
-      .bind(4, id)
-      .run();
-}
-
 // Visits the payload rows of an insert or upsert: the elements of an array, or the one value.
 template <class Visit>
 void for_each_row(const Json& payload, Visit visit) {
@@ -92,33 +83,47 @@ Json query(Connection& workspace, const MutationRequest& request) {
   return rows;
 }
 
-Json insert(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
+// What every write of one transaction is checked against.
+struct WriteChecks {
+  const ClosedCycles& closed;
+  RowGuard& rows;
+};
+
+Json insert(Connection& workspace, const MutationRequest& request, const WriteChecks& checks) {
   Json written = Json::array();
   for_each_row(request.payload, [&](const Json& row) {
-    closed.check(request.table, row);
-    written.push_back(insert_record(workspace, request.table, row));
+    checks.closed.check(request.table, row);
+    written.push_back(insert_record(workspace, checks.rows, request.table, row));
   });
   return written;
 }
 
-Json update(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
+// A stored row and what it becomes.
+struct ChangedRow {
+  std::string id;
+  Json stored;
+  Json payload;
+};
+
+Json update(Connection& workspace, const MutationRequest& request, const WriteChecks& checks) {
   if (!request.payload.is_object()) throw CommandError("Mabadiliko si halali.");
   const auto& patch = request.payload.get_ref<const Json::object_t&>();
-  std::vector<StoredRow> changed;
+  std::vector<ChangedRow> changed;
   Statement statement = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
   statement.bind(1, request.table);
   while (statement.step()) {
     Json payload = parse_json(statement.text(1));
     if (!payload.is_object()) throw CommandError("Rekodi si halali.");
     if (!all_filters_match(payload.get_ref<const Json::object_t&>(), request.filters)) continue;
-    closed.check(request.table, payload);
+    checks.closed.check(request.table, payload);
+    Json stored = payload;
     for (const auto& [key, value] : patch) payload[key] = value;
-    closed.check(request.table, payload);
-    changed.push_back({std::string(statement.text(0)), std::move(payload)});
+    checks.closed.check(request.table, payload);
+    changed.push_back({std::string(statement.text(0)), std::move(stored), std::move(payload)});
   }
   Json written = Json::array();
-  for (StoredRow& row : changed) {
-    update_payload(workspace, request.table, row.id, row.payload);
+  for (ChangedRow& row : changed) {
+    update_record(workspace, checks.rows, request.table, row.id, row.stored, row.payload, host_timestamp_now());
     written.push_back(std::move(row.payload));
   }
   return written;
@@ -136,23 +141,24 @@ std::vector<std::string> conflict_columns(const MutationRequest& request) {
   return columns;
 }
 
-Json upsert(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
+Json upsert(Connection& workspace, const MutationRequest& request, const WriteChecks& checks) {
   std::optional<ConflictIndex> index;
   Json written = Json::array();
   for_each_row(request.payload, [&](const Json& row) {
     const Json::object_t& fields = object_row(row);
-    closed.check(request.table, row);
+    checks.closed.check(request.table, row);
     if (!index) index.emplace(conflict_columns(request), read_table(workspace, request.table));
     if (const auto match = index->find(fields)) {
-      closed.check(request.table, index->row(*match).payload);
-      const std::string id = index->row(*match).id;
+      const StoredRow& stored = index->row(*match);
+      checks.closed.check(request.table, stored.payload);
+      const std::string id = stored.id;
       Json replacement = row;
       replacement["id"] = id;
-      update_payload(workspace, request.table, id, replacement);
+      update_record(workspace, checks.rows, request.table, id, stored.payload, replacement, host_timestamp_now());
       index->replace(*match, replacement);
       written.push_back(std::move(replacement));
     } else {
-      Json stored = insert_record(workspace, request.table, row);
+      Json stored = insert_record(workspace, checks.rows, request.table, row);
       index->append({stored["id"].get<std::string>(), stored});
       written.push_back(std::move(stored));
     }
@@ -161,10 +167,10 @@ Json upsert(Connection& workspace, const MutationRequest& request, const ClosedC
 }
 
 // The written rows of an insert, upsert or update, inside the caller's transaction.
-Json write(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
-  if (request.action == "insert") return insert(workspace, request, closed);
-  if (request.action == "upsert") return upsert(workspace, request, closed);
-  if (request.action == "update") return update(workspace, request, closed);
+Json write(Connection& workspace, const MutationRequest& request, const WriteChecks& checks) {
+  if (request.action == "insert") return insert(workspace, request, checks);
+  if (request.action == "upsert") return upsert(workspace, request, checks);
+  if (request.action == "update") return update(workspace, request, checks);
   throw CommandError("Kitendo hiki hakiruhusiwi.");
 }
 
@@ -182,10 +188,11 @@ void check_request(const MutationRequest& request) {
 }
 
 // One request on an open connection; a write runs inside the caller's transaction, whose
-// closed cycles it must not touch. Answers the `data` of its `MutationResponse`.
-Json apply_request(Connection& workspace, const MutationRequest& request, const ClosedCycles& closed) {
+// closed cycles it must not touch and whose rows keep the stored-row rules. Answers the `data`
+// of its `MutationResponse`.
+Json apply_request(Connection& workspace, const MutationRequest& request, const WriteChecks& checks) {
   if (request.action == "query") return shaped(query(workspace, request), request.single);
-  Json written = write(workspace, request, closed);
+  Json written = write(workspace, request, checks);
   return request.select ? shaped(std::move(written), request.single) : Json(nullptr);
 }
 
@@ -215,22 +222,24 @@ Json desktop_mutate(const Application& app, const DesktopState& state, const Mut
   const LocalSession session = require_session(state);
   check_request(request);
   Connection workspace = open_workspace(app, session.workspace_id);
-  if (request.action == "query") return Json{{"data", apply_request(workspace, request, ClosedCycles())}};
+  RowGuard rows(workspace);
+  if (request.action == "query") return Json{{"data", apply_request(workspace, request, {ClosedCycles(), rows})}};
   Transaction transaction(workspace);
   const ClosedCycles closed = ClosedCycles::read(workspace);
-  Json data = apply_request(workspace, request, closed);
+  Json data = apply_request(workspace, request, {closed, rows});
   transaction.commit();
   return Json{{"data", std::move(data)}};
 }
 
 Json desktop_mutate_batch(const Application& app, const DesktopState& state,
-                          const std::vector<MutationRequest>& requests) {
+                          const std::vector<MutationRequest>& requests, RowChecks checks) {
   const LocalSession session = require_session(state);
   if (requests.size() > kMaxBatchRequests) {
     throw CommandError("Maombi ni mengi mno kwa mara moja: yasizidi " + std::to_string(kMaxBatchRequests) + ".");
   }
   Connection workspace = open_workspace(app, session.workspace_id);
   Transaction transaction(workspace);
+  RowGuard rows(workspace, checks);
   // Taken before the first write of the batch, so a batch that closes a cycle still writes
   // that cycle's last rows; a batch of queries alone never reads it.
   ClosedCycles closed;
@@ -242,7 +251,7 @@ Json desktop_mutate_batch(const Application& app, const DesktopState& state,
       closed = ClosedCycles::read(workspace);
       closed_read = true;
     }
-    replies.push_back(apply_request(workspace, request, closed));
+    replies.push_back(apply_request(workspace, request, {closed, rows}));
   }
   transaction.commit();
   return Json{{"data", std::move(replies)}};

@@ -11,6 +11,7 @@
 #include "host/commands.h"
 #include "host/desktop_state.h"
 #include "host/json_text.h"
+#include "host/row_guard.h"
 
 namespace ferno {
 
@@ -53,6 +54,6 @@ Json desktop_mutate(const Application& app, const DesktopState& state, const Mut
 // a query sees the writes before it. Replies {"data": [each request's data, in order]}; a
 // failure is the text `desktop_mutate` gives for the failing request.
 Json desktop_mutate_batch(const Application& app, const DesktopState& state,
-                          const std::vector<MutationRequest>& requests);
+                          const std::vector<MutationRequest>& requests, RowChecks checks = RowChecks::kEnforced);
 
 }  // namespace ferno

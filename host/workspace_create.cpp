@@ -85,21 +85,21 @@ Json category_seed(const NewGroup& group, const char* kind, const char* name) {
 }
 
 void seed_group(Connection& workspace, const NewGroup& group) {
-  seed_record(workspace, "organizations", organization_seed(group));
-  seed_record(workspace, "cycles", cycle_seed(group));
-  seed_record(
-      workspace, "cash_accounts",
+  RowGuard guard(workspace);
+  seed_record(workspace, guard, "organizations", organization_seed(group));
+  seed_record(workspace, guard, "cycles", cycle_seed(group));
+  seed_record(workspace, guard, "cash_accounts",
       {{"organization_id", group.organization_id}, {"name", "Taslimu"}, {"account_type", "cash"}, {"is_active", true}});
-  seed_record(workspace, "fine_types",
+  seed_record(workspace, guard, "fine_types",
               fine_type_seed(group, "Kuchelewa mkutano", "Kufika baada ya muda uliopangwa.", 5000, "late_meeting"));
-  seed_record(workspace, "fine_types",
+  seed_record(workspace, guard, "fine_types",
               fine_type_seed(group, "Kutohudhuria bila taarifa", "Kutokuwepo bila ruhusa au taarifa.", 10000,
                              "absent_meeting"));
-  seed_record(workspace, "fine_types",
+  seed_record(workspace, guard, "fine_types",
               fine_type_seed(group, "Kuchelewa mchango", "Kutowasilisha mchango kwa wakati.", 5000, ""));
-  seed_record(workspace, "transaction_categories", category_seed(group, "income", "Mapato mengine"));
-  seed_record(workspace, "transaction_categories", category_seed(group, "expense", "Matumizi ya uendeshaji"));
-  seed_record(workspace, "jamii_payout_reasons",
+  seed_record(workspace, guard, "transaction_categories", category_seed(group, "income", "Mapato mengine"));
+  seed_record(workspace, guard, "transaction_categories", category_seed(group, "expense", "Matumizi ya uendeshaji"));
+  seed_record(workspace, guard, "jamii_payout_reasons",
               {{"organization_id", group.organization_id},
                {"name", "Dharura ya afya"},
                {"description", "Msaada wa afya kwa mwanachama."},
@@ -130,13 +130,14 @@ void create_workspaces_directory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-Json insert_record(Connection& workspace, std::string_view table, const Json& value) {
+Json insert_record(Connection& workspace, RowGuard& guard, std::string_view table, const Json& value) {
   if (!value.is_object()) throw CommandError("Rekodi si halali.");
   Json record = value;
   const auto id = record.find("id");
   const std::string row_id = id != record.end() && id->is_string() ? id->get<std::string>() : new_host_id();
   record["id"] = row_id;
   if (!record.contains("created_at")) record["created_at"] = host_timestamp_now();
+  guard.check_new(table, record);
   with_database_prefix(kRecordNotStoredPrefix, [&] {
     workspace
         .prepare("INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4)")
@@ -149,8 +150,19 @@ Json insert_record(Connection& workspace, std::string_view table, const Json& va
   return record;
 }
 
-void seed_record(Connection& workspace, std::string_view table, const Json& value) {
-  insert_record(workspace, table, value);
+void seed_record(Connection& workspace, RowGuard& guard, std::string_view table, const Json& value) {
+  insert_record(workspace, guard, table, value);
+}
+
+void update_record(Connection& workspace, RowGuard& guard, std::string_view table, std::string_view id,
+                   const Json& stored, const Json& row, std::string_view updated_at) {
+  guard.check_change(table, stored, row);
+  workspace.prepare("UPDATE records SET payload = ?1, updated_at = ?2 WHERE table_name = ?3 AND id = ?4")
+      .bind(1, json_text(row))
+      .bind(2, updated_at)
+      .bind(3, table)
+      .bind(4, id)
+      .run();
 }
 
 Json desktop_create_workspace(const Application& app, DesktopState& state, const std::string& organization_name,

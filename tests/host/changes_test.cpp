@@ -115,6 +115,7 @@ TEST_F(Changes, DeletedAndReplacedRowsLeaveTheirMarkers) {
 }
 
 TEST_F(Changes, TheMeetingBatchWritesAppear) {
+  mutate(request("members", "insert", {{"id", "A"}, {"full_name", "Amina"}}));
   const Json before = version();
   const Json seeded = ok("desktop_snapshot").at("records");
   const Json entry = {{"member_id", "A"},  {"attendance_status", "present"}, {"share_count", 2},

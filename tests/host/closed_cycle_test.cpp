@@ -13,8 +13,8 @@ Json eq(const std::string& column, const Json& value) {
   return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
 }
 
-// A group with its seeded cycle still running and an earlier cycle "old" that was closed after
-// a loan, a fine and a meeting were recorded in it.
+// A group with its seeded cycle still running, a draft cycle "x", and an earlier cycle "old" that
+// was closed after a loan, a fine and a meeting of member "A" were recorded in it.
 class ClosedCycle : public HostTest {
  protected:
   void SetUp() override {
@@ -23,7 +23,9 @@ class ClosedCycle : public HostTest {
     const Json records = stored();
     organization_id_ = records.at("organizations").at(0).at("id");
     open_id_ = records.at("cycles").at(0).at("id");
+    mutate(request("members", "insert", {{"id", "A"}, {"full_name", "Amina"}}));
     mutate(request("cycles", "insert", {{"id", "old"}, {"name", "Mzunguko wa 2024"}, {"status", "active"}}));
+    mutate(request("cycles", "insert", {{"id", "x"}, {"name", "Mzunguko mwingine"}, {"status", "draft"}}));
     mutate(request("loans", "insert", {{"id", "loan-old"}, {"cycle_id", "old"}, {"status", "active"}}));
     mutate(request("fines", "insert", {{"id", "fine-old"}, {"cycle_id", "old"}, {"amount", 5000}}));
     mutate(request("loans", "insert", {{"id", "loan-open"}, {"cycle_id", open_id_}, {"status", "active"}}));
@@ -83,7 +85,8 @@ TEST_P(RefusedWrite, AnswersTheClosedTextAndStoresNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedWrite,
     ::testing::Values(
-        Refusal{"insert", HostTest::request("repayments", "insert", {{"loan_id", "loan-old"}, {"cycle_id", "old"}})},
+        Refusal{"insert", HostTest::request("repayments", "insert",
+                                            {{"loan_id", "loan-old"}, {"cycle_id", "old"}, {"amount", 1000}})},
         Refusal{"insert_second_of_two",
                 HostTest::request("expenses", "insert",
                                   Json::array({{{"cycle_id", "x"}, {"amount", 1}}, {{"cycle_id", "old"}, {"amount", 2}}}))},
@@ -106,8 +109,6 @@ TEST_F(ClosedCycle, WritesOutsideClosedCyclesGoOn) {
       request("loans", "update", {{"status", "paid"}}, eq("id", "loan-open")),
       request("repayments", "insert", {{"loan_id", "loan-old"}, {"cycle_id", open_id_}, {"amount", 3000}}),
       request("members", "insert", {{"full_name", "Asha"}}),
-      request("fines", "insert", {{"cycle_id", "haupo"}, {"amount", 1}}),
-      request("fines", "insert", {{"cycle_id", 7}, {"amount", 1}}),
       request("fines", "insert", {{"cycle_id", nullptr}, {"amount", 1}}),
       // The closed cycle's own row is no entry of it: it may still be renamed.
       request("cycles", "update", {{"name", "Mzunguko wa 2024/25"}}, eq("id", "old")),
@@ -115,6 +116,11 @@ TEST_F(ClosedCycle, WritesOutsideClosedCyclesGoOn) {
   for (const Json& write : writes) {
     EXPECT_TRUE(call("desktop_mutate", {{"request", write}}).ok) << write.dump();
     EXPECT_TRUE(call("desktop_mutate_batch", {{"requests", Json::array({write})}}).ok) << write.dump();
+  }
+  // A row naming no cycle the group has is in no closed cycle: the stored-row rules answer it.
+  for (const Json& cycle : {Json("haupo"), Json(7)}) {
+    const std::string error = mutate_error(request("fines", "insert", {{"cycle_id", cycle}, {"amount", 1}}));
+    EXPECT_NE(error.find("(fines.cycle_id)"), std::string::npos) << error;
   }
   EXPECT_EQ(mutate(request("loans", "query", nullptr, eq("cycle_id", "old"))).size(), 1u);
   EXPECT_EQ(mutate(request("loans", "query", nullptr, eq("id", "loan-open"), false, true)).at("status"), "paid");
@@ -131,7 +137,7 @@ TEST_F(ClosedCycle, TheClosingBatchWritesIntoTheCycleItCloses) {
               eq("id", open_id_)),
       request("share_out_payouts", "insert",
               {{"cycle_id", open_id_}, {"share_out_cycle_id", "so"}, {"member_id", "A"}, {"amount", 120000}}),
-      request("repayments", "insert", {{"loan_id", "loan-open"}, {"cycle_id", open_id_}, {"cash_account_id", nullptr}}),
+      request("repayments", "insert", {{"loan_id", "loan-open"}, {"cycle_id", open_id_}, {"cash_account_id", nullptr}, {"amount", 2000}}),
       request("jamii_payouts", "insert", {{"cycle_id", open_id_}, {"payout_type", "cycle_share"}, {"amount", 4000}}),
       request("share_out_cycles", "update", {{"status", "paid"}}, eq("id", "so")),
       request("cycles", "insert", {{"id", "next"}, {"previous_cycle_id", open_id_}, {"status", "active"}}),
@@ -145,7 +151,7 @@ TEST_F(ClosedCycle, TheClosingBatchWritesIntoTheCycleItCloses) {
   EXPECT_EQ(mutate_error(later), kClosed);
   EXPECT_EQ(mutate_batch_error(Json::array({later})), kClosed);
   EXPECT_EQ(mutate_error(request("share_out_cycles", "update", {{"status", "draft"}}, eq("id", "so"))), kClosed);
-  EXPECT_TRUE(call("desktop_mutate", {{"request", request("repayments", "insert", {{"cycle_id", "next"}})}}).ok);
+  EXPECT_TRUE(call("desktop_mutate", {{"request", request("repayments", "insert", {{"cycle_id", "next"}, {"amount", 1000}})}}).ok);
 }
 
 TEST_F(ClosedCycle, MeetingsAreNotPostedIntoAClosedCycleNorCorrectedThere) {
@@ -174,12 +180,16 @@ TEST_F(ClosedCycle, DamagedCycleRowsBlockNothing) {
             "VALUES ('cycles', ?1, ?2, '2000-01-01T00:00:00+00:00', '2000-01-01T00:00:00+00:00')",
             {id, payload});
   }
-  EXPECT_TRUE(call("desktop_mutate", {{"request", request("fines", "insert", {{"cycle_id", "bad-text"}})}}).ok);
-  EXPECT_TRUE(call("desktop_mutate", {{"request", request("fines", "insert", {{"cycle_id", "bad-id"}})}}).ok);
-  EXPECT_EQ(mutate_error(request("fines", "insert", {{"cycle_id", "old"}})), kClosed);
+  for (const char* cycle : {"bad-text", "bad-id"}) {
+    const CommandOutcome written =
+        call("desktop_mutate", {{"request", request("fines", "insert", {{"cycle_id", cycle}, {"amount", 1}})}});
+    EXPECT_TRUE(written.ok) << written.error;
+  }
+  EXPECT_EQ(mutate_error(request("fines", "insert", {{"cycle_id", "old"}, {"amount", 1}})), kClosed);
 }
 
 TEST_F(ClosedCycle, TheTransferAndPayoutTablesKeepTheirRows) {
+  mutate(request("cash_accounts", "insert", Json::array({{{"id", "a"}, {"name", "Sanduku"}}, {{"id", "b"}, {"name", "Benki"}}})));
   const Json transfer = {{"cycle_id", open_id_},        {"from_account_id", "a"}, {"to_account_id", "b"},
                          {"amount", 25000},             {"reference", "HAM-1"},   {"status", "posted"}};
   const Json payout = {{"cycle_id", open_id_}, {"member_id", "A"}, {"amount", 80000}, {"reference", "LMG-1"}};

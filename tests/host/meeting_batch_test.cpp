@@ -21,6 +21,13 @@ class MeetingBatch : public HostTest {
     const Json snapshot = ok("desktop_snapshot").at("records");
     organization_id_ = snapshot.at("organizations").at(0).at("id");
     cycle_id_ = snapshot.at("cycles").at(0).at("id");
+    // The members and the account the batches name: a batch may name only rows the group has.
+    Json members = Json::array();
+    for (const char* id : {"A", "B", "C", "D", "E"}) {
+      members.push_back({{"id", id}, {"organization_id", organization_id_}, {"full_name", std::string("Mwanachama ") + id}});
+    }
+    mutate(request("members", "insert", members));
+    mutate(request("cash_accounts", "insert", {{"id", "cash-1"}, {"organization_id", organization_id_}, {"name", "Benki"}}));
   }
 
   Json batch(const Json& entries) const {
@@ -182,7 +189,7 @@ TEST_F(MeetingBatch, EntriesThatAreNotAListGiveAnEmptyMeeting) {
 }
 
 TEST_F(MeetingBatch, CopiesBatchValuesAsTheyCame) {
-  Json payload = batch(Json::array({entry("A", "whatever", 1)}));
+  Json payload = batch(Json::array({entry("A", "present", 1)}));
   payload["p_starts_at"] = nullptr;
   payload["p_location"] = "";
   payload.erase("p_cash_account_id");
@@ -190,27 +197,44 @@ TEST_F(MeetingBatch, CopiesBatchValuesAsTheyCame) {
   const Json meeting = records("meetings").at(0);
   EXPECT_TRUE(meeting.at("starts_at").is_null());
   EXPECT_EQ(meeting.at("location"), "");
-  EXPECT_EQ(records("meeting_attendance").at(0).at("attendance_status"), "whatever");
   EXPECT_TRUE(records("share_transactions").at(0).at("cash_account_id").is_null());
-
-  ASSERT_TRUE(post("not an object").ok);  // any JSON value is a batch
-  EXPECT_TRUE(records("meetings").at(1).at("organization_id").is_null());
 }
 
-TEST_F(MeetingBatch, UnknownCycleOrFractionalPricePricesSharesAtZero) {
-  Json payload = batch(Json::array({entry("A", "present", 3)}));
-  payload["p_cycle_id"] = "haipo";
-  ASSERT_TRUE(post(payload).ok);
-  mutate(request("cycles", "update", {{"share_price", 2500.5}}));
+// What the stored-row rules refuse is refused whole: no meeting and none of its rows.
+TEST_F(MeetingBatch, BatchesNamingWhatTheGroupLacksStoreNothing) {
+  Json unknown_cycle = batch(Json::array({entry("A", "present", 3)}));
+  unknown_cycle["p_cycle_id"] = "haipo";
+  const struct {
+    Json payload;
+    const char* field;
+  } cases[] = {
+      {unknown_cycle, "(meetings.cycle_id)"},
+      {batch(Json::array({entry("A", "present"), entry("B", "whatever", 1)})), "(meeting_attendance.attendance_status)"},
+      {batch(Json::array({entry("A", "present"), entry("Z", "present", 1)})), ".member_id)"},
+      {"not an object", "(meetings.cycle_id)"},
+  };
+  const std::size_t before = total_rows();
+  for (const auto& [payload, field] : cases) {
+    const CommandOutcome outcome = post(payload);
+    EXPECT_FALSE(outcome.ok) << payload.dump();
+    EXPECT_NE(outcome.error.find(field), std::string::npos) << outcome.error;
+  }
+  EXPECT_EQ(total_rows(), before);
+}
+
+// A price an older build stored as a fraction is no whole price: shares are priced at zero.
+TEST_F(MeetingBatch, AFractionalStoredPricePricesSharesAtZero) {
+  {
+    Connection connection = open_workspace_db(workspace_id_);
+    run_sql(connection,
+            "UPDATE records SET payload = json_set(payload, '$.share_price', 2500.5) WHERE table_name = 'cycles'");
+  }
   ASSERT_TRUE(post(batch(Json::array({entry("A", "present", 3)}))).ok);
   const Json shares = records("share_transactions");
-  ASSERT_EQ(shares.size(), 2u);
-  for (const Json& row : shares) {
-    EXPECT_EQ(row.at("share_price"), 0);
-    EXPECT_EQ(row.at("amount"), 0);
-  }
+  ASSERT_EQ(shares.size(), 1u);
+  EXPECT_EQ(shares[0].at("share_price"), 0);
+  EXPECT_EQ(shares[0].at("amount"), 0);
   EXPECT_EQ(records("meetings").at(0).at("expected_total"), 0);
-  EXPECT_EQ(shares[0].at("cycle_id"), "haipo");
 }
 
 TEST_F(MeetingBatch, FailingInsertOnTheThirdEntryLeavesNothing) {
@@ -255,8 +279,10 @@ class MeetingFines : public MeetingBatch {
 };
 
 TEST_F(MeetingFines, LateAndAbsentMembersAreFinedFromTheirTypes) {
+  // Attendance is one of the four words exactly; any other spelling fines no one and stores nothing.
+  EXPECT_NE(post(batch(Json::array({entry("E", "Late")}))).error.find("attendance_status"), std::string::npos);
   ASSERT_TRUE(post(batch(Json::array({entry("A", "late", 1), entry("B", "absent"), entry("C", "excused"),
-                                      entry("D", "present"), entry("E", "Late")})))
+                                      entry("D", "present"), entry("E", "present")})))
                   .ok);
   const Json meeting = records("meetings").at(0);
   const Json fines = records("fines");
@@ -289,9 +315,16 @@ TEST_F(MeetingFines, InactiveMissingOrFreeTypesRaiseNoFine) {
   ASSERT_TRUE(post(batch(Json::array({entry("A", "late"), entry("B", "absent")}))).ok);
   EXPECT_EQ(records("fines"), Json::array());
 
+  {
+    // A fraction stored by an older build is no amount to fine.
+    Connection connection = open_workspace_db(workspace_id_);
+    run_sql(connection,
+            "INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES ('fine_types', 'sehemu', "
+            "'{\"id\":\"sehemu\",\"name\":\"Sehemu\",\"automation_code\":\"late_meeting\",\"default_amount\":2.5}', "
+            "'2000-01-01T00:00:00+00:00', '2000-01-01T00:00:00+00:00')");
+  }
   mutate(request("fine_types", "insert",
                  Json::array({{{"name", "Bure"}, {"automation_code", "late_meeting"}, {"default_amount", 0}},
-                              {{"name", "Sehemu"}, {"automation_code", "late_meeting"}, {"default_amount", 2.5}},
                               {{"name", "Mpya"}, {"automation_code", "late_meeting"}, {"default_amount", 3000}},
                               {{"name", "Baadaye"}, {"automation_code", "late_meeting"}, {"default_amount", 9000}}})));
   ASSERT_TRUE(post(batch(Json::array({entry("A", "late"), entry("B", "absent")}))).ok);
@@ -302,17 +335,20 @@ TEST_F(MeetingFines, InactiveMissingOrFreeTypesRaiseNoFine) {
 }
 
 TEST_F(MeetingFines, SuspendedAndDepartedMembersAreNeverFined) {
-  mutate(request("members", "insert",
-                 Json::array({{{"id", "A"}, {"full_name", "Asha"}, {"status", "active"}},
-                              {{"id", "B"}, {"full_name", "Baraka"}, {"status", "suspended"}},
-                              {{"id", "C"}, {"full_name", "Chausiku"}, {"status", "left"}},
-                              {{"id", "D"}, {"full_name", "Daudi"}, {"status", "inactive"}}})));
+  mutate(request("members", "update", {{"status", "suspended"}}, Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "B"}}})));
+  mutate(request("members", "update", {{"status", "left"}}, Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "C"}}})));
+  {
+    // A status no build of ours writes, kept in an older file.
+    Connection connection = open_workspace_db(workspace_id_);
+    run_sql(connection, "UPDATE records SET payload = json_set(payload, '$.status', 'inactive') "
+                        "WHERE table_name = 'members' AND id = 'D'");
+  }
   ASSERT_TRUE(post(batch(Json::array({entry("A", "absent"), entry("B", "absent"), entry("C", "late"),
                                       entry("D", "late"), entry("E", "absent")})))
                   .ok);
   std::set<std::string> fined;
   for (const Json& fine : records("fines")) fined.insert(fine.at("member_id").get<std::string>());
-  // Any other status, and an id the register does not hold, is fined as before.
+  // Any other status, or none, is fined as before.
   EXPECT_EQ(fined, (std::set<std::string>{"A", "D", "E"}));
   EXPECT_EQ(records("meeting_attendance").size(), 5u);
 }
@@ -363,8 +399,10 @@ TEST_F(MeetingFines, ReferencesNeverRepeatOneAlreadyStored) {
   // The numbers the clock gives are taken already, by rows of any table.
   mutate(request("members", "insert", {{"reference", "MKT-123456"}}));
   mutate(request("share_transactions", "insert",
-                 Json::array({{{"reference", "HSA-3456789"}}, {{"reference", "HSA-3456790"}},
-                              {{"reference", "AKB-0003456789"}}, {{"reference", "FNI-3456789"}}})));
+                 Json::array({{{"reference", "HSA-3456789"}, {"amount", 0}},
+                              {{"reference", "HSA-3456790"}, {"amount", 0}},
+                              {{"reference", "AKB-0003456789"}, {"amount", 0}},
+                              {{"reference", "FNI-3456789"}, {"amount", 0}}})));
   const std::multiset<std::string> before = references_in(ok("desktop_snapshot").at("records"));
   const Json entries = Json::array({entry("A", "late", 1, 500, 100), entry("B", "absent", 2, 500)});
   for (int posting = 0; posting < 2; ++posting) {
@@ -430,7 +468,7 @@ TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne)
                  {{"id", "single"}, {"member_id", "A"}, {"amount", 7000}, {"kind", "savings"}, {"status", "posted"}}));
   mutate(request("fines", "insert",
                  Json::array({{{"id", "legacy-A"}, {"member_id", "A"}, {"reason", old_reason}, {"amount", 500}},
-                              {{"id", "legacy-Z"}, {"member_id", "Z"}, {"reason", old_reason}, {"amount", 500}}})));
+                              {{"id", "legacy-C"}, {"member_id", "C"}, {"reason", old_reason}, {"amount", 500}}})));
   const Json jamii_id = rows_of("jamii_contributions", old_id).at(0).at("id");
   mutate(request("jamii_contributions", "update", {{"status", "reversed"}, {"reversal_reason", "mapema"}},
                  Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", jamii_id}}})));
@@ -460,7 +498,7 @@ TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne)
   }
   EXPECT_EQ(row_by_id("jamii_contributions", jamii_id).at("reversal_reason"), "mapema");
   EXPECT_EQ(row_by_id("fines", "legacy-A").at("status"), "reversed");
-  EXPECT_FALSE(row_by_id("fines", "legacy-Z").contains("status"));
+  EXPECT_FALSE(row_by_id("fines", "legacy-C").contains("status"));
   EXPECT_EQ(row_by_id("share_transactions", "single").at("status"), "posted");
 
   const Json new_id = new_meeting.at("id");

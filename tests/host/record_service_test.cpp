@@ -1,6 +1,7 @@
 // `desktop_mutate`: the table allow-list, the four actions, all-or-nothing writes, shaping.
 
 #include <regex>
+#include <vector>
 
 #include "test_support.h"
 
@@ -32,6 +33,14 @@ class RecordService : public HostTest {
     Statement statement = connection.prepare("SELECT payload FROM records WHERE table_name = ?1 AND id = ?2");
     statement.bind(1, table).bind(2, id);
     return statement.step() ? std::string(statement.text(0)) : std::string("<none>");
+  }
+
+  // The share-out "s" and the members its lines name, so the lines are sound rows.
+  void add_share_out_and_members(const std::vector<std::string>& member_ids) {
+    mutate(request("share_out_cycles", "insert", {{"id", "s"}}));
+    Json members = Json::array();
+    for (const std::string& id : member_ids) members.push_back({{"id", id}, {"full_name", "Mwanachama " + id}});
+    mutate(request("members", "insert", members));
   }
 
   long long count(const std::string& table) const {
@@ -141,7 +150,7 @@ TEST_F(RecordService, FailingInsertInTheMiddleKeepsNothingOfTheRequest) {
   EXPECT_EQ(mutate_error(request("members", "insert", nullptr)), "Rekodi si halali.");
   EXPECT_EQ(count("members"), 1);
   // The same id in another table is a different row.
-  mutate(request("fines", "insert", {{"id", "abc"}}));
+  mutate(request("fines", "insert", {{"id", "abc"}, {"amount", 1000}}));
   EXPECT_EQ(count("fines"), 1);
 }
 
@@ -213,6 +222,7 @@ TEST_F(RecordService, UpdateRefusals) {
 }
 
 TEST_F(RecordService, UpsertSeesEarlierRowsOfTheSameRequest) {
+  add_share_out_and_members({"m"});
   Json upsert = request("share_out_lines", "upsert",
                         Json::array({{{"share_out_cycle_id", "s"}, {"member_id", "m"}, {"final_payout", 1}},
                                      {{"share_out_cycle_id", "s"}, {"member_id", "m"}, {"final_payout", 2}}}),
@@ -228,6 +238,7 @@ TEST_F(RecordService, UpsertSeesEarlierRowsOfTheSameRequest) {
 }
 
 TEST_F(RecordService, UpsertReplacesTheMatchedPayload) {
+  add_share_out_and_members({"m", "n"});
   mutate(request("share_out_lines", "insert",
                  {{"id", "line"}, {"share_out_cycle_id", "s"}, {"member_id", "m"}, {"old", true}}));
   Json upsert = request("share_out_lines", "upsert",
@@ -286,6 +297,7 @@ TEST_F(RecordService, UpsertMatchesAbsenceOnlyWithAbsenceAndNumbersByForm) {
 }
 
 TEST_F(RecordService, FailingUpsertKeepsNothingOfTheRequest) {
+  add_share_out_and_members({"m0", "m1", "m2", "m3", "m4"});
   mutate(request("share_out_lines", "insert",
                  Json::array({{{"id", "taken"}, {"member_id", "m0"}}, {{"id", "kept"}, {"member_id", "m1"}}})));
   Json upsert = request(

@@ -126,6 +126,7 @@ export function AppShell({
                 changeView={shell.changeView}
                 notify={shell.notify}
                 openStatement={shell.openStatement}
+                openRecord={shell.openRecord}
               />
             </ReadOnlyViewContext.Provider>
           </div>

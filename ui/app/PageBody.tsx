@@ -10,7 +10,7 @@ import {
 } from "../pages";
 import type { LedgerView } from "../model/types";
 import { SettingsPage } from "../settings/SettingsPage";
-import type { Notify, OpenStatement, PageKey } from "../foundation/pageProps";
+import type { Notify, OpenRecord, OpenStatement, PageKey } from "../foundation/pageProps";
 
 interface PageBodyProps {
   activeView: PageKey;
@@ -20,9 +20,10 @@ interface PageBodyProps {
   changeView: (key: PageKey) => void;
   notify: Notify;
   openStatement: OpenStatement;
+  openRecord: OpenRecord;
 }
 
-export function PageBody({ activeView, data, query, setQuery, changeView, notify, openStatement }: PageBodyProps) {
+export function PageBody({ activeView, data, query, setQuery, changeView, notify, openStatement, openRecord }: PageBodyProps) {
   const overview = { activeView, data, members: data.members, query, setQuery, changeView, notify, openStatement };
   switch (activeView) {
     case "muhtasari":
@@ -38,7 +39,7 @@ export function PageBody({ activeView, data, query, setQuery, changeView, notify
     case "ripoti":
       return <ReportsPage data={data} />;
     case "mipangilio":
-      return <SettingsPage data={data} notify={notify} />;
+      return <SettingsPage data={data} notify={notify} openRecord={openRecord} />;
     case "hisa":
     case "mikopo":
     case "marejesho":

@@ -54,19 +54,26 @@ async function expectNotice(page: Page, text: string): Promise<void> {
   await page.getByRole("button", { name: "Funga ujumbe" }).click();
 }
 
-/** A member with a pending loan application, written straight to the host (no audit rows). */
-async function seedApplication(page: Page): Promise<Row> {
-  const state = await snapshot(page);
-  const organizationId = rows(state, "organizations")[0].id;
-  const cycleId = rows(state, "cycles")[0].id;
+/** A member written straight to the host (no audit rows); answers her id. */
+async function seedMember(page: Page): Promise<string> {
+  const organizationId = rows(await snapshot(page), "organizations")[0].id;
   await insert(page, "members", [
     { id: "m-neema", organization_id: organizationId, member_no: "UM-001", full_name: "Neema Mollel", joined_on: "2026-01-05", status: "active" },
   ]);
+  return "m-neema";
+}
+
+/** A member with a pending loan application, written straight to the host (no audit rows). */
+async function seedApplication(page: Page): Promise<Row> {
+  const memberId = await seedMember(page);
+  const state = await snapshot(page);
+  const organizationId = rows(state, "organizations")[0].id;
+  const cycleId = rows(state, "cycles")[0].id;
   const application = {
     id: "app-neema",
     organization_id: organizationId,
     cycle_id: cycleId,
-    member_id: "m-neema",
+    member_id: memberId,
     reference: "OMB-2026000101",
     requested_principal: 100000,
     requested_interest_rate: 10,
@@ -76,7 +83,7 @@ async function seedApplication(page: Page): Promise<Row> {
     submitted_at: "2026-02-01T08:00:00.000Z",
   };
   await insert(page, "loan_applications", [application]);
-  await seedCash(page, "m-neema");
+  await seedCash(page, memberId);
   return application;
 }
 
@@ -152,7 +159,7 @@ test("a disbursement whose audit row is refused stores nothing and leaves the ap
 
 test("a recording form and a settings change whose audit row is refused store nothing and say why", async ({ page, ferno, consoleErrors }) => {
   const workspaceId = await openGroupMadeByHost(page);
-  await seedCash(page, "m-none");
+  await seedCash(page, await seedMember(page));
   refuseAuditRows(ferno, workspaceId);
   const before = await snapshot(page);
 

@@ -131,7 +131,7 @@ test("a loan goes out only once confirmed, with its day, its account and the war
   await seedBooks(page, (money) => ({
     cash_accounts: [{ id: "bank-1", name: "Benki ya Kijiji", account_type: "bank", is_active: true }],
     loan_applications: [
-      { id: "a1", cycle_id: money.cycle_id, reference: "OMB-1", member_id: "m3", requested_principal: 90000, requested_interest_rate: 10, requested_months: 6, purpose: "Mbegu", status: "pending", submitted_at: view.cycle!.startsOn },
+      { id: "a1", cycle_id: money.cycle_id, reference: "OMB-1", member_id: "m3", requested_principal: 90000, requested_interest_rate: 10, requested_months: 6, purpose: "Mbegu", status: "pending", submitted_at: `${view.cycle!.startsOn}T08:00:00.000Z` },
     ],
   }));
   await openPage(page, "Mikopo");

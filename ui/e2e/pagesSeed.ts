@@ -40,7 +40,7 @@ async function seedInPage(withRecords: boolean): Promise<void> {
   await insert("members", [
     { id: "m1", member_no: "M-001", full_name: "Asha Juma", phone: "+255 712 345 678", joined_on: "2026-01-05", address: "Mtaa wa Uhuru", status: "active" },
     { id: "m2", member_no: "M-002", full_name: "Baraka Mollel", phone: "+255 754 000 111", joined_on: "2026-01-06", status: "active" },
-    { id: "m3", member_no: "M-003", full_name: 'Neema "Mama" Said', phone: "", joined_on: "", status: "suspended" },
+    { id: "m3", member_no: "M-003", full_name: 'Neema "Mama" Said', phone: "", status: "suspended" },
     { id: "m4", member_no: "M-004", full_name: "@Zawadi Ally", phone: "0755 222 333", joined_on: "2026-02-01", status: "active" },
   ]);
   await insert("share_transactions", [
@@ -50,8 +50,8 @@ async function seedInPage(withRecords: boolean): Promise<void> {
     { ...money, id: "s4", reference: "HSA-3", member_id: "m2", kind: "shares", amount: 10000, share_count: 1, transaction_date: "2026-01-12", status: "reversed" },
   ]);
   await insert("loan_applications", [
-    { id: "a1", cycle_id: cycle, reference: "OMB-1", member_id: "m2", requested_principal: 50000, requested_interest_rate: 10, requested_months: 3, purpose: "Biashara ya mboga", status: "pending", submitted_at: "2026-02-02" },
-    { id: "a2", cycle_id: cycle, reference: "OMB-2", member_id: "m1", requested_principal: 100000, requested_interest_rate: 10, requested_months: 12, purpose: "Ada ya shule", status: "approved", submitted_at: "2026-01-11" },
+    { id: "a1", cycle_id: cycle, reference: "OMB-1", member_id: "m2", requested_principal: 50000, requested_interest_rate: 10, requested_months: 3, purpose: "Biashara ya mboga", status: "pending", submitted_at: "2026-02-02T07:00:00.000Z" },
+    { id: "a2", cycle_id: cycle, reference: "OMB-2", member_id: "m1", requested_principal: 100000, requested_interest_rate: 10, requested_months: 12, purpose: "Ada ya shule", status: "approved", submitted_at: "2026-01-11T07:00:00.000Z" },
   ]);
   await insert("loans", [
     { ...money, id: "l1", application_id: "a2", reference: "MKP-1", member_id: "m1", principal: 100000, interest_rate: 10, disbursed_on: "2026-01-12", due_on: "2099-12-31", status: "active" },
@@ -74,10 +74,10 @@ async function seedInPage(withRecords: boolean): Promise<void> {
   ]);
   await insert("meetings", [
     { id: "mt1", cycle_id: cycle, reference: "MKT-1", meeting_date: "2026-02-01", starts_at: "10:00", location: "Ofisi ya kijiji", status: "posted", expected_total: 50000, received_total: 45000 },
-    { id: "mt2", cycle_id: cycle, reference: "MKT-2", meeting_date: "2026-02-15", starts_at: "", location: "", status: "draft", expected_total: 0, received_total: 0 },
+    { id: "mt2", cycle_id: cycle, reference: "MKT-2", meeting_date: "2026-02-15", starts_at: null, location: "", status: "draft", expected_total: 0, received_total: 0 },
   ]);
   const attendance = [...Array(10).fill("present"), ...Array(2).fill("late"), ...Array(3).fill("absent")];
-  await insert("meeting_attendance", attendance.map((status, index) => ({ meeting_id: "mt1", member_id: `x${index}`, attendance_status: status })));
+  await insert("meeting_attendance", attendance.map((status, index) => ({ meeting_id: "mt1", member_id: `m${(index % 4) + 1}`, attendance_status: status })));
   const reason = String(snapshot.records.jamii_payout_reasons[0].id);
   await insert("jamii_contributions", [
     { ...money, id: "c1", reference: "JAM-1", member_id: "m1", meeting_id: "mt1", contribution_date: "2026-02-01", amount: 20000, status: "posted" },

@@ -76,6 +76,24 @@ export interface SafetyCopyList {
   notes: { date: string; text: string }[];
 }
 
+/** One stored row breaking a stored-row rule, as "Kagua data" lists it. */
+export interface DataProblem {
+  table: string;
+  /** The kind of record, in words ("Hisa au akiba"). */
+  kind: string;
+  id: string;
+  reference: string;
+  /** YYYY-MM-DD, or empty. */
+  date: string;
+  field: string;
+  rule: string;
+}
+
+export interface DataCheck {
+  checked: number;
+  problems: DataProblem[];
+}
+
 /** Raised after a restore: the access screen reloads the group list and the restored group. */
 export const DESKTOP_RESTORED_EVENT = "ferno:desktop-restored";
 
@@ -96,4 +114,5 @@ export const hostCommands = {
   restoreSafetyCopy: (fileName: string) => invokeCommand<RestoreReply>("desktop_restore_safety_copy", { fileName }),
   confirmRestore: (token: string) => invokeCommand<RestoreReply>("desktop_confirm_restore", { token, confirm: true }),
   listSafetyCopies: () => invokeCommand<SafetyCopyList>("desktop_list_safety_copies"),
+  checkData: () => invokeCommand<DataCheck>("desktop_check_data"),
 };

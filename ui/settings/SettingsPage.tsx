@@ -1,5 +1,5 @@
 // The settings page: a list of sections beside the panel of the chosen one.
-import { Building2, History, Landmark, SlidersHorizontal, UsersRound, type LucideIcon } from "lucide-react";
+import { Building2, History, Landmark, ShieldCheck, SlidersHorizontal, UsersRound, type LucideIcon } from "lucide-react";
 import { useMemo, useState, type ComponentType } from "react";
 import { getDataClient } from "../foundation/dataClient";
 import { desktopRouter } from "../foundation/desktopRouter";
@@ -9,6 +9,7 @@ import { AuditSection } from "./AuditSection";
 import { BackupSection } from "./BackupSection";
 import { CategoriesSection } from "./CategoriesSection";
 import { CycleSection } from "./CycleSection";
+import { DataCheckSection } from "./DataCheckSection";
 import { FinanceSection } from "./FinanceSection";
 import { FinesSection } from "./FinesSection";
 import { GroupSection } from "./GroupSection";
@@ -33,6 +34,7 @@ const SECTION_BODIES: Record<SectionKey, ComponentType<SectionProps>> = {
   integrations: IntegrationsSection,
   audit: AuditSection,
   backups: BackupSection,
+  datacheck: DataCheckSection,
 };
 
 const SECTION_ICONS: Partial<Record<SectionKey, LucideIcon>> = {
@@ -40,9 +42,10 @@ const SECTION_ICONS: Partial<Record<SectionKey, LucideIcon>> = {
   roles: UsersRound,
   accounts: Landmark,
   audit: History,
+  datacheck: ShieldCheck,
 };
 
-export function SettingsPage({ data, notify }: SettingsPageProps) {
+export function SettingsPage({ data, notify, openRecord }: SettingsPageProps) {
   const [selected, setSelected] = useState<SectionKey>(FIRST_SECTION);
   const [saving, setSaving] = useState(false);
   const canEdit = canEditSettings(data.user);
@@ -72,7 +75,7 @@ export function SettingsPage({ data, notify }: SettingsPageProps) {
       <section className="settings-panel panel" aria-labelledby="settings-panel-title">
         <SectionHeading section={section} />
         <div className="settings-panel-body">
-          <Body key={section.key} data={data} context={context} saving={saving} />
+          <Body key={section.key} data={data} context={context} saving={saving} openRecord={openRecord} />
         </div>
       </section>
     </div>

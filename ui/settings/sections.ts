@@ -11,7 +11,8 @@ export type SectionKey =
   | "fines"
   | "integrations"
   | "audit"
-  | "backups";
+  | "backups"
+  | "datacheck";
 
 export interface SettingsSection {
   key: SectionKey;
@@ -31,6 +32,7 @@ export const SETTINGS_SECTIONS: readonly SettingsSection[] = [
   { key: "integrations", label: "Miunganisho", description: "Huduma za nje ambazo kikundi kingeweza kuunganisha." },
   { key: "audit", label: "Historia ya ukaguzi", description: "Matukio halisi yasiyoweza kufutwa." },
   { key: "backups", label: "Nakala rudufu", description: "Hifadhi na rejesha data yote ya kikundi." },
+  { key: "datacheck", label: "Kagua data", description: "Kila rekodi iliyohifadhiwa ikikaguliwa dhidi ya kanuni za hifadhi." },
 ];
 
 export const FIRST_SECTION: SectionKey = "group";
