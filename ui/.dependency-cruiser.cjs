@@ -45,6 +45,13 @@ module.exports = {
       to: { path: "^[^/]+/", pathNot: folderPath([...LAYERS.flat(), "node_modules"]), dependencyTypesNot: ["core"] },
     },
     {
+      name: "react-in-pure-code",
+      comment: "the rules, the spreadsheet reader and the workspace store run without React",
+      severity: "error",
+      from: { path: "^(model|import)/|^foundation/workspaceStore\\.ts$" },
+      to: { path: "^node_modules/(react|react-dom|lucide-react)/" },
+    },
+    {
       name: "no-circular",
       comment: "a module must not reach itself through its own imports",
       severity: "error",

@@ -8,7 +8,7 @@ import { Field } from "../foundation/Field";
 import { checkFields } from "../foundation/fieldCheck";
 import { PhoneInput } from "../foundation/PhoneInput";
 import { RequiredLegend } from "../foundation/FieldMessage";
-import type { AccessState } from "../foundation/useAccessState";
+import type { WorkspaceAccess } from "../foundation/useWorkspace";
 
 function FormError({ text }: { text: string }) {
   if (!text) return null;
@@ -37,7 +37,7 @@ function CardHeading({ icon, title, text }: { icon: ReactNode; title: string; te
   );
 }
 
-export function CreateWorkspaceCard({ access }: { access: AccessState }) {
+export function CreateWorkspaceCard({ access }: { access: WorkspaceAccess }) {
   const hasWorkspaces = (access.startup?.workspaces.length ?? 0) > 0;
   return (
     <form
@@ -101,7 +101,7 @@ function RestoreFromBackup() {
   );
 }
 
-export function ChooseWorkspaceCard({ access }: { access: AccessState }) {
+export function ChooseWorkspaceCard({ access }: { access: WorkspaceAccess }) {
   const workspaces = access.startup?.workspaces ?? [];
   return (
     <form className="desktop-access-form" onSubmit={access.openWorkspace}>
@@ -134,7 +134,7 @@ export function ChooseWorkspaceCard({ access }: { access: AccessState }) {
 }
 
 /** Shown when the list of groups could not be read or a group could not be opened. */
-export function AccessErrorCard({ access }: { access: AccessState }) {
+export function AccessErrorCard({ access }: { access: WorkspaceAccess }) {
   const switchFailed = access.mode === "workspace";
   return (
     <div className="desktop-access-form">

@@ -4,7 +4,7 @@ import { AppShell } from "./AppShell";
 import { AccessErrorCard, ChooseWorkspaceCard, CreateWorkspaceCard } from "./AccessCards";
 import { BrandMark } from "../foundation/BrandMark";
 import { MAKER_WEB_ADDRESS, PRODUCT_NAME, PRODUCT_TAGLINE } from "../foundation/productInfo";
-import { useAccessState, type AccessState } from "../foundation/useAccessState";
+import { useWorkspace, type WorkspaceAccess } from "../foundation/useWorkspace";
 import "./access.css";
 
 function LoadingScreen() {
@@ -44,7 +44,7 @@ function BrandSection() {
   );
 }
 
-function CardContent({ access }: { access: AccessState }) {
+function CardContent({ access }: { access: WorkspaceAccess }) {
   if (access.mode === "create") return <CreateWorkspaceCard access={access} />;
   if (access.mode === "login") return <ChooseWorkspaceCard access={access} />;
   // Loading that failed, or a group that could not be opened; otherwise a switch is in progress.
@@ -52,7 +52,7 @@ function CardContent({ access }: { access: AccessState }) {
 }
 
 export function AccessScreen() {
-  const access = useAccessState();
+  const access = useWorkspace();
 
   if (access.mode === "workspace" && access.view) {
     return (

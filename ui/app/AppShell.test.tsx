@@ -8,8 +8,8 @@ import { TOAST_DURATION_MS } from "../shell/useShellState";
 
 // The recording dialog stands in as a button that reports a notice, as a saved form does.
 vi.mock("../recording/RecordingModal", () => ({
-  RecordingModal: ({ type, notify }: RecordingModalProps) => (
-    <div role="dialog" aria-label={`rekodi ${type}`}>
+  RecordingModal: ({ type, notify, corrected }: RecordingModalProps) => (
+    <div role="dialog" aria-label={corrected ? `rekebisha ${corrected.reference}` : `rekodi ${type}`}>
       <button type="button" onClick={() => notify("Imehifadhiwa.")}>
         Hifadhi
       </button>
@@ -106,6 +106,18 @@ describe("AppShell", () => {
     expect(screen.queryByRole("status")).not.toBeNull();
     act(() => vi.advanceTimersByTime(1));
     expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  it("corrects a meeting in the one recording dialog, asked for from the meeting's detail", async () => {
+    renderShell("chairperson", {
+      meetings: [{ id: "mt-1", cycle_id: "c1", reference: "MKT-501", meeting_date: "2026-07-04", status: "posted" }],
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Mikutano" }));
+    fireEvent.click(screen.getByText("MKT-501"));
+    fireEvent.click(within(screen.getByRole("dialog", { name: "MKT-501" })).getByRole("button", { name: "Rekebisha mkutano" }));
+    expect(await screen.findByRole("dialog", { name: "rekebisha MKT-501" })).toBeTruthy();
+    expect(screen.queryByRole("dialog", { name: "MKT-501" })).toBeNull();
+    expect(screen.getAllByRole("dialog")).toHaveLength(1);
   });
 
   it("shows members the primary page button only", () => {

@@ -3,6 +3,7 @@
 import { useEffect } from "react";
 import { ReadOnlyViewContext } from "../pages/blocks/readOnlyView";
 import { StatementView } from "../pages/statement/StatementView";
+import { RecordRequestContext } from "../foundation/recordRequest";
 import { RecordingModal } from "../recording/RecordingModal";
 import { useBackupActions } from "../settings/useBackupActions";
 import { canEditSettings } from "../settings/settingsUser";
@@ -74,7 +75,7 @@ export function AppShell({
   /** Every recording form opens on the current cycle: an earlier one shown is left first. */
   function startRecording(type: RecordingType) {
     if (accountData.readOnly) onCycleSelect(currentData.currentCycle?.id ?? "");
-    shell.setOpenModal(type);
+    shell.setOpenModal({ type });
   }
 
   /** Panels close themselves before switching page. */
@@ -118,16 +119,17 @@ export function AppShell({
           />
           <div className="app-page-body">
             <ReadOnlyViewContext.Provider value={pageData.readOnly}>
-              <PageBody
-                activeView={shell.activeView}
-                data={pageData}
-                query={shell.query}
-                setQuery={shell.setQuery}
-                changeView={shell.changeView}
-                notify={shell.notify}
-                openStatement={shell.openStatement}
-                openRecord={shell.openRecord}
-              />
+              <RecordRequestContext.Provider value={shell.recordRequests}>
+                <PageBody
+                  activeView={shell.activeView}
+                  data={pageData}
+                  query={shell.query}
+                  setQuery={shell.setQuery}
+                  changeView={shell.changeView}
+                  notify={shell.notify}
+                  openStatement={shell.openStatement}
+                />
+              </RecordRequestContext.Provider>
             </ReadOnlyViewContext.Provider>
           </div>
         </main>
@@ -166,8 +168,9 @@ export function AppShell({
       ) : null}
       {shell.openModal ? (
         <RecordingModal
-          type={shell.openModal}
+          type={shell.openModal.type}
           data={currentData}
+          corrected={shell.openModal.corrected}
           onClose={() => shell.setOpenModal(null)}
           notify={shell.notify}
         />

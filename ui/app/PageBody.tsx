@@ -10,7 +10,7 @@ import {
 } from "../pages";
 import type { LedgerView } from "../model/types";
 import { SettingsPage } from "../settings/SettingsPage";
-import type { Notify, OpenRecord, OpenStatement, PageKey } from "../foundation/pageProps";
+import type { Notify, OpenStatement, PageKey } from "../foundation/pageProps";
 
 interface PageBodyProps {
   activeView: PageKey;
@@ -20,10 +20,9 @@ interface PageBodyProps {
   changeView: (key: PageKey) => void;
   notify: Notify;
   openStatement: OpenStatement;
-  openRecord: OpenRecord;
 }
 
-export function PageBody({ activeView, data, query, setQuery, changeView, notify, openStatement, openRecord }: PageBodyProps) {
+export function PageBody({ activeView, data, query, setQuery, changeView, notify, openStatement }: PageBodyProps) {
   const overview = { activeView, data, members: data.members, query, setQuery, changeView, notify, openStatement };
   switch (activeView) {
     case "muhtasari":
@@ -39,7 +38,7 @@ export function PageBody({ activeView, data, query, setQuery, changeView, notify
     case "ripoti":
       return <ReportsPage data={data} />;
     case "mipangilio":
-      return <SettingsPage data={data} notify={notify} openRecord={openRecord} />;
+      return <SettingsPage data={data} notify={notify} />;
     case "hisa":
     case "mikopo":
     case "marejesho":

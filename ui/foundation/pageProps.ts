@@ -44,12 +44,8 @@ export interface LedgerRecordPageProps {
   notify: Notify;
 }
 
-/** Shows the page that lists a record, with the record's detail dialog open. */
-export type OpenRecord = (record: { page: PageKey; rowKey: string }) => void;
-
 /** Settings page. */
 export interface SettingsPageProps {
   data: LedgerView;
   notify: Notify;
-  openRecord: OpenRecord;
 }

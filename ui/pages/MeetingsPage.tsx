@@ -1,12 +1,11 @@
 import { ArrowLeftRight, CalendarDays, RefreshCcw, Users } from "lucide-react";
-import { useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney, statusLabel } from "../model/format";
 import { meetingMemberLines, meetingsNewestFirst, type MeetingMemberLine } from "../model/meetings";
 import type { LedgerView, MeetingRow } from "../model/types";
 import { meetingActions } from "./meetingActions";
 import { ATTENDANCE_OPTIONS } from "../recording/meetingEntry";
-import { RecordingModal } from "../recording/RecordingModal";
 import type { DataPageProps, Notify } from "../foundation/pageProps";
+import { useRecordRequests } from "../foundation/recordRequest";
 import {
   MetricCard,
   MetricGrid,
@@ -106,8 +105,8 @@ function describeMeeting(meeting: MeetingRow, data: LedgerView, actions: RecordA
 /** With `notify`, a leader can correct or reverse a meeting from its dialog. */
 export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify }) {
   const { totals, counts, cycle } = data;
-  // The posted meeting being corrected in the meeting dialog.
-  const [correcting, setCorrecting] = useState<MeetingRow | null>(null);
+  const { open } = useRecordRequests();
+  const correct = (meeting: MeetingRow) => open({ correcting: meeting });
   return (
     <div className="page-stack">
       <MetricGrid>
@@ -127,7 +126,7 @@ export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify
         columns={COLUMNS}
         rows={meetingsNewestFirst(data.meetings)}
         rowKey={(meeting) => meeting.id}
-        describe={(meeting) => describeMeeting(meeting, data, notify ? meetingActions(data, meeting, notify, setCorrecting) : [])}
+        describe={(meeting) => describeMeeting(meeting, data, notify ? meetingActions(data, meeting, notify, correct) : [])}
         empty={{
           icon: CalendarDays,
           title: "Bado hakuna mkutano",
@@ -136,18 +135,6 @@ export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify
             : "Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali.",
         }}
       />
-      {correcting && notify ? (
-        <RecordingModal
-          type="meeting"
-          data={data}
-          corrected={correcting}
-          onClose={() => setCorrecting(null)}
-          notify={(text) => {
-            setCorrecting(null);
-            notify(text);
-          }}
-        />
-      ) : null}
     </div>
   );
 }

@@ -1,5 +1,8 @@
-import type { LedgerView, MeetingRow } from "../model/types";
+import type { LedgerView } from "../model/types";
 import type { Notify } from "../foundation/pageProps";
+import type { CorrectedMeeting } from "../foundation/recordRequest";
+
+export type { CorrectedMeeting };
 
 // Every kind of recording the recording dialog can host.
 export type RecordingType =
@@ -18,9 +21,6 @@ export type RecordingType =
   | "reconciliation"
   | "transfer"
   | "shareout";
-
-/** The posted meeting a correction replaces. */
-export type CorrectedMeeting = Pick<MeetingRow, "id" | "reference" | "status" | "date" | "startsAt" | "location">;
 
 export interface RecordingModalProps {
   type: RecordingType;

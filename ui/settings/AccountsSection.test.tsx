@@ -58,7 +58,7 @@ afterEach(() => {
 
 function openAccounts(role: string) {
   const notify = vi.fn();
-  render(<SettingsPage data={view(role)} notify={notify} openRecord={() => undefined} />);
+  render(<SettingsPage data={view(role)} notify={notify} />);
   const nav = screen.getByRole("navigation", { name: "Sehemu za mipangilio" });
   fireEvent.click(within(nav).getByRole("button", { name: /Akaunti za fedha/ }));
   return notify;

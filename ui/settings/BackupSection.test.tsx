@@ -28,7 +28,7 @@ const fakeHost = (answers: Record<string, HostAnswer>) => answerCommands(answers
 function renderSection(canEdit = true) {
   const notify = vi.fn();
   const context: ActionContext = { canEdit, client: {} as ActionContext["client"], notify, refresh: vi.fn(), setSaving: vi.fn() };
-  render(<BackupSection data={testView()} context={context} saving={false} openRecord={() => undefined} />);
+  render(<BackupSection data={testView()} context={context} saving={false} />);
   return notify;
 }
 

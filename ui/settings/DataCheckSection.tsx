@@ -4,11 +4,11 @@ import { Loader2, ShieldCheck, TriangleAlert } from "lucide-react";
 import { useState } from "react";
 import { errorMessage } from "../foundation/bridge";
 import { hostCommands } from "../foundation/hostCommands";
+import { useRecordRequests } from "../foundation/recordRequest";
 import { formatDate } from "../model/format";
 import { EmptyState } from "../pages/blocks";
 import { DATA_CHECK_TEXTS, problemRows, type ProblemRow } from "./dataCheck";
 import { SectionToolbar } from "./SectionToolbar";
-import type { SectionProps } from "./sectionProps";
 
 type CheckState =
   | { kind: "idle" }
@@ -16,7 +16,7 @@ type CheckState =
   | { kind: "failed"; message: string }
   | { kind: "done"; checked: number; rows: ProblemRow[] };
 
-export function DataCheckSection({ openRecord }: SectionProps) {
+export function DataCheckSection() {
   const [state, setState] = useState<CheckState>({ kind: "idle" });
   const run = () => {
     setState({ kind: "running" });
@@ -40,12 +40,13 @@ export function DataCheckSection({ openRecord }: SectionProps) {
           {DATA_CHECK_TEXTS.failed(state.message)}
         </p>
       ) : null}
-      {state.kind === "done" ? <CheckResult checked={state.checked} rows={state.rows} openRecord={openRecord} /> : null}
+      {state.kind === "done" ? <CheckResult checked={state.checked} rows={state.rows} /> : null}
     </>
   );
 }
 
-function CheckResult({ checked, rows, openRecord }: { checked: number; rows: ProblemRow[]; openRecord: SectionProps["openRecord"] }) {
+function CheckResult({ checked, rows }: { checked: number; rows: ProblemRow[] }) {
+  const { open } = useRecordRequests();
   if (rows.length === 0) {
     return <EmptyState icon={ShieldCheck} title={DATA_CHECK_TEXTS.clean} description={DATA_CHECK_TEXTS.cleanDetail(checked)} />;
   }
@@ -93,7 +94,7 @@ function CheckResult({ checked, rows, openRecord }: { checked: number; rows: Pro
                       type="button"
                       className="button button-light button-small"
                       aria-label={`Fungua ${row.reference || row.id}`}
-                      onClick={() => row.place && openRecord(row.place)}
+                      onClick={() => row.place && open(row.place)}
                     >
                       Fungua
                     </button>

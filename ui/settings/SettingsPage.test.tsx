@@ -72,7 +72,7 @@ afterEach(() => {
 
 function renderPage(data: LedgerView) {
   const notify = vi.fn();
-  render(<SettingsPage data={data} notify={notify} openRecord={() => undefined} />);
+  render(<SettingsPage data={data} notify={notify} />);
   return notify;
 }
 

@@ -45,7 +45,7 @@ const SECTION_ICONS: Partial<Record<SectionKey, LucideIcon>> = {
   datacheck: ShieldCheck,
 };
 
-export function SettingsPage({ data, notify, openRecord }: SettingsPageProps) {
+export function SettingsPage({ data, notify }: SettingsPageProps) {
   const [selected, setSelected] = useState<SectionKey>(FIRST_SECTION);
   const [saving, setSaving] = useState(false);
   const canEdit = canEditSettings(data.user);
@@ -75,7 +75,7 @@ export function SettingsPage({ data, notify, openRecord }: SettingsPageProps) {
       <section className="settings-panel panel" aria-labelledby="settings-panel-title">
         <SectionHeading section={section} />
         <div className="settings-panel-body">
-          <Body key={section.key} data={data} context={context} saving={saving} openRecord={openRecord} />
+          <Body key={section.key} data={data} context={context} saving={saving} />
         </div>
       </section>
     </div>

@@ -1,5 +1,4 @@
 import type { LedgerView } from "../model/types";
-import type { OpenRecord } from "../foundation/pageProps";
 import type { ActionContext } from "./settingsActions";
 
 /** What every settings section receives from the page. */
@@ -8,6 +7,4 @@ export interface SectionProps {
   context: ActionContext;
   /** One flag shared by every form: a save or addition is waiting for the host. */
   saving: boolean;
-  /** Shows a record on the page that lists it, its detail dialog open. */
-  openRecord: OpenRecord;
 }

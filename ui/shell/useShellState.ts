@@ -1,9 +1,8 @@
 // Which page is shown, which overlay is open, the shared search text and the notice.
-import { useCallback, useEffect, useRef, useState } from "react";
-import type { RecordingType } from "../recording/recordingTypes";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import type { CorrectedMeeting, RecordingType } from "../recording/recordingTypes";
 import type { PageKey } from "../foundation/pageProps";
-import { requestRecord } from "../foundation/recordRequest";
-import type { SearchHit } from "./recordSearch";
+import { useRowRequest, type RecordRequest, type RecordRequests } from "../foundation/recordRequest";
 
 export const TOAST_DURATION_MS = 3400;
 
@@ -15,7 +14,9 @@ export function useShellState() {
   const [notificationsOpen, setNotificationsOpen] = useState(false);
   const [helpOpen, setHelpOpen] = useState(false);
   const [organizationMenuOpen, setOrganizationMenuOpen] = useState(false);
-  const [openModal, setOpenModal] = useState<RecordingType | null>(null);
+  // The recording dialog: its type, and for a meeting correction the meeting it replaces.
+  const [openModal, setOpenModal] = useState<{ type: RecordingType; corrected?: CorrectedMeeting } | null>(null);
+  const rowRequest = useRowRequest();
   // Whose statement is shown over the window: a member's id, null for every member.
   const [statement, setStatement] = useState<{ memberId: string | null } | null>(null);
   const [toast, setToast] = useState<string | null>(null);
@@ -25,7 +26,7 @@ export function useShellState() {
 
   const changeView = useCallback((key: PageKey) => {
     // A record asked for on the page left behind is no longer wanted.
-    requestRecord(null);
+    rowRequest.ask(null);
     setActiveView(key);
     setSidebarOpen(false);
     setPaletteOpen(false);
@@ -43,13 +44,18 @@ export function useShellState() {
     toastTimer.current = window.setTimeout(() => setToast(null), TOAST_DURATION_MS);
   }, []);
 
-  /** Shows the page that lists what the search found, with its detail dialog open. */
+  /** A listed record: its page with its detail dialog open; a meeting to correct: the meeting dialog. */
   const openRecord = useCallback(
-    (hit: Pick<SearchHit, "page" | "rowKey">) => {
-      changeView(hit.page);
-      requestRecord(hit.rowKey);
+    (request: RecordRequest) => {
+      if ("correcting" in request) return setOpenModal({ type: "meeting", corrected: request.correcting });
+      changeView(request.page);
+      rowRequest.ask(request.rowKey);
     },
-    [changeView],
+    [changeView, rowRequest.ask],
+  );
+  const recordRequests = useMemo<RecordRequests>(
+    () => ({ requestedRow: rowRequest.requestedRow, take: rowRequest.take, open: openRecord }),
+    [rowRequest.requestedRow, rowRequest.take, openRecord],
   );
 
   const openStatement = useCallback((memberId: string | null) => {
@@ -104,6 +110,7 @@ export function useShellState() {
     setOpenModal,
     statement,
     openRecord,
+    recordRequests,
     openStatement,
     closeStatement,
     toast,

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import type { ReactNode } from "react";
 import { afterEach, describe, expect, it } from "vitest";
-import { requestRecord } from "../../foundation/recordRequest";
+import { RecordRequestContext, useRowRequest } from "../../foundation/recordRequest";
 import { RecordListPanel } from "./RecordListPanel";
 import { RecordTable } from "./RecordTable";
 import type { RecordColumn } from "./recordTypes";
@@ -71,9 +72,17 @@ function search(text: string) {
   fireEvent.change(screen.getByLabelText("Tafuta kwenye Miamala"), { target: { value: text } });
 }
 
+let ask: (rowKey: string | null) => void = () => undefined;
+
+/** The panel under one held row request, as the shell holds it. */
+function Asked({ children }: { children: ReactNode }) {
+  const { requestedRow, take, ask: askRow } = useRowRequest();
+  ask = askRow;
+  return <RecordRequestContext.Provider value={{ requestedRow, take, open: () => undefined }}>{children}</RecordRequestContext.Provider>;
+}
+
 afterEach(() => {
   cleanup();
-  act(() => requestRecord(null));
 });
 
 describe("a long record list", () => {
@@ -160,9 +169,13 @@ describe("a long record list", () => {
   });
 
   it("turns to the page of a row the command palette asks for, clearing a search that hides it", () => {
-    render(<Panel rows={makeRows(600)} />);
+    render(
+      <Asked>
+        <Panel rows={makeRows(600)} />
+      </Asked>,
+    );
     search("asha");
-    act(() => requestRecord("r301"));
+    act(() => ask("r301"));
     expect(screen.getByRole("dialog", { name: "HSA-301" })).toBeTruthy();
     expect(pageText()).toContain("Ukurasa 7 kati ya 12");
     expect(references()).toContain("HSA-301");

@@ -4,8 +4,8 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { buildLedgerView } from "../model/ledgerView";
 import type { ChangesReply, DataVersion } from "../model/snapshotChanges";
 import { LoggedRecords } from "../model/testing/loggedRecords";
-import { DESKTOP_REFRESH_EVENT } from "../foundation/desktopRouter";
-import { useAccessState } from "../foundation/useAccessState";
+import { DESKTOP_REFRESH_EVENT } from "./desktopRouter";
+import { useWorkspace } from "./useWorkspace";
 
 /** A group with two members who bought shares, in a store that keeps the host's change log. */
 function groupStore(): LoggedRecords {
@@ -67,7 +67,7 @@ function fakeHost(store: LoggedRecords) {
 
 async function openGroup(store: LoggedRecords) {
   const host = fakeHost(store);
-  const hook = renderHook(() => useAccessState());
+  const hook = renderHook(() => useWorkspace());
   await waitFor(() => expect(hook.result.current.mode).toBe("login"));
   await act(() => hook.result.current.switchWorkspace("ws-1"));
   expect(hook.result.current.view?.totals.shares).toBe(4000);
