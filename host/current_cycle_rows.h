@@ -21,6 +21,9 @@
 
 namespace ferno {
 
+class PayloadMemberReader;
+
+
 class CurrentCycleRows {
  public:
   // Reads the cycles, and the meetings and share-outs that attendance rows and share-out lines
@@ -50,7 +53,6 @@ class CurrentCycleRows {
   bool carried(std::string_view id) const;
 
  private:
-  struct Reader;
 
   // Ids in a sorted list, looked up without building a text.
   class Ids {
@@ -63,10 +65,10 @@ class CurrentCycleRows {
     std::vector<std::string> ids_;
   };
 
-  CurrentCycleRows(ClosedCycles closed, std::unique_ptr<Reader> reader);
+  CurrentCycleRows(ClosedCycles closed, std::unique_ptr<PayloadMemberReader> reader);
 
   ClosedCycles closed_;
-  std::unique_ptr<Reader> reader_;
+  std::unique_ptr<PayloadMemberReader> reader_;
   std::vector<Ids> carried_;  // per cycle-keyed table, in the order of its names
   Ids closed_meetings_;
   Ids closed_share_outs_;

@@ -176,6 +176,13 @@ Json parse_json(std::string_view text, DuplicateKeys duplicates) {
   return root;
 }
 
+const Json& member_or_null(const Json& object, const char* key) {
+  static const Json null_value;
+  if (!object.is_object()) return null_value;
+  const auto found = object.find(key);
+  return found == object.end() ? null_value : *found;
+}
+
 std::string json_text(const Json& value) {
   std::string out;
   append_json_text(out, value);

@@ -40,6 +40,9 @@ enum class DuplicateKeys { kKeepLast, kRefuse };
 // twice in one object is refused with the message "duplicate field `{key}`".
 Json parse_json(std::string_view text, DuplicateKeys duplicates = DuplicateKeys::kKeepLast);
 
+// The member `key` of an object, or null when the value is no object or has no such member.
+const Json& member_or_null(const Json& object, const char* key);
+
 // The canonical compact text of a value.
 std::string json_text(const Json& value);
 void append_json_text(std::string& out, const Json& value);

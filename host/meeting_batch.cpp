@@ -18,8 +18,6 @@
 namespace ferno {
 namespace {
 
-const Json kNull;
-
 // Every prefix of a reference this posting may write.
 const std::vector<std::string_view> kReferencePrefixes = {"MKT", "HSA", "AKB", "JAM", "FNI"};
 
@@ -53,12 +51,6 @@ struct Meeting {
   std::int64_t total = 0;
 };
 
-const Json& member(const Json& object, const char* key) {
-  if (!object.is_object()) return kNull;
-  const auto found = object.find(key);
-  return found == object.end() ? kNull : *found;
-}
-
 // Hands out the posting's references: the clock's count of `Unit` since 1970 modulo the
 // reference modulus, moved past the numbers already in use.
 class References {
@@ -77,22 +69,22 @@ class References {
 };
 
 MeetingBatch read_batch(const Json& batch) {
-  MeetingBatch meeting{member(batch, "p_organization_id"),
-                       member(batch, "p_cycle_id"),
-                       member(batch, "p_meeting_date"),
-                       member(batch, "p_starts_at"),
-                       member(batch, "p_location"),
-                       member(batch, "p_cash_account_id"),
+  MeetingBatch meeting{member_or_null(batch, "p_organization_id"),
+                       member_or_null(batch, "p_cycle_id"),
+                       member_or_null(batch, "p_meeting_date"),
+                       member_or_null(batch, "p_starts_at"),
+                       member_or_null(batch, "p_location"),
+                       member_or_null(batch, "p_cash_account_id"),
                        {},
-                       member(batch, "p_replaces_meeting_id"),
-                       member(batch, "p_correction_reason")};
-  const Json& entries = member(batch, "p_entries");
+                       member_or_null(batch, "p_replaces_meeting_id"),
+                       member_or_null(batch, "p_correction_reason")};
+  const Json& entries = member_or_null(batch, "p_entries");
   if (!entries.is_array()) return meeting;
   for (const Json& entry : entries) {
     meeting.entries.push_back(
-        {member(entry, "member_id"), member(entry, "attendance_status"), integer_reading(member(entry, "share_count")),
-         integer_reading(member(entry, "savings_amount")), integer_reading(member(entry, "jamii_amount")), 0,
-         member(entry, "notes")});
+        {member_or_null(entry, "member_id"), member_or_null(entry, "attendance_status"), integer_reading(member_or_null(entry, "share_count")),
+         integer_reading(member_or_null(entry, "savings_amount")), integer_reading(member_or_null(entry, "jamii_amount")), 0,
+         member_or_null(entry, "notes")});
   }
   return meeting;
 }
@@ -103,7 +95,7 @@ std::int64_t share_price(Connection& workspace, const Json& cycle_id) {
     Statement statement = workspace.prepare("SELECT payload FROM records WHERE table_name = 'cycles' AND id = ?1");
     statement.bind(1, cycle_id.is_string() ? cycle_id.get_ref<const std::string&>() : std::string());
     if (!statement.step()) return 0;
-    return integer_reading(member(parse_json(statement.text(0)), "share_price"));
+    return integer_reading(member_or_null(parse_json(statement.text(0)), "share_price"));
   } catch (const CommandError&) {
     return 0;
   }
@@ -233,7 +225,7 @@ struct Reversal {
   std::string reason;
 };
 
-bool reversed(const Json& row) { return member(row, "status") == "reversed"; }
+bool reversed(const Json& row) { return member_or_null(row, "status") == "reversed"; }
 
 // Marks every row of `table` that `matches` reversed; rows reversed before keep their own trail.
 // A row of a closed cycle stays as it is, and the whole correction is refused.
@@ -280,24 +272,24 @@ Json replaced_meeting(Connection& workspace, const Json& meeting_id) {
 // before they named their meeting are matched by their reason and a member of that meeting.
 void reverse_meeting(Connection& workspace, RowGuard& guard, const Json& old_id, const Json& old_meeting,
                      const Reversal& reversal, const ClosedCycles& closed) {
-  const auto of_meeting = [&](const Json& row) { return member(row, "meeting_id") == old_id; };
-  reverse_rows(workspace, guard, "meetings", reversal, closed, [&](const Json& row) { return member(row, "id") == old_id; });
+  const auto of_meeting = [&](const Json& row) { return member_or_null(row, "meeting_id") == old_id; };
+  reverse_rows(workspace, guard, "meetings", reversal, closed, [&](const Json& row) { return member_or_null(row, "id") == old_id; });
   std::vector<Json> attendees;
   reverse_rows(workspace, guard, "meeting_attendance", reversal, closed, [&](const Json& row) {
     if (!of_meeting(row)) return false;
-    attendees.push_back(member(row, "member_id"));
+    attendees.push_back(member_or_null(row, "member_id"));
     return true;
   });
   reverse_rows(workspace, guard, "share_transactions", reversal, closed, of_meeting);
   reverse_rows(workspace, guard, "jamii_contributions", reversal, closed, of_meeting);
-  const Json& reference = member(old_meeting, "reference");
+  const Json& reference = member_or_null(old_meeting, "reference");
   const Json old_reason = reference.is_string() ? Json(meeting_fine_reason(reference.get<std::string>())) : Json();
   reverse_rows(workspace, guard, "fines", reversal, closed, [&](const Json& row) {
     if (of_meeting(row)) return true;
-    if (!member(row, "meeting_id").is_null() || old_reason.is_null() || member(row, "reason") != old_reason) {
+    if (!member_or_null(row, "meeting_id").is_null() || old_reason.is_null() || member_or_null(row, "reason") != old_reason) {
       return false;
     }
-    return std::find(attendees.begin(), attendees.end(), member(row, "member_id")) != attendees.end();
+    return std::find(attendees.begin(), attendees.end(), member_or_null(row, "member_id")) != attendees.end();
   });
 }
 
@@ -310,14 +302,14 @@ Json correction_audit(const MeetingBatch& batch, const Meeting& meeting, const J
           {"entity_type", "meetings"},
           {"entity_id", meeting.id},
           {"reason", reversal.reason},
-          {"old_data", {{"meeting_id", batch.replaces_meeting_id}, {"reference", member(old_meeting, "reference")}}},
+          {"old_data", {{"meeting_id", batch.replaces_meeting_id}, {"reference", member_or_null(old_meeting, "reference")}}},
           {"new_data", {{"meeting_id", meeting.id}, {"reference", meeting.reference}}}};
 }
 
 std::string correction_reason(const MeetingBatch& batch, const Json& old_meeting) {
   const Json& given = batch.correction_reason;
   if (given.is_string() && !given.get_ref<const std::string&>().empty()) return given.get<std::string>();
-  const Json& reference = member(old_meeting, "reference");
+  const Json& reference = member_or_null(old_meeting, "reference");
   return "Mkutano " + (reference.is_string() ? reference.get<std::string>() : std::string()) + " umerekebishwa";
 }
 

@@ -5,16 +5,9 @@
 namespace ferno {
 namespace {
 
-const Json kNull;
-
-const Json& member(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found == object.end() ? kNull : *found;
-}
-
 // A missing or non-boolean flag counts as active, as everywhere else in the program.
 bool is_active(const Json& fine_type) {
-  const Json& flag = member(fine_type, "is_active");
+  const Json& flag = member_or_null(fine_type, "is_active");
   return !flag.is_boolean() || flag.get<bool>();
 }
 
@@ -35,8 +28,8 @@ std::set<std::string> exempt_members(Connection& workspace) {
   while (statement.step()) {
     const std::optional<Json> member_row = parsed_object(statement.text(0));
     if (!member_row) continue;
-    const Json& status = member(*member_row, "status");
-    const Json& id = member(*member_row, "id");
+    const Json& status = member_or_null(*member_row, "status");
+    const Json& id = member_or_null(*member_row, "id");
     if ((status == "suspended" || status == "left") && id.is_string()) ids.insert(id.get<std::string>());
   }
   return ids;
@@ -52,13 +45,13 @@ MeetingFineRules MeetingFineRules::load(Connection& workspace) {
   while (statement.step()) {
     const std::optional<Json> fine_type = parsed_object(statement.text(0));
     if (!fine_type || !is_active(*fine_type)) continue;
-    const std::int64_t amount = integer_reading(member(*fine_type, "default_amount"));
+    const std::int64_t amount = integer_reading(member_or_null(*fine_type, "default_amount"));
     if (amount <= 0) continue;
-    const Json& code = member(*fine_type, "automation_code");
+    const Json& code = member_or_null(*fine_type, "automation_code");
     std::optional<FineRule>* slot = code == "late_meeting"     ? &rules.late_
                                     : code == "absent_meeting" ? &rules.absent_
                                                                : nullptr;
-    if (slot != nullptr && !*slot) *slot = FineRule{member(*fine_type, "id"), member(*fine_type, "name"), amount};
+    if (slot != nullptr && !*slot) *slot = FineRule{member_or_null(*fine_type, "id"), member_or_null(*fine_type, "name"), amount};
   }
   return rules;
 }

@@ -86,17 +86,15 @@ function panel(): HTMLElement {
 }
 
 describe("settings page for a non-chairperson", () => {
-  it("disables every save, add and on/off button in every section but the accounts, which the treasurer keeps", () => {
+  it("disables every save, add and on/off button in every section but the accounts, which the treasurer keeps, and the data check, which only reads", () => {
     renderPage(view("treasurer"));
     let buttonsSeen = 0;
     for (const section of SETTINGS_SECTIONS) {
       openSection(section.label);
       const buttons = within(panel()).queryAllByRole("button") as HTMLButtonElement[];
-      if (section.key === "accounts") {
-        expect(buttons.map((button) => [button.textContent, button.disabled])).toEqual([
-          ["Simamisha", false],
-          ["Ongeza akaunti", false],
-        ]);
+      const stayEnabled = { accounts: ["Simamisha", "Ongeza akaunti"], datacheck: ["Kagua data"] }[section.key as string];
+      if (stayEnabled) {
+        expect(buttons.map((button) => [button.textContent, button.disabled])).toEqual(stayEnabled.map((label) => [label, false]));
         continue;
       }
       for (const button of buttons) {
