@@ -1,6 +1,7 @@
 #include "host/row_guard.h"
 
 #include "host/failure.h"
+#include "host/payload_member.h"
 
 namespace ferno {
 namespace {
@@ -51,13 +52,15 @@ bool RowGuard::reference_taken(std::string_view table, std::string_view field, s
 std::unordered_map<std::string, int>& RowGuard::references(std::string_view table, std::string_view field) {
   const auto [slot, added] = references_.try_emplace(std::string(table));
   if (!added) return slot->second;
-  // Read in the database, so rows without the field cost no parsing here; a damaged payload
-  // holds no reference.
-  Statement statement = workspace_.prepare(
-      "SELECT reference FROM (SELECT CASE WHEN json_valid(payload) THEN json_extract(payload, ?2) END AS reference "
-      "FROM records WHERE table_name = ?1) WHERE typeof(reference) = 'text'");
-  statement.bind(1, table).bind(2, "$.\"" + std::string(field) + "\"");
-  while (statement.step()) ++slot->second[std::string(statement.text(0))];
+  // Every row of the table is read, so only the one member is looked for in each payload, not
+  // the whole payload parsed; a payload that is not an object holds no reference.
+  const std::string quoted_field = "\"" + std::string(field) + "\"";
+  PayloadMemberReader reader;
+  Statement statement = workspace_.prepare("SELECT payload FROM records WHERE table_name = ?1");
+  statement.bind(1, table);
+  while (statement.step()) {
+    if (const auto reference = reader.member_text(statement.text(0), quoted_field)) ++slot->second[std::string(*reference)];
+  }
   return slot->second;
 }
 
