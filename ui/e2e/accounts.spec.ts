@@ -1,7 +1,7 @@
 // More than one money account, against the real host: a bank account added in the settings, money
 // moved to it from the cash box, each account's balance and its own book on the cash page, while the
 // box total, income, expenses and profit stay as they were. Screenshots at 1024 × 680 go to
-// /tmp/shots-c5.
+// test-results/screenshots/accounts.
 import type { Page } from "@playwright/test";
 import { buildLedgerView } from "../model/ledgerView";
 import { computeShareOut } from "../model/shareOut";
@@ -9,7 +9,7 @@ import type { LedgerSnapshot, LedgerView } from "../model/types";
 import { expect, test } from "./fixtures";
 import { openGroupMadeByHost, pageHeading, showPage } from "./foundationHelpers";
 
-const SHOTS = "/tmp/shots-c5";
+const SHOTS = "test-results/screenshots/accounts";
 type Row = Record<string, unknown>;
 
 async function snapshot(page: Page): Promise<{ records: Record<string, Row[]>; view: LedgerView }> {

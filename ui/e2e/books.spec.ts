@@ -1,13 +1,13 @@
 // Books that reconcile, against the real host: the box with its two funds and a cash count that
 // differs from it, a loan that goes out only once confirmed, and a share-out whose payouts the loan
-// fund cannot cover. Screenshots at 1366 × 768 go to /tmp/shots.
+// fund cannot cover. Screenshots at 1366 × 768 go to test-results/screenshots.
 import type { Locator, Page } from "@playwright/test";
 import { buildLedgerView } from "../model/ledgerView";
 import type { LedgerSnapshot, LedgerView } from "../model/types";
 import { expect, test } from "./fixtures";
 import { openGroupMadeByHost, pageHeading, showPage } from "./foundationHelpers";
 
-const SHOTS = "/tmp/shots";
+const SHOTS = "test-results/screenshots";
 type Row = Record<string, unknown>;
 
 async function snapshot(page: Page): Promise<{ records: Record<string, Row[]>; view: LedgerView }> {

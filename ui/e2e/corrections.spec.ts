@@ -5,7 +5,7 @@ import type { Locator, Page } from "@playwright/test";
 import { expect, invoke, test } from "./fixtures";
 import { openGroup, showPage } from "./pagesSeed";
 
-const SHOTS = "/tmp/shots";
+const SHOTS = "test-results/screenshots";
 
 type Row = Record<string, unknown>;
 

@@ -8,7 +8,7 @@ import type { Page } from "@playwright/test";
 import { expect, invoke, test } from "./fixtures";
 import { openGroupMadeByHost, UMOJA } from "./foundationHelpers";
 
-const SHOTS = "/work/wt/shots/i24";
+const SHOTS = "test-results/screenshots/data-check";
 
 interface Stored {
   records: Record<string, { id: string }[] | undefined>;

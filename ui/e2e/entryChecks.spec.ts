@@ -7,7 +7,7 @@ import { expect, invoke, test } from "./fixtures";
 import { UMOJA, openInterface, pageHeading, showPage } from "./foundationHelpers";
 import { openGroup } from "./pagesSeed";
 
-const SHOTS = "/tmp/shots";
+const SHOTS = "test-results/screenshots";
 type Row = Record<string, unknown>;
 
 async function storedRows(page: Page): Promise<Record<string, Row[]>> {

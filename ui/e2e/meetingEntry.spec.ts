@@ -8,7 +8,7 @@ import type { LedgerSnapshot } from "../model/types";
 import { expect, invoke, test } from "./fixtures";
 import { openGroup, showPage } from "./pagesSeed";
 
-const SHOTS = "/tmp/shots";
+const SHOTS = "test-results/screenshots";
 const NAMES = ["Asha", "Baraka", "Chiku", "Daudi", "Eliya", "Fatuma"];
 
 type Row = Record<string, unknown>;

@@ -1,12 +1,12 @@
 // The end of a cycle against the real host: check, approve, pay and close from the share-out page,
 // then the next cycle current at once and the closed one readable, and the host refusing new rows in
-// it. Screenshots of each state go to /tmp/shots-c3.
+// it. Screenshots of each state go to test-results/screenshots/share-out-cycle.
 import { mkdir } from "node:fs/promises";
 import type { Page } from "@playwright/test";
 import { expect, insertRows, invoke, storedRows, test } from "./fixtures";
 import { openGroupMadeByHost, showPage } from "./foundationHelpers";
 
-const SHOTS = "/tmp/shots-c3";
+const SHOTS = "test-results/screenshots/share-out-cycle";
 const CLOSED_TEXT = "Mzunguko huu umefungwa; rekodi mpya zinaingia mzunguko unaoendelea.";
 
 

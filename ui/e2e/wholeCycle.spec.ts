@@ -4,7 +4,7 @@
 // its Jamii money carried over, and the first meeting of the next cycle. After every step the
 // dashboard, the cash book and the share-out page show the figures worked out by hand below; the
 // closed cycle stays readable through the cycle selector and takes no entries. Screenshots of the
-// share-out page in each state and of the close dialog, at 1366 × 768, go to /tmp/shots-c7.
+// share-out page in each state and of the close dialog, at 1366 × 768, go to test-results/screenshots/whole-cycle.
 import { mkdir } from "node:fs/promises";
 import type { Locator, Page } from "@playwright/test";
 import { addDays } from "../model/cycleClosing";
@@ -25,7 +25,7 @@ import {
   viewCycle,
 } from "./treasurerSteps";
 
-const SHOTS = "/tmp/shots-c7";
+const SHOTS = "test-results/screenshots/whole-cycle";
 const FIRST = "Mzunguko wa kwanza";
 const SECOND = "Mzunguko wa pili";
 
