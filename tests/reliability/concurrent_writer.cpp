@@ -51,6 +51,8 @@ WriterLog write_in_turn(const CommandCaller& call, const std::string& writer) {
 
 void expect_two_writers_kept_everything(const CommandCaller& first, const CommandCaller& second,
                                         Connection& workspace) {
+  const CommandOutcome prepared = first("desktop_mutate_batch", {{"requests", crash_plan_rows()}});
+  ASSERT_TRUE(prepared.ok) << prepared.error;
   WriterLog first_log;
   WriterLog second_log;
   std::thread first_writer([&] { first_log = write_in_turn(first, "A"); });

@@ -21,6 +21,7 @@ using Writer = ferno::testing::HelperHost;
 
 [[noreturn]] void keep_writing(Writer& writer, const std::string& workspace_id, const std::string& tag) {
   writer.run("desktop_login", {{"workspaceId", workspace_id}});
+  writer.run("desktop_mutate_batch", {{"requests", ferno::testing::crash_plan_rows()}});
   for (long sequence = 0;; ++sequence) {
     const std::string mark = tag + "-" + std::to_string(sequence);
     if (sequence % 2 == 0) {

@@ -52,6 +52,7 @@ class DamagedFiles : public HostTest {
   void SetUp() override {
     HostTest::SetUp();
     workspace_id_ = create_group().at("workspaceId").get<std::string>();
+    mutate_batch(crash_plan_rows());
   }
 
   std::filesystem::path workspace_path() const { return workspace_file(workspace_id_); }
@@ -180,8 +181,9 @@ TEST_F(DamagedFiles, PayloadThatIsNotJson) {
                        "SELECT count(*) FROM records WHERE table_name = 'members' AND id = 'damaged' "
                        "AND payload = '{\"full_name\":\"Asha\",'"),
             1);
-  EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records WHERE table_name = 'members'"), 2)
-      << "the damaged row and the one insert, nothing from the refused update and upsert";
+  EXPECT_EQ(count_rows(workspace, "SELECT count(*) FROM records WHERE table_name = 'members'"),
+            2 + static_cast<long long>(std::size(kCrashPlanMembers)))
+      << "the prepared members, the damaged row and the one insert, nothing from the refused update and upsert";
 }
 
 TEST_F(DamagedFiles, DataDirectoryThatIsAFile) {

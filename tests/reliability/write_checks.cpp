@@ -58,7 +58,7 @@ StoredWrites expect_whole_writes(Connection& workspace) {
 
   const auto batches = counts(workspace,
                               "SELECT json_extract(payload, '$.batch'), count(*) FROM records "
-                              "WHERE table_name = 'members' GROUP BY 1");
+                              "WHERE table_name = 'members' AND json_extract(payload, '$.batch') IS NOT NULL GROUP BY 1");
   for (const auto& [mark, rows] : batches) EXPECT_EQ(rows, kMembersPerInsert) << "partial insert " << mark;
   return {keys(counts(workspace,
                       "SELECT json_extract(payload, '$.location'), count(*) FROM records "
