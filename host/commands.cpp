@@ -32,7 +32,7 @@ struct Command {
 };
 
 // Each entry takes its declared arguments, in table order, and runs the command.
-const std::array<Command, 15> kCommands = {{
+const std::array<Command, 16> kCommands = {{
     {"desktop_bootstrap",
      [](const Application& app, DesktopState&, const CommandArguments&) { return desktop_bootstrap(app); }},
     {"desktop_create_workspace",
@@ -51,6 +51,10 @@ const std::array<Command, 15> kCommands = {{
     {"desktop_snapshot",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_snapshot(app, state, snapshot_scope(arguments));
+     }},
+    {"desktop_group_snapshot",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       return parse_json(desktop_group_snapshot_text(app, state, arguments.text("workspaceId")));
      }},
     {"desktop_changes_since",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
@@ -134,6 +138,12 @@ CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, st
     return guarded<CommandTextOutcome>([&] {
       const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
       return desktop_snapshot_text(app, state, snapshot_scope(arguments));
+    });
+  }
+  if (command_name == "desktop_group_snapshot") {
+    return guarded<CommandTextOutcome>([&] {
+      const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
+      return desktop_group_snapshot_text(app, state, arguments.text("workspaceId"));
     });
   }
   if (command_name == "desktop_changes_since") {

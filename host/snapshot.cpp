@@ -80,21 +80,29 @@ struct SnapshotHead {
   DataVersion version;
 };
 
-// Opens the session's workspace in one read transaction, checks its user and reads the parts
-// around the records, then runs `read_records` on the still open connection: the records and
-// the version are read together, so the interface's next `desktop_changes_since` starts
+// Reads, in one read transaction on `workspace`, the parts around the records, the user being
+// the one `user_of` answers, then runs `read_records` on the still open connection: the records
+// and the version are read together, so the interface's next `desktop_changes_since` starts
 // exactly where these records end.
+template <class UserOf, class ReadRecords>
+SnapshotHead read_workspace(const Application& app, Connection& workspace, const std::string& workspace_id,
+                            UserOf user_of, ReadRecords read_records) {
+  SnapshotHead head{valid_utf8(workspace_id), {}, {}, {}};
+  const ReadTransaction read(workspace);
+  head.user = user_of(workspace);
+  head.version = read_change_log(workspace).version;
+  head.workspace_name = registered_name(app, workspace_id);
+  read_records(workspace, head);
+  return head;
+}
+
+// The session's own workspace, for its user.
 template <class ReadRecords>
 SnapshotHead read_snapshot(const Application& app, const DesktopState& state, ReadRecords read_records) {
   const LocalSession session = require_session(state);
-  SnapshotHead head{valid_utf8(session.workspace_id), {}, {}, {}};
   Connection workspace = open_workspace(app, session.workspace_id);
-  const ReadTransaction read(workspace);
-  head.user = active_session_user(workspace, session.user_id);
-  head.version = read_change_log(workspace).version;
-  head.workspace_name = registered_name(app, session.workspace_id);
-  read_records(workspace, head);
-  return head;
+  const auto session_user = [&session](Connection& opened) { return active_session_user(opened, session.user_id); };
+  return read_workspace(app, workspace, session.workspace_id, session_user, read_records);
 }
 
 void append_member(std::string& out, std::string_view key, std::string_view value_text) {
@@ -298,12 +306,17 @@ Json desktop_snapshot(const Application& app, const DesktopState& state, Snapsho
               {"everyCycle", every_cycle}};
 }
 
-std::string desktop_snapshot_text(const Application& app, const DesktopState& state, SnapshotScope scope) {
+namespace {
+
+// The snapshot reply's text, the records of `scope` read by `read_head` (one of the readers above,
+// given what to do with the open connection).
+template <class ReadHead>
+std::string snapshot_text(ReadHead read_head, SnapshotScope scope) {
   std::optional<std::string> reply;
   StoredRows stored;
   std::string start;
   std::string end;
-  read_snapshot(app, state, [&](Connection& workspace, const SnapshotHead& head) {
+  read_head([&](Connection& workspace, const SnapshotHead& head) {
     start = reply_start(head);
     std::optional<CurrentCycleRows> current = scope_rule(workspace, scope);
     CurrentCycleRows* const rule = current ? &*current : nullptr;
@@ -335,6 +348,22 @@ std::string desktop_snapshot_text(const Application& app, const DesktopState& st
   }
   out += end;
   return out;
+}
+
+}  // namespace
+
+std::string desktop_snapshot_text(const Application& app, const DesktopState& state, SnapshotScope scope) {
+  return snapshot_text([&](auto read_records) { read_snapshot(app, state, read_records); }, scope);
+}
+
+std::string desktop_group_snapshot_text(const Application& app, const DesktopState& state,
+                                        const std::string& workspace_id) {
+  require_session(state);
+  Connection workspace = open_workspace_for_reading(app, workspace_id);
+  const auto acting_user = [](Connection& opened) { return active_session_user(opened, choose_acting_user(opened).id); };
+  return snapshot_text(
+      [&](auto read_records) { read_workspace(app, workspace, workspace_id, acting_user, read_records); },
+      SnapshotScope::kEveryCycle);
 }
 
 }  // namespace ferno

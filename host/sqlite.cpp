@@ -66,6 +66,18 @@ Connection Connection::open(const std::filesystem::path& file) {
   return connection;
 }
 
+Connection Connection::open_for_reading(const std::filesystem::path& file) {
+  sqlite3* database = nullptr;
+  const int code = sqlite3_open_v2(utf8_of(file).c_str(), &database, SQLITE_OPEN_READWRITE, nullptr);
+  Connection connection(database);
+  if (code != SQLITE_OK) fail(code, database != nullptr ? sqlite3_errmsg(database) : nullptr);
+  sqlite3_busy_timeout(database, kBusyTimeoutMilliseconds);
+  // Closing the last connection would otherwise move the WAL's pages into the file.
+  sqlite3_db_config(database, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  connection.execute("PRAGMA query_only = 1");
+  return connection;
+}
+
 Connection::Connection(Connection&& other) noexcept
     : database_(std::exchange(other.database_, nullptr)), before_first_write_(std::move(other.before_first_write_)) {}
 

@@ -55,6 +55,10 @@ class Connection {
  public:
   // Opens (creating when absent) a database file for reading and writing, with the busy timeout set.
   static Connection open(const std::filesystem::path& file);
+  // Opens an existing database file that this connection will only read: a write through it
+  // fails. It is still opened for writing, as a reader of a WAL file may have to make the
+  // shared-memory file beside it.
+  static Connection open_for_reading(const std::filesystem::path& file);
 
   Connection(Connection&& other) noexcept;
   Connection& operator=(Connection&&) = delete;

@@ -167,6 +167,11 @@ Connection open_workspace(const Application& app, const std::string& workspace_i
   return workspace;
 }
 
+Connection open_workspace_for_reading(const Application& app, const std::string& workspace_id) {
+  const std::filesystem::path file = workspace_file_path(app, workspace_id);
+  return with_database_prefix("Data ya kikundi haijafunguka: ", [&] { return Connection::open_for_reading(file); });
+}
+
 Connection create_workspace_file(const std::filesystem::path& file) {
   Connection workspace = Connection::open(file);
   workspace.execute(kWorkspaceSettings);

@@ -30,6 +30,10 @@ std::filesystem::path workspace_file_path(const Application& app, const std::str
 // database text alone when the settings cannot be applied.
 Connection open_workspace(const Application& app, const std::string& workspace_id);
 
+// Opens the registered workspace for reading only: nothing is added to the file, not even the
+// change log or the day's safety copy. Throws as open_workspace does.
+Connection open_workspace_for_reading(const Application& app, const std::string& workspace_id);
+
 // Opens a new workspace file and gives it its settings and schema (database text on failure).
 Connection create_workspace_file(const std::filesystem::path& file);
 
