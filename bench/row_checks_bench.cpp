@@ -1,11 +1,16 @@
 // What the stored-row checks cost: posting a 100-member meeting and importing 1,000 members
 // (one batch, as the import sends it), each with the checks and without them, taken in turn in
-// one run on the same group, so that both see the same growing files. Prints the median time of
-// each and the ratio checked / unchecked.
+// one run. The meetings are posted to one group of 100 members, so both see the same growing
+// file; each import goes to a new group of its own, as a group's member list is brought in when
+// it starts, so neither meets a member list hundreds of imports long. Prints the median time of
+// each and the ratio checked / unchecked, in wall time and in the processor time of this thread:
+// the checks are pure computation, and processor time stays meaningful when other programs load
+// the machine (it leaves out waiting for the disk, so its ratio is the stricter one).
 //
 // Usage: ferno_row_checks_bench [rounds]. Prints figures; not a test.
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,12 +31,32 @@ using ferno::Json;
 using ferno::RowChecks;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
+// One timed call: its wall time and the processor time this thread spent in it.
+struct Timing {
+  Milliseconds wall;
+  Milliseconds processor;
+};
+
+Milliseconds thread_processor_time() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+template <class Work>
+Timing timed(Work work) {
+  const auto wall = std::chrono::steady_clock::now();
+  const Milliseconds processor = thread_processor_time();
+  work();
+  return {std::chrono::steady_clock::now() - wall, thread_processor_time() - processor};
+}
+
 constexpr int kMeetingMembers = 100;
 constexpr int kImportedMembers = 1'000;
 
 class Bench {
  public:
-  explicit Bench(std::filesystem::path user_dir) : user_dir_(std::move(user_dir)) {
+  Bench(std::filesystem::path user_dir, int members) : user_dir_(std::move(user_dir)) {
     app_.user_data_dir = [dir = user_dir_] { return ferno::PlatformPath{true, dir.string(), ""}; };
     const ferno::CommandOutcome created = ferno::dispatch(
         app_, state_, "desktop_create_workspace",
@@ -41,11 +66,11 @@ class Bench {
     organization_ = stored.at("organizations")[0].at("id").get<std::string>();
     cycle_ = stored.at("cycles")[0].at("id").get<std::string>();
     account_ = stored.at("cash_accounts")[0].at("id").get<std::string>();
-    import_members(RowChecks::kEnforced, kMeetingMembers);
-    for (int i = 0; i < kMeetingMembers; ++i) meeting_members_.push_back(member_id(i));
+    import_members(RowChecks::kEnforced, members);
+    for (int i = 0; i < members; ++i) meeting_members_.push_back(member_id(i));
   }
 
-  Milliseconds post_meeting(RowChecks checks) {
+  Timing post_meeting(RowChecks checks) {
     Json entries = Json::array();
     for (std::size_t i = 0; i < meeting_members_.size(); ++i) {
       entries.push_back({{"member_id", meeting_members_[i]},
@@ -59,12 +84,10 @@ class Bench {
                         {"p_meeting_date", "2026-03-07"},      {"p_starts_at", "10:00"},
                         {"p_location", "Shuleni"},             {"p_cash_account_id", account_},
                         {"p_entries", std::move(entries)}};
-    const auto start = std::chrono::steady_clock::now();
-    ferno::desktop_post_meeting_batch(app_, state_, batch, &ferno::Clock::now, checks);
-    return std::chrono::steady_clock::now() - start;
+    return timed([&] { ferno::desktop_post_meeting_batch(app_, state_, batch, &ferno::Clock::now, checks); });
   }
 
-  Milliseconds import_members(RowChecks checks, int count) {
+  Timing import_members(RowChecks checks, int count) {
     Json rows = Json::array();
     for (int i = 0; i < count; ++i) {
       const int number = next_member_++;
@@ -93,9 +116,7 @@ class Bench {
                false,
                false,
                std::nullopt};
-    const auto start = std::chrono::steady_clock::now();
-    ferno::desktop_mutate_batch(app_, state_, plan, checks);
-    return std::chrono::steady_clock::now() - start;
+    return timed([&] { ferno::desktop_mutate_batch(app_, state_, plan, checks); });
   }
 
  private:
@@ -122,15 +143,20 @@ class Bench {
   int next_member_ = 0;
 };
 
-double median(std::vector<Milliseconds> times) {
+double median(const std::vector<Timing>& timings, Milliseconds Timing::*part) {
+  std::vector<double> times;
+  for (const Timing& timing : timings) times.push_back((timing.*part).count());
   std::sort(times.begin(), times.end());
-  return times[times.size() / 2].count();
+  return times[times.size() / 2];
 }
 
-void report(const char* what, const std::vector<Milliseconds>& checked, const std::vector<Milliseconds>& unchecked) {
-  const double with = median(checked);
-  const double without = median(unchecked);
-  std::printf("%-34s checked %8.2f ms  unchecked %8.2f ms  ratio %.3f\n", what, with, without, with / without);
+void report(const char* what, const std::vector<Timing>& checked, const std::vector<Timing>& unchecked) {
+  for (const auto& [name, part] : {std::pair{"wall", &Timing::wall}, std::pair{"processor", &Timing::processor}}) {
+    const double with = median(checked, part);
+    const double without = median(unchecked, part);
+    std::printf("%-27s %-9s checked %8.2f ms  unchecked %8.2f ms  ratio %.3f\n", what, name, with, without,
+                with / without);
+  }
 }
 
 }  // namespace
@@ -141,17 +167,17 @@ int main(int argc, char** argv) {
   if (mkdtemp(pattern.data()) == nullptr) return 1;
   const std::filesystem::path dir(pattern);
   {
-    Bench bench(dir);
-    std::vector<Milliseconds> meeting_checked, meeting_unchecked, import_checked, import_unchecked;
+    Bench meetings(dir / "meetings", kMeetingMembers);
+    std::vector<Timing> meeting_checked, meeting_unchecked, import_checked, import_unchecked;
     // In turn, the unchecked run first in even rounds, so neither always meets the larger file.
     for (int round = 0; round < rounds; ++round) {
       const bool checked_first = round % 2 == 1;
       for (int turn = 0; turn < 2; ++turn) {
         const RowChecks checks = (turn == 0) == checked_first ? RowChecks::kEnforced : RowChecks::kSkippedForMeasuring;
-        auto& meeting = checks == RowChecks::kEnforced ? meeting_checked : meeting_unchecked;
-        auto& import = checks == RowChecks::kEnforced ? import_checked : import_unchecked;
-        meeting.push_back(bench.post_meeting(checks));
-        import.push_back(bench.import_members(checks, kImportedMembers));
+        const bool checked = checks == RowChecks::kEnforced;
+        (checked ? meeting_checked : meeting_unchecked).push_back(meetings.post_meeting(checks));
+        Bench importing(dir / ("import-" + std::to_string(round) + "-" + std::to_string(turn)), 0);
+        (checked ? import_checked : import_unchecked).push_back(importing.import_members(checks, kImportedMembers));
       }
     }
     std::printf("rounds: %d\n", rounds);

@@ -217,7 +217,7 @@ class FieldChecker {
 };
 
 const Json* field_value(const Json::object_t& row, std::string_view field) {
-  const auto found = row.find(std::string(field));
+  const auto found = row.find(field);
   return found == row.end() ? nullptr : &found->second;
 }
 

@@ -12,7 +12,6 @@ const Json* text_field(const Json& row, std::string_view field) {
   return found != row.end() && found->is_string() ? &*found : nullptr;
 }
 
-
 }  // namespace
 
 void RowGuard::check_new(std::string_view table, const Json& row) { check(table, row, nullptr); }
@@ -36,9 +35,9 @@ void RowGuard::check(std::string_view table, const Json& row, const Json* stored
 bool RowGuard::row_exists(std::string_view table, std::string_view id) {
   std::string key = row_key(table, id);
   if (known_rows_.contains(key)) return true;
-  Statement statement = workspace_.prepare("SELECT 1 FROM records WHERE table_name = ?1 AND id = ?2");
-  statement.bind(1, table).bind(2, id);
-  if (!statement.step()) return false;
+  if (!row_lookup_) row_lookup_.emplace(workspace_.prepare("SELECT 1 FROM records WHERE table_name = ?1 AND id = ?2"));
+  row_lookup_->reset();
+  if (!row_lookup_->bind(1, table).bind(2, id).step()) return false;
   known_rows_.insert(std::move(key));
   return true;
 }

@@ -4,6 +4,7 @@
 // service, the meeting posting and the seeding of a new group. Ids are looked up on the
 // transaction's own connection, so rows written earlier in the same transaction count.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +43,7 @@ class RowGuard final : public RowLinks {
 
   Connection& workspace_;
   bool enforce_;
+  std::optional<Statement> row_lookup_;  // prepared once: a batch names many rows
   std::unordered_set<std::string> known_rows_;  // rows known to exist, as table NUL id
   std::unordered_map<std::string, std::unordered_map<std::string, int>> references_;  // by table
 };

@@ -42,6 +42,8 @@ class Statement {
   bool step();
   // Runs a statement that returns no rows.
   void run();
+  // Makes the statement ready to run again, its parameters to be bound anew.
+  void reset();
 
   // Text of a column of the current row, valid until the next step.
   std::string_view text(int column) const;
