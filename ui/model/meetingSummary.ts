@@ -100,7 +100,7 @@ function refinedKinds(view: SummaryView): Map<string, MoneyKind> {
 
 /** What each fund and account gained over a set of entries. */
 function movement(entries: readonly CashbookEntry[], accountIds: readonly string[]): { total: number; jamii: number; accounts: Map<string, number> } {
-  const accounts = new Map(accountIds.map((id) => [id, 0] as const));
+  const accounts = new Map<string, number>(accountIds.map((id) => [id, 0]));
   let total = 0;
   let jamii = 0;
   for (const entry of entries) {
@@ -115,10 +115,7 @@ function movement(entries: readonly CashbookEntry[], accountIds: readonly string
 
 /** The box less what the entries moved. */
 function boxLess(box: BoxFigures, entries: readonly CashbookEntry[]): BoxFigures {
-  const moved = movement(
-    entries,
-    box.accounts.map((account) => account.id),
-  );
+  const moved = movement(entries, box.accounts.map((account) => account.id));
   return {
     total: box.total - moved.total,
     loanFund: box.loanFund - (moved.total - moved.jamii),
@@ -128,7 +125,7 @@ function boxLess(box: BoxFigures, entries: readonly CashbookEntry[]): BoxFigures
 }
 
 function moneyLines(kinds: readonly [MoneyKind, string][], entries: readonly CashbookEntry[], kindOf: (entry: CashbookEntry) => MoneyKind | undefined): MoneyLine[] {
-  const lines = new Map(kinds.map(([kind, label]) => [kind, { kind, label, count: 0, amount: 0 }] as const));
+  const lines = new Map<MoneyKind, MoneyLine>(kinds.map(([kind, label]) => [kind, { kind, label, count: 0, amount: 0 }]));
   for (const entry of entries) {
     const kind = kindOf(entry);
     const line = kind ? lines.get(kind) : undefined;

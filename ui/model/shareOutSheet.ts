@@ -41,10 +41,7 @@ export function shareOutSheet(view: LedgerView): ShareOutSheet | null {
   if (!shareOut) return null;
   const counted = lines.filter(countsOnSheet);
   const numbers = new Map(view.memberOptions.map((member) => [member.id, member.number]));
-  const order = byMemberNumber(
-    view,
-    counted.map((line) => line.memberId),
-  );
+  const order = byMemberNumber(view, counted.map((line) => line.memberId));
   const rows = counted
     .map((_, position) => position)
     .sort(order)

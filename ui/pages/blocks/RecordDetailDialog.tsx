@@ -53,7 +53,7 @@ function ActionQuestionFields({ questions }: { questions: ActionQuestions }) {
  * confirm button; a refusal or a failure stays in the dialog with everything typed.
  */
 export function RecordDetailDialog({ title, subtitle, fields, actions: offered = [], onClose }: RecordDetailDialogProps) {
-  const actions = useReadOnlyView() ? [] : offered;
+  const actions = useReadOnlyView() ? offered.filter((action) => action.writesNothing) : offered;
   const [pending, setPending] = useState<number | null>(null);
   const [asking, setAsking] = useState<number | null>(null);
   const [message, setMessage] = useState("");

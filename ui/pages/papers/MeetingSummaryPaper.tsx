@@ -1,0 +1,146 @@
+// "Chapisha muhtasari wa mkutano": one A4 page of what the meeting did, read and signed by its officers.
+import { formatCount, formatDate, formatMoney, todayIso } from "../../model/format";
+import { fundName } from "../../model/funds";
+import { meetingSummary, type BoxFigures, type MeetingSummary, type MoneyLine } from "../../model/meetingSummary";
+import type { LedgerView, MeetingRow } from "../../model/types";
+import { PaperHeading, PaperView, SignatureLines } from "./PaperView";
+
+export const MEETING_OFFICERS = ["Mwenyekiti", "Mweka hazina"] as const;
+
+/** "MKT-1 · 01/02/2026 · Ofisi ya kijiji": which meeting, the place left out when none was written. */
+export function meetingTitle(meeting: Pick<MeetingRow, "reference" | "date" | "location">): string {
+  return [meeting.reference, formatDate(meeting.date), meeting.location].filter(Boolean).join(" · ");
+}
+
+function MoneyTable({ caption, lines, total }: { caption: string; lines: readonly MoneyLine[]; total: number }) {
+  return (
+    <table className="table statement-table paper-money">
+      <caption>{caption}</caption>
+      <thead>
+        <tr>
+          <th scope="col">Aina</th>
+          <th scope="col" className="numeric">
+            Idadi
+          </th>
+          <th scope="col" className="numeric">
+            Kiasi
+          </th>
+        </tr>
+      </thead>
+      <tbody>
+        {lines.map((line) => (
+          <tr key={line.kind} className={line.count === 0 ? "paper-none" : undefined}>
+            <th scope="row">{line.label}</th>
+            <td className="numeric">{line.count === 0 ? "—" : formatCount(line.count)}</td>
+            <td className="numeric">{line.count === 0 ? "—" : formatMoney(line.amount)}</td>
+          </tr>
+        ))}
+      </tbody>
+      <tfoot>
+        <tr>
+          <th scope="row" colSpan={2}>
+            Jumla
+          </th>
+          <td className="numeric">{formatMoney(total)}</td>
+        </tr>
+      </tfoot>
+    </table>
+  );
+}
+
+function BoxTable({ before, after }: { before: BoxFigures; after: BoxFigures }) {
+  const rows: [string, number, number, boolean?][] = [
+    [fundName("loan"), before.loanFund, after.loanFund],
+    [fundName("jamii"), before.jamiiFund, after.jamiiFund],
+    ["Jumla sandukuni", before.total, after.total, true],
+    ...after.accounts.map((account, index): [string, number, number] => [account.name, before.accounts[index].balance, account.balance]),
+  ];
+  return (
+    <table className="table statement-table paper-box">
+      <caption>Sanduku kwa mfuko na akaunti</caption>
+      <thead>
+        <tr>
+          <th scope="col">Mfuko au akaunti</th>
+          <th scope="col" className="numeric">
+            Kabla ya mkutano
+          </th>
+          <th scope="col" className="numeric">
+            Baada ya mkutano
+          </th>
+        </tr>
+      </thead>
+      <tbody>
+        {rows.map(([name, beforeAmount, afterAmount, total], index) => (
+          <tr key={`${index}-${name}`} className={total ? "paper-box-total" : undefined}>
+            <th scope="row">{name}</th>
+            <td className="numeric">{formatMoney(beforeAmount)}</td>
+            <td className="numeric">{formatMoney(afterAmount)}</td>
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+function lineOf(summary: MeetingSummary, kind: MoneyLine["kind"]): MoneyLine {
+  return [...summary.cameIn, ...summary.wentOut].find((line) => line.kind === kind)!;
+}
+
+const countAndAmount = (count: number, amount: number) => (count === 0 ? "—" : `${formatCount(count)} · ${formatMoney(amount)}`);
+
+export function MeetingSummaryDocument({ summary, groupName, printedOn }: { summary: MeetingSummary; groupName: string; printedOn: string }) {
+  const { meeting } = summary;
+  const attendance: [string, number][] = [
+    ["Waliohudhuria", meeting.present],
+    ["Waliochelewa", meeting.late],
+    ["Wasiokuwepo", meeting.absent],
+    ["Ruhusa", meeting.excused],
+  ];
+  const loans = lineOf(summary, "loans");
+  const repaid = lineOf(summary, "repayments");
+  const finesPaid = lineOf(summary, "finePayments");
+  const loansAndFines: [string, string][] = [
+    ["Mikopo iliyotolewa", countAndAmount(loans.count, loans.amount)],
+    ["Marejesho ya mikopo", countAndAmount(repaid.count, repaid.amount)],
+    ["Faini zilizotozwa", countAndAmount(summary.finesRaised.count, summary.finesRaised.amount)],
+    ["Faini zilizolipwa", countAndAmount(finesPaid.count, finesPaid.amount)],
+  ];
+  return (
+    <article className="statement-document paper-document" aria-label="Muhtasari wa mkutano">
+      <PaperHeading groupName={groupName} title="Muhtasari wa mkutano" about={meetingTitle(meeting)} printedOn={printedOn} />
+      <h4 className="paper-section-title">Mahudhurio</h4>
+      <dl className="paper-figures paper-attendance">
+        {attendance.map(([label, count]) => (
+          <div key={label}>
+            <dt>{label}</dt>
+            <dd>{formatCount(count)}</dd>
+          </div>
+        ))}
+      </dl>
+      <div className="paper-columns">
+        <MoneyTable caption="Fedha zilizoingia" lines={summary.cameIn} total={summary.totalIn} />
+        <MoneyTable caption="Fedha zilizotoka" lines={summary.wentOut} total={summary.totalOut} />
+      </div>
+      <h4 className="paper-section-title">Mikopo na faini</h4>
+      <dl className="paper-figures paper-loans">
+        {loansAndFines.map(([label, value]) => (
+          <div key={label}>
+            <dt>{label}</dt>
+            <dd>{value}</dd>
+          </div>
+        ))}
+      </dl>
+      <BoxTable before={summary.boxBefore} after={summary.boxAfter} />
+      <SignatureLines officers={MEETING_OFFICERS} />
+    </article>
+  );
+}
+
+export function MeetingSummaryPaper({ data, meeting, onClose }: { data: LedgerView; meeting: MeetingRow; onClose: () => void }) {
+  const heading = { groupName: data.organization.name, printedOn: formatDate(todayIso()) };
+  return (
+    <PaperView title="Muhtasari wa mkutano" subtitle={meetingTitle(meeting)} heading={heading} onClose={onClose}>
+      <MeetingSummaryDocument summary={meetingSummary(data, meeting)} {...heading} />
+    </PaperView>
+  );
+}
