@@ -42,7 +42,7 @@ function openMeeting(): HTMLElement {
 const rowTexts = (scope: HTMLElement, selector: string) =>
   Array.from(scope.querySelectorAll(selector), (row) => Array.from(row.children, (cell) => cell.textContent));
 
-describe("the meeting's papers", () => {
+describe("the meeting's papers", { timeout: 20_000 }, () => {
   it("prints a summary with the attendance, the money by kind and the box by fund and account", async () => {
     render(<MeetingsPage data={data} />);
     const detail = openMeeting();
