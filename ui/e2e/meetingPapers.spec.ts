@@ -61,7 +61,7 @@ test.describe("a posted meeting of the known group", () => {
     ]);
     expect(await cellTexts(cameIn.locator("tfoot tr"))).toEqual([["Jumla", "TZS 80,000"]]);
     expect(await cellTexts(wentOut.locator("tfoot tr"))).toEqual([["Jumla", "TZS 0"]]);
-    const box = await cellTexts(paper.locator(".paper-box tbody tr"));
+    const box = await cellTexts(paper.locator(".paper-box tbody tr:not(.paper-box-group)"));
     expect(box.slice(0, 3)).toEqual([
       ["Mfuko wa mikopo", "TZS 65,000", "TZS 125,000"],
       ["Mfuko wa Jamii", "TZS 0", "TZS 20,000"],

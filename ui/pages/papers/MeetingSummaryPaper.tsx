@@ -48,16 +48,36 @@ function MoneyTable({ caption, lines, total }: { caption: string; lines: readonl
   );
 }
 
+type BoxRow = [name: string, before: number, after: number];
+
+function BoxRows({ heading, rows, totalRow }: { heading: string; rows: readonly BoxRow[]; totalRow?: BoxRow }) {
+  return (
+    <tbody>
+      <tr className="paper-box-group">
+        <th scope="colgroup" colSpan={3}>
+          {heading}
+        </th>
+      </tr>
+      {[...rows, ...(totalRow ? [totalRow] : [])].map(([name, before, after], index) => (
+        <tr key={`${index}-${name}`} className={totalRow && index === rows.length ? "paper-box-total" : undefined}>
+          <th scope="row">{name}</th>
+          <td className="numeric">{formatMoney(before)}</td>
+          <td className="numeric">{formatMoney(after)}</td>
+        </tr>
+      ))}
+    </tbody>
+  );
+}
+
 function BoxTable({ before, after }: { before: BoxFigures; after: BoxFigures }) {
-  const rows: [string, number, number, boolean?][] = [
+  const funds: BoxRow[] = [
     [fundName("loan"), before.loanFund, after.loanFund],
     [fundName("jamii"), before.jamiiFund, after.jamiiFund],
-    ["Jumla sandukuni", before.total, after.total, true],
-    ...after.accounts.map((account, index): [string, number, number] => [account.name, before.accounts[index].balance, account.balance]),
   ];
+  const accounts = after.accounts.map((account, index): BoxRow => [account.name, before.accounts[index].balance, account.balance]);
   return (
     <table className="table statement-table paper-box">
-      <caption>Sanduku kwa mfuko na akaunti</caption>
+      <caption>Sanduku la kikundi</caption>
       <thead>
         <tr>
           <th scope="col">Mfuko au akaunti</th>
@@ -69,15 +89,8 @@ function BoxTable({ before, after }: { before: BoxFigures; after: BoxFigures }) 
           </th>
         </tr>
       </thead>
-      <tbody>
-        {rows.map(([name, beforeAmount, afterAmount, total], index) => (
-          <tr key={`${index}-${name}`} className={total ? "paper-box-total" : undefined}>
-            <th scope="row">{name}</th>
-            <td className="numeric">{formatMoney(beforeAmount)}</td>
-            <td className="numeric">{formatMoney(afterAmount)}</td>
-          </tr>
-        ))}
-      </tbody>
+      <BoxRows heading="Kwa mfuko" rows={funds} totalRow={["Jumla sandukuni", before.total, after.total]} />
+      <BoxRows heading="Kwa akaunti" rows={accounts} />
     </table>
   );
 }

@@ -64,7 +64,7 @@ describe("the meeting's papers", { timeout: 20_000 }, () => {
     ]);
     expect(rowTexts(cameIn, "tfoot tr")).toEqual([["Jumla", "TZS 32,000"]]);
     expect(rowTexts(wentOut, "tfoot tr")).toEqual([["Jumla", "TZS 20,000"]]);
-    expect(rowTexts(document, ".paper-box tbody tr")).toEqual([
+    expect(rowTexts(document, ".paper-box tbody tr:not(.paper-box-group)")).toEqual([
       ["Mfuko wa mikopo", "TZS 50,000", "TZS 60,000"],
       ["Mfuko wa Jamii", "TZS 0", "TZS 2,000"],
       ["Jumla sandukuni", "TZS 50,000", "TZS 62,000"],
