@@ -44,9 +44,11 @@ test.describe("a posted meeting of the known group", () => {
   // 35,000 of shares and savings, and 120,000 lent out.
   test("its summary prints on one A4 page with the attendance, the money by kind and the box", async ({ page, consoleErrors }) => {
     const detail = await openMeeting(page);
+    await page.screenshot({ path: `${SHOTS}/meeting-detail.png` });
     await detail.getByRole("button", { name: "Chapisha muhtasari wa mkutano" }).click();
     const paper = page.getByRole("article", { name: "Muhtasari wa mkutano" });
     await expect(paper).toBeVisible();
+    await page.screenshot({ path: `${SHOTS}/meeting-summary-screen.png` });
     expect(await cellTexts(paper.locator(".paper-attendance div"))).toEqual([
       ["Waliohudhuria", "10"],
       ["Waliochelewa", "2"],
@@ -151,9 +153,12 @@ test("the share-out sheet of thirty members prints on two landscape pages, the h
   await page.evaluate(() => window.dispatchEvent(new Event("ferno:desktop-refresh")));
 
   await showPage(page, "Mgao");
+  await page.getByRole("button", { name: "Chapisha karatasi ya mgao" }).scrollIntoViewIfNeeded();
+  await page.screenshot({ path: `${SHOTS}/share-out-page.png` });
   await page.getByRole("button", { name: "Chapisha karatasi ya mgao" }).click();
   const sheet = page.getByRole("article", { name: "Karatasi ya mgao" });
   await expect(sheet.locator("tbody tr")).toHaveCount(30);
+  await page.screenshot({ path: `${SHOTS}/share-out-sheet-screen.png` });
   const rows = await cellTexts(sheet.locator("tbody tr"));
   expect(rows[0]).toEqual(["1", "Asha Mollel\nM-001", "1", "TZS 10,000", "TZS 100", "TZS 0", "TZS 10,100", ""]);
   expect(rows[4]).toEqual(["5", "Mwanaidi Mollel\nM-005", "5", "TZS 50,000", "TZS 500", "TZS 5,000", "TZS 45,500", ""]);

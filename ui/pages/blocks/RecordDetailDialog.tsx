@@ -109,7 +109,8 @@ export function RecordDetailDialog({ title, subtitle, fields, actions: offered =
                 <button
                   key={action.label}
                   type="button"
-                  className="button button-dark"
+                  // Showing or printing the record is a lighter step than changing it.
+                  className={action.writesNothing ? "button button-light" : "button button-dark"}
                   disabled={pending !== null}
                   onClick={() => press(index)}
                 >
