@@ -8,6 +8,20 @@ import type { LedgerView, MeetingRow } from "../../model/types";
 import { meetingTitle } from "./MeetingSummaryPaper";
 import "./papers.css";
 
+/** Named amounts: each its key, its name and the amount. */
+function Figures({ className, figures }: { className: string; figures: readonly (readonly [key: string, name: string, amount: number])[] }) {
+  return (
+    <dl className={className}>
+      {figures.map(([key, name, amount]) => (
+        <div key={key}>
+          <dt>{name}</dt>
+          <dd>{formatMoney(amount)}</dd>
+        </div>
+      ))}
+    </dl>
+  );
+}
+
 function MoneyList({ title, lines, total, tone }: { title: string; lines: readonly MoneyLine[]; total: number; tone: "in" | "out" }) {
   const moved = lines.filter((line) => line.count > 0);
   return (
@@ -19,14 +33,7 @@ function MoneyList({ title, lines, total, tone }: { title: string; lines: readon
       {moved.length === 0 ? (
         <p className="projection-none">Hakuna</p>
       ) : (
-        <dl>
-          {moved.map((line) => (
-            <div key={line.kind}>
-              <dt>{line.label}</dt>
-              <dd>{formatMoney(line.amount)}</dd>
-            </div>
-          ))}
-        </dl>
+        <Figures className="projection-lines" figures={moved.map((line) => [line.kind, line.label, line.amount])} />
       )}
     </section>
   );
@@ -57,24 +64,14 @@ export function MeetingProjection({ data, meeting, onClose }: { data: LedgerView
             <span>Jumla sandukuni</span>
             <strong>{formatMoney(box.total)}</strong>
           </p>
-          <dl className="projection-funds">
-            <div>
-              <dt>{fundName("loan")}</dt>
-              <dd>{formatMoney(box.loanFund)}</dd>
-            </div>
-            <div>
-              <dt>{fundName("jamii")}</dt>
-              <dd>{formatMoney(box.jamiiFund)}</dd>
-            </div>
-          </dl>
-          <dl className="projection-accounts">
-            {box.accounts.map((account) => (
-              <div key={account.id}>
-                <dt>{account.name}</dt>
-                <dd>{formatMoney(account.balance)}</dd>
-              </div>
-            ))}
-          </dl>
+          <Figures
+            className="projection-funds"
+            figures={[
+              ["loan", fundName("loan"), box.loanFund],
+              ["jamii", fundName("jamii"), box.jamiiFund],
+            ]}
+          />
+          <Figures className="projection-accounts" figures={box.accounts.map((account) => [account.id, account.name, account.balance])} />
         </section>
         <div className="projection-moves">
           <MoneyList title="Vilivyoingia" lines={summary.cameIn} total={summary.totalIn} tone="in" />

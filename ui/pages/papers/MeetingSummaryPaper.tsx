@@ -3,7 +3,7 @@ import { formatCount, formatDate, formatMoney, todayIso } from "../../model/form
 import { fundName } from "../../model/funds";
 import { meetingSummary, type BoxFigures, type MeetingSummary, type MoneyLine } from "../../model/meetingSummary";
 import type { LedgerView, MeetingRow } from "../../model/types";
-import { PaperHeading, PaperView, SignatureLines } from "./PaperView";
+import { PaperHeading, PaperHeadRow, PaperView, SignatureLines, type PaperColumn } from "./PaperView";
 
 export const MEETING_OFFICERS = ["Mwenyekiti", "Mweka hazina"] as const;
 
@@ -12,20 +12,16 @@ export function meetingTitle(meeting: Pick<MeetingRow, "reference" | "date" | "l
   return [meeting.reference, formatDate(meeting.date), meeting.location].filter(Boolean).join(" · ");
 }
 
+const MONEY_COLUMNS: readonly PaperColumn[] = [["Aina"], ["Idadi", "numeric"], ["Kiasi", "numeric"]];
+
+const BOX_COLUMNS: readonly PaperColumn[] = [["Mfuko au akaunti"], ["Kabla ya mkutano", "numeric"], ["Baada ya mkutano", "numeric"]];
+
 function MoneyTable({ caption, lines, total }: { caption: string; lines: readonly MoneyLine[]; total: number }) {
   return (
     <table className="table statement-table paper-money">
       <caption>{caption}</caption>
       <thead>
-        <tr>
-          <th scope="col">Aina</th>
-          <th scope="col" className="numeric">
-            Idadi
-          </th>
-          <th scope="col" className="numeric">
-            Kiasi
-          </th>
-        </tr>
+        <PaperHeadRow columns={MONEY_COLUMNS} />
       </thead>
       <tbody>
         {lines.map((line) => (
@@ -79,15 +75,7 @@ function BoxTable({ before, after }: { before: BoxFigures; after: BoxFigures }) 
     <table className="table statement-table paper-box">
       <caption>Sanduku la kikundi</caption>
       <thead>
-        <tr>
-          <th scope="col">Mfuko au akaunti</th>
-          <th scope="col" className="numeric">
-            Kabla ya mkutano
-          </th>
-          <th scope="col" className="numeric">
-            Baada ya mkutano
-          </th>
-        </tr>
+        <PaperHeadRow columns={BOX_COLUMNS} />
       </thead>
       <BoxRows heading="Kwa mfuko" rows={funds} totalRow={["Jumla sandukuni", before.total, after.total]} />
       <BoxRows heading="Kwa akaunti" rows={accounts} />
@@ -152,7 +140,7 @@ export function MeetingSummaryDocument({ summary, groupName, printedOn }: { summ
 export function MeetingSummaryPaper({ data, meeting, onClose }: { data: LedgerView; meeting: MeetingRow; onClose: () => void }) {
   const heading = { groupName: data.organization.name, printedOn: formatDate(todayIso()) };
   return (
-    <PaperView title="Muhtasari wa mkutano" subtitle={meetingTitle(meeting)} heading={heading} onClose={onClose}>
+    <PaperView title="Muhtasari wa mkutano" subtitle={meetingTitle(meeting)} heading={heading} pagesLabel="Ukurasa wa muhtasari" onClose={onClose}>
       <MeetingSummaryDocument summary={meetingSummary(data, meeting)} {...heading} />
     </PaperView>
   );

@@ -1,5 +1,5 @@
-// A paper of the group shown the way statements are: window-filling on screen with a "Chapisha" button,
-// and on paper the document alone, through the statements' print rules.
+// The papers of the group (member statements, a meeting's summary, the share-out sheet): window-filling
+// on screen with a "Chapisha" button, and on paper the documents alone, through the statements' print rules.
 import { Printer } from "lucide-react";
 import type { ReactNode } from "react";
 import { DialogFrame } from "../../foundation/DialogFrame";
@@ -13,11 +13,18 @@ interface PaperViewProps {
   subtitle: string;
   heading: Pick<DocumentHeading, "groupName" | "printedOn">;
   orientation?: PageOrientation;
+  /** What the pages are called to the keyboard's and the screen reader's user. */
+  pagesLabel: string;
+  /** Controls before "Chapisha". */
+  actions?: ReactNode;
+  /** False while there is nothing to print. */
+  printable?: boolean;
   onClose: () => void;
   children: ReactNode;
 }
 
-export function PaperView({ title, subtitle, heading, orientation = "portrait", onClose, children }: PaperViewProps) {
+export function PaperView(props: PaperViewProps) {
+  const { title, subtitle, heading, orientation = "portrait", pagesLabel, actions, printable = true, onClose, children } = props;
   return (
     <DialogFrame
       title={title}
@@ -26,18 +33,36 @@ export function PaperView({ title, subtitle, heading, orientation = "portrait", 
       overlayClassName="statement-overlay"
       onClose={onClose}
       headerActions={
-        <button type="button" className="button button-dark" onClick={() => window.print()}>
-          <Printer size={16} aria-hidden="true" />
-          Chapisha
-        </button>
+        <>
+          {actions}
+          <button type="button" className="button button-dark" onClick={() => window.print()} disabled={!printable}>
+            <Printer size={16} aria-hidden="true" />
+            Chapisha
+          </button>
+        </>
       }
     >
       <style>{pageRule(heading, orientation)}</style>
-      {/* The paper scrolls on its own: the keyboard reaches it to scroll it too. */}
-      <div className={`statement-pages paper-${orientation}`} tabIndex={0} role="region" aria-label={title}>
+      {/* The pages scroll on their own: the keyboard reaches them to scroll them too. */}
+      <div className={`statement-pages paper-${orientation}`} tabIndex={0} role="region" aria-label={pagesLabel}>
         {children}
       </div>
     </DialogFrame>
+  );
+}
+
+/** A column's heading and, for figures, the class that sets it right. */
+export type PaperColumn = readonly [heading: string, className?: string];
+
+export function PaperHeadRow({ columns }: { columns: readonly PaperColumn[] }) {
+  return (
+    <tr>
+      {columns.map(([heading, className]) => (
+        <th key={heading} scope="col" className={className}>
+          {heading}
+        </th>
+      ))}
+    </tr>
   );
 }
 

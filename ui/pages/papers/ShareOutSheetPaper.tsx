@@ -3,11 +3,22 @@
 import { formatCount, formatDate, formatMoney, statusLabel, todayIso } from "../../model/format";
 import type { ShareOutSheet, ShareOutSheetFigures } from "../../model/shareOutSheet";
 import type { LedgerView } from "../../model/types";
-import { PaperHeading, PaperView, SignatureLines } from "./PaperView";
+import { PaperHeading, PaperHeadRow, PaperView, SignatureLines, type PaperColumn } from "./PaperView";
 
 export const SHARE_OUT_OFFICERS = ["Mwenyekiti", "Mweka hazina", "Katibu"] as const;
 
 export const SIGNATURE_HEADING = "Sahihi / Alama ya kidole";
+
+const SHEET_COLUMNS: readonly PaperColumn[] = [
+  ["Na.", "numeric"],
+  ["Mwanachama"],
+  ["Hisa", "numeric"],
+  ["Mtaji", "numeric"],
+  ["Sehemu ya faida", "numeric"],
+  ["Makato", "numeric"],
+  ["Atalipwa", "numeric"],
+  [SIGNATURE_HEADING, "paper-sign"],
+];
 
 function FigureCells({ figures }: { figures: ShareOutSheetFigures }) {
   return (
@@ -32,30 +43,7 @@ export function ShareOutSheetDocument({ sheet, about, groupName, printedOn }: { 
       <PaperHeading groupName={groupName} title="Karatasi ya mgao" about={about} printedOn={printedOn} />
       <table className="table statement-table paper-sheet">
         <thead>
-          <tr>
-            <th scope="col" className="numeric">
-              Na.
-            </th>
-            <th scope="col">Mwanachama</th>
-            <th scope="col" className="numeric">
-              Hisa
-            </th>
-            <th scope="col" className="numeric">
-              Mtaji
-            </th>
-            <th scope="col" className="numeric">
-              Sehemu ya faida
-            </th>
-            <th scope="col" className="numeric">
-              Makato
-            </th>
-            <th scope="col" className="numeric">
-              Atalipwa
-            </th>
-            <th scope="col" className="paper-sign">
-              {SIGNATURE_HEADING}
-            </th>
-          </tr>
+          <PaperHeadRow columns={SHEET_COLUMNS} />
         </thead>
         <tbody>
           {sheet.rows.map((row, index) => (
@@ -89,7 +77,7 @@ export function ShareOutSheetPaper({ data, sheet, onClose }: { data: LedgerView;
   const heading = { groupName: data.organization.name, printedOn: formatDate(todayIso()) };
   const about = sheetTitle(sheet, data.cycle?.name ?? "");
   return (
-    <PaperView title="Karatasi ya mgao" subtitle={about} heading={heading} orientation="landscape" onClose={onClose}>
+    <PaperView title="Karatasi ya mgao" subtitle={about} heading={heading} orientation="landscape" pagesLabel="Kurasa za karatasi ya mgao" onClose={onClose}>
       <ShareOutSheetDocument sheet={sheet} about={about} {...heading} />
     </PaperView>
   );
