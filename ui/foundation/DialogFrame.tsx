@@ -24,6 +24,9 @@ export function trapTab(event: KeyboardEvent<HTMLElement>) {
   }
 }
 
+/** The open dialogs, the last opened last: a dialog opened over another is the one Escape closes. */
+const openDialogs: object[] = [];
+
 /**
  * Answers Escape (closing, unless the dialog steps back first) and hands focus back to whatever opened
  * the dialog. A dialog that answers Escape itself keeps the key from the shell, which would close it unasked.
@@ -34,9 +37,11 @@ export function useDialogFocus(onClose: () => void, onEscape?: () => void) {
   answers.current = { onClose, onEscape };
   useEffect(() => {
     const opener = document.activeElement instanceof HTMLElement ? document.activeElement : null;
+    const self = {};
+    openDialogs.push(self);
     closeRef.current?.focus();
     const onKey = (event: globalThis.KeyboardEvent) => {
-      if (event.key !== "Escape") return;
+      if (event.key !== "Escape" || openDialogs[openDialogs.length - 1] !== self) return;
       const { onClose: close, onEscape: escape } = answers.current;
       if (!escape) return close();
       event.stopPropagation();
@@ -45,6 +50,7 @@ export function useDialogFocus(onClose: () => void, onEscape?: () => void) {
     document.addEventListener("keydown", onKey);
     return () => {
       document.removeEventListener("keydown", onKey);
+      openDialogs.splice(openDialogs.indexOf(self), 1);
       opener?.focus();
     };
   }, []);

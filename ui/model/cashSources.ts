@@ -172,6 +172,12 @@ export function cashSourceTables(tables: LedgerTables): readonly (readonly Paylo
   return CASHBOOK_SOURCES.map((source) => tables[source.table]);
 }
 
+/** The id the cash book gives the entry of a table's row (for a transfer, its side leaving an account). */
+export function cashEntryId(table: TableName, rowId: string): string {
+  const source = CASHBOOK_SOURCES.find((candidate) => candidate.table === table);
+  return `${source?.idPrefix ?? ""}${rowId}`;
+}
+
 /** Whether a row of the source moved money: not reversed, and not settled without cash. */
 function movedCash(source: CashbookSource, row: Payload): boolean {
   return !isReversed(row) && !source.movedNoCash?.(row);

@@ -1,8 +1,12 @@
 import { ArrowLeftRight, CalendarDays, RefreshCcw, Users } from "lucide-react";
+import { useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney, statusLabel } from "../model/format";
 import { meetingMemberLines, meetingsNewestFirst, type MeetingMemberLine } from "../model/meetings";
 import type { LedgerView, MeetingRow } from "../model/types";
 import { meetingActions } from "./meetingActions";
+import { hasSummary } from "../model/meetingSummary";
+import { MeetingProjection } from "./papers/MeetingProjection";
+import { MeetingSummaryPaper } from "./papers/MeetingSummaryPaper";
 import { ATTENDANCE_OPTIONS } from "../recording/meetingEntry";
 import type { DataPageProps, Notify } from "../foundation/pageProps";
 import { useRecordRequests } from "../foundation/recordRequest";
@@ -101,12 +105,33 @@ function describeMeeting(meeting: MeetingRow, data: LedgerView, actions: RecordA
   };
 }
 
+/** A paper of one meeting open over the page: its printed summary or its figures shown to the room. */
+type OpenPaper = { kind: "summary" | "room"; meeting: MeetingRow } | null;
+
+/**
+ * The detail dialog's buttons that show the meeting's money. The paper opens over the dialog, which
+ * stays open: closing the paper hands the keyboard back to the button that opened it.
+ */
+function paperActions(meeting: MeetingRow, show: (paper: OpenPaper) => void): RecordAction[] {
+  if (!hasSummary(meeting)) return [];
+  const opens = (kind: "summary" | "room"): RecordAction["run"] => async () => {
+    show({ kind, meeting });
+    return false;
+  };
+  return [
+    { label: "Chapisha muhtasari wa mkutano", run: opens("summary"), writesNothing: true },
+    { label: "Onyesha kwa wanachama", run: opens("room"), writesNothing: true },
+  ];
+}
+
 /** "mikutano": the group's meetings with attendance and money collected. */
 /** With `notify`, a leader can correct or reverse a meeting from its dialog. */
 export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify }) {
   const { totals, counts, cycle } = data;
   const { open } = useRecordRequests();
+  const [paper, setPaper] = useState<OpenPaper>(null);
   const correct = (meeting: MeetingRow) => open({ correcting: meeting });
+  const closePaper = () => setPaper(null);
   return (
     <div className="page-stack">
       <MetricGrid>
@@ -126,7 +151,9 @@ export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify
         columns={COLUMNS}
         rows={meetingsNewestFirst(data.meetings)}
         rowKey={(meeting) => meeting.id}
-        describe={(meeting) => describeMeeting(meeting, data, notify ? meetingActions(data, meeting, notify, correct) : [])}
+        describe={(meeting) =>
+          describeMeeting(meeting, data, [...paperActions(meeting, setPaper), ...(notify ? meetingActions(data, meeting, notify, correct) : [])])
+        }
         empty={{
           icon: CalendarDays,
           title: "Bado hakuna mkutano",
@@ -135,6 +162,8 @@ export function MeetingsPage({ data, notify }: DataPageProps & { notify?: Notify
             : "Bonyeza “Fungua mkutano” juu ya ukurasa kuweka tarehe, muda na mahali.",
         }}
       />
+      {paper?.kind === "summary" ? <MeetingSummaryPaper data={data} meeting={paper.meeting} onClose={closePaper} /> : null}
+      {paper?.kind === "room" ? <MeetingProjection data={data} meeting={paper.meeting} onClose={closePaper} /> : null}
     </div>
   );
 }

@@ -53,7 +53,7 @@ function ActionQuestionFields({ questions }: { questions: ActionQuestions }) {
  * confirm button; a refusal or a failure stays in the dialog with everything typed.
  */
 export function RecordDetailDialog({ title, subtitle, fields, actions: offered = [], onClose }: RecordDetailDialogProps) {
-  const actions = useReadOnlyView() ? [] : offered;
+  const actions = useReadOnlyView() ? offered.filter((action) => action.writesNothing) : offered;
   const [pending, setPending] = useState<number | null>(null);
   const [asking, setAsking] = useState<number | null>(null);
   const [message, setMessage] = useState("");
@@ -109,7 +109,8 @@ export function RecordDetailDialog({ title, subtitle, fields, actions: offered =
                 <button
                   key={action.label}
                   type="button"
-                  className="button button-dark"
+                  // Showing or printing the record is a lighter step than changing it.
+                  className={action.writesNothing ? "button button-light" : "button button-dark"}
                   disabled={pending !== null}
                   onClick={() => press(index)}
                 >

@@ -46,6 +46,8 @@ export interface RecordAction {
   asks?: ActionQuestions;
   /** Why the action cannot run yet; pressing the button shows it instead of going on. */
   blockedBy?: string | null;
+  /** The action writes nothing (it shows or prints the record): an earlier cycle's view offers it too. */
+  writesNothing?: boolean;
 }
 
 /** Everything the record detail dialog shows for one record. */

@@ -1,7 +1,8 @@
-import { Banknote, CircleCheck, Coins, PieChart, RefreshCcw, TriangleAlert, Users } from "lucide-react";
+import { Banknote, CircleCheck, Coins, PieChart, Printer, RefreshCcw, TriangleAlert, Users } from "lucide-react";
 import { useId, useState } from "react";
 import { cycleStatusLabel, formatCount, formatDate, formatMoney, formatPerShare } from "../../model/format";
 import { computeShareOut, isShareOutPaid, type ShareOutFigures } from "../../model/shareOut";
+import { shareOutSheet } from "../../model/shareOutSheet";
 import type { LedgerView, ShareOutLineRow, ShareOutRow, ShareOutVerification } from "../../model/types";
 import { ShareOutTotals, surplusLabel } from "../../recording/forms/ShareOutTotals";
 import type { Notify } from "../../foundation/pageProps";
@@ -20,6 +21,7 @@ import { currentShareOuts, linesOfShareOuts } from "../pageFigures";
 import { CycleCloseDialog } from "./CycleCloseDialog";
 import { approveFromPage, closeFromDialog, payFromDialog } from "./shareOutActions";
 import { ShareOutPayDialog } from "./ShareOutPayDialog";
+import { ShareOutSheetPaper } from "../papers/ShareOutSheetPaper";
 import { paidSummary, shareOutStageView, type ShareOutStageView, type StageAction } from "./shareOutSteps";
 import "./shareOutCycle.css";
 
@@ -258,6 +260,30 @@ function StagePanel({ data, stage, notify }: { data: LedgerView; stage: ShareOut
   );
 }
 
+/** The sheet the members sign beside their payouts: there is one once the check has stored the lines. */
+function SheetPanel({ data }: { data: LedgerView }) {
+  const [open, setOpen] = useState(false);
+  const sheet = shareOutSheet(data);
+  if (!sheet || sheet.rows.length === 0) return null;
+  return (
+    <section className="panel shareout-sheet" aria-labelledby="shareout-sheet-title">
+      <div>
+        <h2 id="shareout-sheet-title" className="section-title">
+          Karatasi ya mgao
+        </h2>
+        <p className="section-subtitle">
+          Wanachama {sheet.rows.length} wasaini au waweke alama ya kidole kando ya malipo yao; viongozi wasaini chini yake.
+        </p>
+      </div>
+      <button type="button" className="button button-light" onClick={() => setOpen(true)}>
+        <Printer size={16} aria-hidden="true" />
+        Chapisha karatasi ya mgao
+      </button>
+      {open ? <ShareOutSheetPaper data={data} sheet={sheet} onClose={() => setOpen(false)} /> : null}
+    </section>
+  );
+}
+
 /** "mgao": where the cycle's end stands, readiness and the share-out of the cycle. */
 export function ShareOutPage({ data, notify }: { data: LedgerView; notify: Notify }) {
   const { totals, cycle } = data;
@@ -280,6 +306,7 @@ export function ShareOutPage({ data, notify }: { data: LedgerView; notify: Notif
         />
       </MetricGrid>
       <StagePanel data={data} stage={stage} notify={notify} />
+      <SheetPanel data={data} />
       {settled ? null : <ReadinessPanel verification={data.shareOutVerification} figures={figures} />}
       {!settled && figures.lines.length > 0 ? (
         <section className="panel page-section">

@@ -1,16 +1,15 @@
 // Member statements over the whole window, ready to print or save: one member, or every member with
 // one member per printed page, over one cycle or over every cycle.
-import { Download, Loader2, Printer, UserRound } from "lucide-react";
+import { Download, Loader2, UserRound } from "lucide-react";
 import { useMemo, useState } from "react";
 import { formatDate, todayIso } from "../../model/format";
 import { allMemberStatements, memberStatement, type CycleChoice, type MemberStatement } from "../../model/statement";
 import type { LedgerView } from "../../model/types";
 import { EmptyState } from "../blocks";
-import { DialogFrame } from "../../foundation/DialogFrame";
+import { PaperView } from "../papers/PaperView";
 import { toCsv } from "../reports/csv";
 import { downloadCsv } from "../reports/downloadCsv";
 import { StatementDocument, type DocumentHeading } from "./StatementDocument";
-import { pageRule } from "./printPage";
 import { statementCsvRows, statementFileName } from "./statementCsv";
 import "./statement.css";
 
@@ -55,13 +54,14 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
   const saveCsv = () => downloadCsv(statementFileName(statements, today), toCsv(statementCsvRows(statements)));
 
   return (
-    <DialogFrame
+    <PaperView
       title={title}
       subtitle={subtitle}
-      className="statement-screen"
-      overlayClassName="statement-overlay"
+      heading={heading}
+      pagesLabel="Kurasa za taarifa"
+      printable={statements.length > 0}
       onClose={onClose}
-      headerActions={
+      actions={
         <>
           <label className="statement-cycle">
             <span>Mzunguko</span>
@@ -82,35 +82,27 @@ export function StatementView({ data, history, memberId, onClose }: StatementVie
             <Download size={16} aria-hidden="true" />
             Pakua CSV
           </button>
-          <button type="button" className="button button-dark" onClick={() => window.print()} disabled={statements.length === 0}>
-            <Printer size={16} aria-hidden="true" />
-            Chapisha
-          </button>
         </>
       }
     >
-      <style>{pageRule(heading)}</style>
-      {/* The pages scroll on their own: the keyboard reaches them to scroll them too. */}
-      <div className="statement-pages" tabIndex={0} role="region" aria-label="Kurasa za taarifa">
-        {!history ? (
-          <p className="statement-loading" role="status">
-            <Loader2 className="spin" size={20} aria-hidden="true" />
-            Inapakia taarifa za mizunguko yote…
-          </p>
-        ) : statements.length === 0 ? (
-          <EmptyState
-            icon={UserRound}
-            title={memberId === null ? "Bado hakuna mwanachama" : "Mwanachama hapatikani"}
-            description={
-              memberId === null
-                ? "Taarifa zitapatikana baada ya kusajili wanachama wa kikundi."
-                : "Mwanachama huyu hayupo tena kwenye daftari la kikundi."
-            }
-          />
-        ) : (
-          statements.map((statement) => <StatementDocument key={statement.member.id} statement={statement} heading={heading} />)
-        )}
-      </div>
-    </DialogFrame>
+      {!history ? (
+        <p className="statement-loading" role="status">
+          <Loader2 className="spin" size={20} aria-hidden="true" />
+          Inapakia taarifa za mizunguko yote…
+        </p>
+      ) : statements.length === 0 ? (
+        <EmptyState
+          icon={UserRound}
+          title={memberId === null ? "Bado hakuna mwanachama" : "Mwanachama hapatikani"}
+          description={
+            memberId === null
+              ? "Taarifa zitapatikana baada ya kusajili wanachama wa kikundi."
+              : "Mwanachama huyu hayupo tena kwenye daftari la kikundi."
+          }
+        />
+      ) : (
+        statements.map((statement) => <StatementDocument key={statement.member.id} statement={statement} heading={heading} />)
+      )}
+    </PaperView>
   );
 }
