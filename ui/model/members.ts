@@ -91,6 +91,7 @@ export function memberRow(
     shares: formatMoneyOrDash(shareTotal),
     loan: formatMoneyOrDash(loanBalance),
     status: memberStatusLabel(readText(row.status)),
+    sex: readText(row.sex),
     joinedOn: readText(row.joined_on),
     shareTotal,
     loanBalance,
