@@ -20,10 +20,10 @@ export type MemberFileReading =
   | { ok: false; error: string };
 
 async function readWorkbookSheets(file: Blob): Promise<SheetData[]> {
-  // The workbook reader and its inflater load only when a workbook is actually chosen.
-  const { readXlsxSheets } = await import("./xlsxReader");
+  // The spreadsheet library loads only when a workbook is actually chosen.
+  const { readSheets } = await import("./spreadsheet");
   const bytes = new Uint8Array(await file.arrayBuffer());
-  return readXlsxSheets(bytes, { maxRows: HEADING_SCAN_ROWS + MAX_IMPORT_ROWS });
+  return readSheets(bytes, { maxRows: HEADING_SCAN_ROWS + MAX_IMPORT_ROWS });
 }
 
 /** The clock gives the fallback member numbers and joining dates. */
