@@ -1,8 +1,12 @@
 import { Download } from "lucide-react";
-import type { LedgerView } from "../model/types";
+import { hostCommands } from "../foundation/hostCommands";
 import type { DataPageProps } from "../foundation/pageProps";
+import { todayIso } from "../model/format";
+import type { SnapshotRecords } from "../model/snapshotChanges";
+import type { LedgerView } from "../model/types";
 import { toCsv } from "./reports/csv";
 import { downloadCsv } from "./reports/downloadCsv";
+import { PerformanceReportPanel } from "./reports/PerformanceReportPanel";
 import { REPORTS, type ReportDefinition } from "./reports/reportCatalog";
 import "./pages.css";
 
@@ -26,13 +30,19 @@ function ReportCard({ report, data }: { report: ReportDefinition; data: LedgerVi
   );
 }
 
-/** "ripoti": seven ready-made reports, each saved as a CSV file. */
+// The performance report reads every cycle of the open group, not only the current cycle's part.
+const readWholeWorkspace = async (): Promise<SnapshotRecords> => (await hostCommands.snapshot("every")).records;
+
+/** "ripoti": seven ready-made reports, each saved as a CSV file, and the performance report. */
 export function ReportsPage({ data }: DataPageProps) {
   return (
-    <div className="report-grid">
-      {REPORTS.map((report) => (
-        <ReportCard key={report.fileName} report={report} data={data} />
-      ))}
+    <div className="page-stack">
+      <div className="report-grid">
+        {REPORTS.map((report) => (
+          <ReportCard key={report.fileName} report={report} data={data} />
+        ))}
+      </div>
+      <PerformanceReportPanel data={data} readRecords={readWholeWorkspace} today={todayIso()} />
     </div>
   );
 }
