@@ -3,6 +3,8 @@
 import { Download, FileSpreadsheet, Loader2 } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { errorMessage } from "../../foundation/bridge";
+import { DateInput } from "../../foundation/DateInput";
+import { Field } from "../../foundation/Field";
 import { formatDate } from "../../model/format";
 import { PERFORMANCE_COLUMNS, performanceRow } from "../../model/performanceReport";
 import type { SnapshotRecords } from "../../model/snapshotChanges";
@@ -53,9 +55,8 @@ function ReportDateChoice({ today, reportDate, onChange }: { today: string; repo
   const chosen = offered.includes(reportDate) ? reportDate : OTHER_DATE;
   return (
     <div className="performance-dates">
-      <div className="field">
-        <label htmlFor="performance-end">Mwisho wa kipindi</label>
-        <select id="performance-end" value={chosen} onChange={(event) => event.target.value && onChange(event.target.value)}>
+      <Field label="Mwisho wa kipindi">
+        <select value={chosen} onChange={(event) => event.target.value && onChange(event.target.value)}>
           {offered.map((date, index) => (
             <option key={date} value={date}>
               {index === 0 ? `Leo (${formatDate(date)})` : `Robo inayoishia ${formatDate(date)}`}
@@ -63,11 +64,10 @@ function ReportDateChoice({ today, reportDate, onChange }: { today: string; repo
           ))}
           <option value={OTHER_DATE}>Tarehe nyingine</option>
         </select>
-      </div>
-      <div className="field">
-        <label htmlFor="performance-date">Tarehe ya ripoti</label>
-        <input id="performance-date" type="date" value={reportDate} max={today} onChange={(event) => onChange(event.target.value)} />
-      </div>
+      </Field>
+      <Field label="Tarehe ya ripoti">
+        <DateInput value={reportDate} onValueChange={(date) => date && onChange(date)} />
+      </Field>
     </div>
   );
 }

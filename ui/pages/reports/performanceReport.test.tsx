@@ -77,7 +77,10 @@ describe("the performance report panel", () => {
 
     fireEvent.change(screen.getByLabelText("Mwisho wa kipindi"), { target: { value: "2026-03-31" } });
     expect(within(figure("savings_value_this_cycle")).getByText("TZS 50,000")).toBeTruthy();
-    expect((screen.getByLabelText("Tarehe ya ripoti") as HTMLInputElement).value).toBe("2026-03-31");
+    expect((screen.getByLabelText("Tarehe ya ripoti") as HTMLInputElement).value).toBe("31/03/2026");
+    fireEvent.change(screen.getByLabelText("Tarehe ya ripoti"), { target: { value: "15/07/2026" } });
+    expect(within(figure("report_date")).getByText("15 Jul 2026")).toBeTruthy();
+    expect((screen.getByLabelText("Mwisho wa kipindi") as HTMLSelectElement).value).toBe("");
     expect(readRecords).toHaveBeenCalledTimes(1);
   });
 
