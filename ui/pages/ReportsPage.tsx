@@ -1,4 +1,5 @@
-import { Download } from "lucide-react";
+import { Download, Loader2 } from "lucide-react";
+import { lazy, Suspense } from "react";
 import { hostCommands } from "../foundation/hostCommands";
 import type { DataPageProps } from "../foundation/pageProps";
 import { todayIso } from "../model/format";
@@ -6,7 +7,6 @@ import type { SnapshotRecords } from "../model/snapshotChanges";
 import type { LedgerView } from "../model/types";
 import { toCsv } from "./reports/csv";
 import { downloadCsv } from "./reports/downloadCsv";
-import { PerformanceReportPanel } from "./reports/PerformanceReportPanel";
 import { REPORTS, type ReportDefinition } from "./reports/reportCatalog";
 import "./pages.css";
 
@@ -30,6 +30,9 @@ function ReportCard({ report, data }: { report: ReportDefinition; data: LedgerVi
   );
 }
 
+// The performance report and its rules load when the page is first shown, not at start-up.
+const PerformanceReportPanel = lazy(async () => ({ default: (await import("./reports/PerformanceReportPanel")).PerformanceReportPanel }));
+
 // The performance report reads every cycle of the open group, not only the current cycle's part.
 const readWholeWorkspace = async (): Promise<SnapshotRecords> => (await hostCommands.snapshot("every")).records;
 
@@ -42,7 +45,15 @@ export function ReportsPage({ data }: DataPageProps) {
           <ReportCard key={report.fileName} report={report} data={data} />
         ))}
       </div>
-      <PerformanceReportPanel data={data} readRecords={readWholeWorkspace} today={todayIso()} />
+      <Suspense
+        fallback={
+          <p className="panel performance-loading muted" role="status">
+            <Loader2 size={16} className="spin" aria-hidden="true" /> Inafungua ripoti ya utendaji…
+          </p>
+        }
+      >
+        <PerformanceReportPanel data={data} readRecords={readWholeWorkspace} today={todayIso()} />
+      </Suspense>
     </div>
   );
 }
