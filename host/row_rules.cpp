@@ -91,6 +91,7 @@ constexpr std::array<std::string_view, 4> kAutomationCodes = {"", "late_meeting"
 constexpr std::array<std::string_view, 2> kCategoryKinds = {"income", "expense"};
 constexpr std::array<std::string_view, 2> kDirections = {"in", "out"};
 constexpr std::array<std::string_view, 3> kMemberStatuses = {"active", "suspended", "left"};
+constexpr std::array<std::string_view, 2> kSexes = {"female", "male"};
 constexpr std::array<std::string_view, 3> kMeetingStatuses = {"posted", "reversed", "draft"};
 constexpr std::array<std::string_view, 4> kAttendance = {"present", "late", "absent", "excused"};
 constexpr std::array<std::string_view, 2> kShareKinds = {"shares", "savings"};
@@ -117,6 +118,10 @@ constexpr std::array kOrganizations = {
     text("currency_code"),
     count("financial_year", kMaxYear),
     money("opening_cash"),
+    // Who trained the group, for the performance report; empty for groups that never said.
+    or_null(text("trained_by")),
+    or_null(text("trainer_name")),
+    or_null(date("first_training_on")),
 };
 
 constexpr std::array kCycles = {
@@ -142,6 +147,10 @@ constexpr std::array kCycles = {
     money("opening_jamii_balance"),
     object("carried_records"),
     instant("closed_at"),
+    // What the group owns and owes outside its own books, as the members value it.
+    or_null(money("property_value_at_start")),
+    or_null(money("property_value_now")),
+    or_null(money("outside_debts")),
 };
 
 constexpr std::array kCashAccounts = {
@@ -193,6 +202,7 @@ constexpr std::array kMembers = {
     or_null(text("notes")),
     date("joined_on"),
     choice("status", kMemberStatuses),
+    or_null(choice("sex", kSexes)),
 };
 
 // A meeting is always held in a cycle on a day, whoever posts it.

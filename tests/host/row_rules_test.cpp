@@ -92,6 +92,10 @@ class RefusedRow : public RowRules, public ::testing::WithParamInterface<Refused
              {"expected_total", 0},              {"received_total", 0}};
     } else if (c.table == "share_out_cycles") {
       row = loss_share_out();
+    } else if (c.table == "cycles") {
+      row = {{"organization_id", organization_}, {"name", "Mzunguko 2"}, {"starts_on", "2027-01-01"}, {"status", "draft"}};
+    } else if (c.table == "organizations") {
+      row = {{"name", "Kikundi 2"}, {"status", "active"}};
     } else if (c.table == "cash_accounts") {
       row = {{"organization_id", organization_}, {"name", "Benki"}, {"account_type", "bank"}, {"is_active", true}};
     }
@@ -179,12 +183,39 @@ INSTANTIATE_TEST_SUITE_P(
                     kNotStored + "kumbukumbu hii tayari ni ya rekodi nyingine (members.member_no)."},
         RefusedCase{"a name that is not text", "members", {{"full_name", 5}},
                     kNotStored + "lazima iwe maandishi (members.full_name)."},
+        RefusedCase{"a sex the table does not know", "members", {{"sex", "f"}},
+                    kNotStored + "thamani lazima iwe mojawapo ya: female, male (members.sex)."},
+        RefusedCase{"a first training on no calendar day", "organizations", {{"first_training_on", "2025-02-30"}},
+                    kNotStored + "tarehe lazima iwe tarehe halisi ya kalenda (YYYY-MM-DD) "
+                                 "(organizations.first_training_on)."},
+        RefusedCase{"a trainer that is not text", "organizations", {{"trainer_name", 7}},
+                    kNotStored + "lazima iwe maandishi (organizations.trainer_name)."},
+        RefusedCase{"property valued with cents", "cycles", {{"property_value_now", 1500.5}},
+                    kNotStored + "kiasi lazima kiwe shilingi nzima (cycles.property_value_now)."},
+        RefusedCase{"debts below zero", "cycles", {{"outside_debts", -1}},
+                    kNotStored + "kiasi lazima kiwe kati ya shilingi 0 na 1,000,000,000,000 (cycles.outside_debts)."},
         RefusedCase{"a flag that is not a boolean", "cash_accounts", {{"is_active", "ndiyo"}},
                     kNotStored + "lazima iwe ndiyo au hapana (true au false) (cash_accounts.is_active)."}));
 
 TEST_F(RowRules, AShareOutOfALossKeepsWhatEachShareEarnsToTheCent) {
   mutate(request("share_out_cycles", "insert", loss_share_out()));
   EXPECT_EQ(records("share_out_cycles").at(0).at("value_per_share"), -12.5);
+}
+
+TEST_F(RowRules, TheReportFieldsAreOptional) {
+  const Json empty = {{"sex", nullptr}};
+  mutate(request("members", "update", empty, Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "m1"}}})));
+  mutate(request("members", "update", {{"sex", "female"}},
+                 Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", "m1"}}})));
+  const Json by_cycle = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", cycle_}}});
+  mutate(request("cycles", "update", {{"property_value_at_start", nullptr}, {"property_value_now", 250000}, {"outside_debts", 0}},
+                 by_cycle));
+  const Json by_group = Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", organization_}}});
+  mutate(request("organizations", "update",
+                 {{"trained_by", "CARE"}, {"trainer_name", nullptr}, {"first_training_on", "2024-03-01"}}, by_group));
+  EXPECT_EQ(records("members").at(0).at("sex"), "female");
+  EXPECT_EQ(records("cycles").at(0).at("property_value_now"), 250000);
+  EXPECT_EQ(records("organizations").at(0).at("first_training_on"), "2024-03-01");
 }
 
 TEST_F(RowRules, AnUpdateIsCheckedOnTheRowAsItWillBeStored) {

@@ -118,7 +118,8 @@ async function importFile(page: Page, name: string, mimeType: string, buffer: Bu
   const dialog = await openRecording(page, "Wanachama", "Pakia Excel", "Pakia wanachama kutoka Excel");
   await expect(dialog.getByRole("button", { name: "Ingiza wanachama" })).toBeDisabled();
   await dialog.locator("input[type=file]").setInputFiles({ name, mimeType, buffer });
-  await expect(dialog.getByText(preview)).toBeVisible();
+  // The first workbook waits for the spreadsheet library, a large script, to load.
+  await expect(dialog.getByText(preview)).toBeVisible({ timeout: 30_000 });
   await page.screenshot({ path: `${SCREENSHOTS}/recording-import-preview-${name}.png` });
   await save(dialog, "Ingiza wanachama", notice);
 }

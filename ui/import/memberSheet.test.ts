@@ -4,6 +4,7 @@ import {
   NO_NAMES_TEXT,
   findHeading,
   normalizeHeading,
+  readImportSex,
   readImportStatus,
   readJoinedOn,
   readMembersFromSheets,
@@ -175,6 +176,29 @@ describe("row reading", () => {
     [null, "active"],
   ])("reads status %j as %s", (value, status) => {
     expect(readImportStatus(value)).toBe(status);
+  });
+
+  it.each<[CellValue, string | undefined]>([
+    ["Mwanamke", "female"],
+    ["KE", "female"],
+    ["Female", "female"],
+    ["f", "female"],
+    ["Mwanamume", "male"],
+    ["mwanaume", "male"],
+    ["ME", "male"],
+    ["Male", "male"],
+    ["", undefined],
+    ["Haijulikani", undefined],
+    [null, undefined],
+  ])("reads sex %j as %s", (value, sex) => {
+    expect(readImportSex(value)).toBe(sex);
+  });
+
+  it("reads the sex from a Jinsia column and leaves it out without one", () => {
+    const withColumn = read([{ name: "CSV", rows: [["Jina", "Jinsia"], ["Asha", "Mwanamke"], ["Juma", "M"], ["Neema", ""]] }]);
+    expect(withColumn.rows.map((row) => row.sex)).toEqual(["female", "male", undefined]);
+    const without = read([{ name: "CSV", rows: [["Jina"], ["Asha"]] }]);
+    expect(without.rows[0]).not.toHaveProperty("sex", expect.anything());
   });
 
   it("makes a number for a member without one and drops rows without a name", () => {

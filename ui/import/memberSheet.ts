@@ -22,7 +22,11 @@ export interface ImportRow {
   address: string;
   notes: string;
   status: "active" | "suspended";
+  /** Present only when the sheet has a "Jinsia" column that says it. */
+  sex?: MemberSex;
 }
+
+export type MemberSex = "female" | "male";
 
 /** A member row left out because its joining date is written in a way the import cannot read. */
 export interface UnreadableDate {
@@ -57,7 +61,7 @@ export const NO_NAME_COLUMN_TEXT = "Safu ya jina la mwanachama haijapatikana kwe
 export const NO_NAMES_TEXT = "Hakuna jina la mwanachama lililopatikana.";
 export const UNREADABLE_FILE_TEXT = "Faili halijasomeka.";
 
-type ImportField = "name" | "phone" | "number" | "joined" | "address" | "region" | "district" | "notes" | "status";
+type ImportField = "name" | "phone" | "number" | "joined" | "address" | "region" | "district" | "notes" | "status" | "sex";
 
 const HEADING_SYNONYMS: Record<ImportField, readonly string[]> = {
   name: ["jina", "jina kamili", "jina la mwanachama", "majina", "name", "full name", "member name"],
@@ -69,6 +73,13 @@ const HEADING_SYNONYMS: Record<ImportField, readonly string[]> = {
   district: ["wilaya", "district"],
   notes: ["maelezo", "notes", "kazi biashara", "kazi/biashara", "occupation"],
   status: ["hali", "status"],
+  sex: ["jinsia", "jinsi", "sex", "gender"],
+};
+
+// The words a sheet may use for each sex, Swahili and English, full or short.
+const SEX_WORDS: Readonly<Record<MemberSex, readonly string[]>> = {
+  female: ["mwanamke", "mke", "ke", "f", "female", "woman"],
+  male: ["mwanamume", "mwanaume", "mume", "me", "m", "male", "man"],
 };
 
 const MEMBER_SHEET_WORDS = ["mwanachama", "wanachama", "member"];
@@ -180,6 +191,11 @@ export function readImportStatus(value: CellValue | undefined): ImportRow["statu
   return SUSPENDED_WORDS.some((word) => normalized.includes(word)) ? "suspended" : "active";
 }
 
+export function readImportSex(value: CellValue | undefined): MemberSex | undefined {
+  const normalized = normalizeHeading(value);
+  return (Object.keys(SEX_WORDS) as MemberSex[]).find((sex) => SEX_WORDS[sex].includes(normalized));
+}
+
 type RowReading = { member: ImportRow } | { unreadable: UnreadableDate } | null;
 
 /** One row below the headings; null for a row without a name. */
@@ -198,6 +214,7 @@ function readRowAt(row: readonly CellValue[], columns: ColumnMap, ordinal: numbe
       address: text("address") || [text("district"), text("region")].filter(Boolean).join(", "),
       notes: text("notes"),
       status: columns.status === undefined ? "active" : readImportStatus(row[columns.status]),
+      sex: columns.sex === undefined ? undefined : readImportSex(row[columns.sex]),
     },
   };
 }

@@ -3,8 +3,8 @@ import { describe, expect, it } from "vitest";
 import { buildWorkbook, workbookParts, zipParts } from "./fixtures/workbookFixture";
 import { FILE_TOO_LARGE_TEXT, readMemberFile } from "./readMemberFile";
 import { NO_NAME_COLUMN_TEXT, UNREADABLE_FILE_TEXT } from "./memberSheet";
-import { readXlsxSheets } from "./xlsxReader";
-import { BoundedZip, UNPACKED_TOO_LARGE_TEXT } from "./zipArchive";
+import { readSheets } from "./spreadsheet";
+import { checkUnpackedSize, UNPACKED_TOO_LARGE_TEXT } from "./unpackedSize";
 
 const clock = { nowMs: 1_767_225_600_000, today: "2026-01-01" };
 const XLSX_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
@@ -107,13 +107,13 @@ describe("workbook cells", () => {
         `<row r="3"><c r="B3" t="s"><v>0</v></c><c t="str"><f>A1</f><v>kutoka fomula</v></c><c r="D3" t="b"><v>1</v></c><c r="E3" t="e"><v>#N/A</v></c></row>`,
       { "xl/sharedStrings.xml": richStrings },
     );
-    const [sheet] = await readXlsxSheets(bytes, { maxRows: 530 });
+    const [sheet] = await readSheets(bytes, { maxRows: 530 });
     expect(sheet.rows).toEqual([[], [null, "Jina", null, "Hai"], [null, "Zainabu", "kutoka fomula", true, null]]);
   });
 
   it("stops reading at the row limit", async () => {
     const rows = Array.from({ length: 40 }, (_, index) => `<row r="${index + 1}"><c r="A${index + 1}"><v>${index}</v></c></row>`);
-    const [sheet] = await readXlsxSheets(withSheetXml(rows.join("")), { maxRows: 10 });
+    const [sheet] = await readSheets(withSheetXml(rows.join("")), { maxRows: 10 });
     expect(sheet.rows).toHaveLength(10);
     expect(sheet.filledRowsNotRead).toBe(30);
   });
@@ -130,8 +130,7 @@ describe("unpacked size limits", () => {
 
   it("stops inflating an entry that unpacks beyond the budget, whatever the archive declares", async () => {
     const parts = { ...workbookParts([{ name: "Wanachama", rows: [] }]), [sheetPath]: new Uint8Array(3 * 1024 * 1024).fill(0x20) };
-    const zip = new BoundedZip(declareSize(zipParts(parts), sheetPath, 2048), 1024 * 1024);
-    await expect(zip.read(sheetPath)).rejects.toThrow(UNPACKED_TOO_LARGE_TEXT);
+    await expect(checkUnpackedSize(declareSize(zipParts(parts), sheetPath, 2048), 1024 * 1024)).rejects.toThrow(UNPACKED_TOO_LARGE_TEXT);
   });
 
   it("refuses a small workbook whose sheet unpacks to more than 50 MB", async () => {

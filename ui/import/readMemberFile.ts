@@ -19,11 +19,20 @@ export type MemberFileReading =
   | ({ ok: true; fileName: string } & MemberSheetReading)
   | { ok: false; error: string };
 
+const loadSpreadsheet = () => import("./spreadsheet");
+
+/**
+ * Starts loading the spreadsheet library (large, and loaded only for the import) while the user is
+ * still choosing a file; a failure here is met again, and reported, when a workbook is read.
+ */
+export function prepareWorkbookReading(): void {
+  loadSpreadsheet().catch(() => undefined);
+}
+
 async function readWorkbookSheets(file: Blob): Promise<SheetData[]> {
-  // The workbook reader and its inflater load only when a workbook is actually chosen.
-  const { readXlsxSheets } = await import("./xlsxReader");
+  const { readSheets } = await loadSpreadsheet();
   const bytes = new Uint8Array(await file.arrayBuffer());
-  return readXlsxSheets(bytes, { maxRows: HEADING_SCAN_ROWS + MAX_IMPORT_ROWS });
+  return readSheets(bytes, { maxRows: HEADING_SCAN_ROWS + MAX_IMPORT_ROWS });
 }
 
 /** The clock gives the fallback member numbers and joining dates. */

@@ -351,7 +351,7 @@ describe("waiving a fine", () => {
 });
 
 describe("editing a member", () => {
-  const asha: MemberDetails = { name: "Asha Juma", number: "KB-001", phone: "0712", address: "", notes: "", status: "active" };
+  const asha: MemberDetails = { name: "Asha Juma", number: "KB-001", phone: "0712", address: "", notes: "", status: "active", sex: "" };
 
   it("starts from the stored details", () => {
     expect(memberDetails(view(), "m1")).toEqual(asha);
@@ -404,6 +404,15 @@ describe("editing a member", () => {
     ["left", "Amejitoa"],
   ])("marks a member stored %s with %j in the meeting table", (status, mark) => {
     expect(memberStatusMark({ status })).toBe(mark);
+  });
+
+  it("records her sex, and clears it back to not given", () => {
+    const given = planOf(buildMemberUpdatePlan(view(), "m1", { ...asha, sex: "female" }));
+    expect(given[0].payload).toEqual({ sex: "female" });
+    expect(given[1].payload).toMatchObject({ old_data: { sex: null }, new_data: { sex: "female" } });
+    const after = view(stored(snapshot(), given));
+    expect(memberDetails(after, "m1")).toMatchObject({ sex: "female" });
+    expect(planOf(buildMemberUpdatePlan(after, "m1", asha))[0].payload).toEqual({ sex: null });
   });
 
   it("accepts her own number written another way", () => {

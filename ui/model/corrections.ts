@@ -8,7 +8,7 @@ import { formatMoney } from "./format";
 import { SESSION_ENDED_TEXT } from "./ledgerClient";
 import { hasDisbursingRole } from "./loanDisbursement";
 import { awaitsDisbursement } from "./loans";
-import { memberNumberTaken, memberStatus, type MemberStatus } from "./members";
+import { memberNumberTaken, memberSex, memberStatus, type MemberSex, type MemberStatus } from "./members";
 import { isReversed } from "./reading";
 import type { FineRow, LedgerView, LoanApplicationRow } from "./types";
 import { insertRows, updateRowsById, type MutationRequest, type WritePlan } from "./writePlan";
@@ -241,6 +241,7 @@ export interface MemberDetails {
   address: string;
   notes: string;
   status: MemberStatus;
+  sex: MemberSex;
 }
 
 /** The member's details as the edit form starts from them. */
@@ -256,6 +257,7 @@ export function memberDetails(view: Pick<LedgerView, "members" | "memberOptions"
     address: member.address,
     notes: member.notes,
     status: memberStatus(stored),
+    sex: memberSex(member.sex),
   };
 }
 
@@ -266,6 +268,7 @@ const STORED_FIELDS: Readonly<Record<keyof MemberDetails, string>> = {
   address: "address",
   notes: "notes",
   status: "status",
+  sex: "sex",
 };
 
 /** Optional texts are stored as null when empty. */
@@ -293,6 +296,7 @@ export function buildMemberUpdatePlan(
     address: edited.address.trim(),
     notes: edited.notes.trim(),
     status: edited.status,
+    sex: edited.sex,
   };
   if (!after.name) return { refusal: MEMBER_NAME_REQUIRED_TEXT };
   if (!after.number) return { refusal: MEMBER_NUMBER_REQUIRED_TEXT };

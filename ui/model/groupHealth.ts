@@ -25,36 +25,46 @@ export interface GroupHealth {
   membersLeft: number;
 }
 
-function ratio(part: number, whole: number): number | null {
+/** `part` over `whole`, or null when there is nothing to measure against. */
+export function ratio(part: number, whole: number): number | null {
   return whole > 0 ? part / whole : null;
 }
 
 /** The ISO date `days` days before `iso`. */
-function daysBefore(iso: string, days: number): string {
+export function daysBefore(iso: string, days: number): string {
   const [year, month, day] = iso.split("-").map(Number);
   return new Date(Date.UTC(year, month - 1, day - days)).toISOString().slice(0, 10);
 }
 
+/** The loans still owed, their balance and the part of it due before a given day. */
+export interface LoanPortfolio {
+  count: number;
+  outstanding: number;
+  late: number;
+}
+
 /**
- * Outstanding loans the view lists (the cycle's own and those it carries from earlier cycles) and the
- * part of them at risk. A loan without a due date counts as overdue in the model, and so as at risk here.
+ * Outstanding loans the view lists (the cycle's own and those it carries from earlier cycles), at the
+ * balance the loans page shows, and the part of them whose due date is before `lateBefore`. A loan
+ * without a due date counts as overdue in the model, and so as late here.
  */
-function loanPortfolio(view: LedgerView, today: string): { outstanding: number; atRisk: number } {
-  const riskBefore = daysBefore(today, AT_RISK_AFTER_DAYS);
+export function loanPortfolio(view: Pick<LedgerView, "loans">, lateBefore: string): LoanPortfolio {
+  let count = 0;
   let outstanding = 0;
-  let atRisk = 0;
+  let late = 0;
   for (const loan of view.loans) {
     if (!isLoanOwed(loan.storedStatus, loan.balance)) continue;
+    count += 1;
     outstanding += loan.balance;
-    if (loan.dueOn < riskBefore) atRisk += loan.balance;
+    if (loan.dueOn < lateBefore) late += loan.balance;
   }
-  return { outstanding, atRisk };
+  return { count, outstanding, late };
 }
 
 /** Profit and capital follow the group's accounting basis and, once shared out, are the share-out's own. */
 export function groupHealth(view: LedgerView, cycleId: string, today: string): GroupHealth {
   const { capital, profit: surplus } = cycleProfit(view, cycleId);
-  const { outstanding, atRisk } = loanPortfolio(view, today);
+  const { outstanding, late: atRisk } = loanPortfolio(view, daysBefore(today, AT_RISK_AFTER_DAYS));
   return {
     attendanceRate: attendanceRate(view.meetings.filter((meeting) => inCycle(meeting, cycleId))),
     returnOnSavings: ratio(surplus, capital),

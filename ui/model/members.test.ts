@@ -57,6 +57,7 @@ describe("memberMatches", () => {
     shares: "—",
     loan: "—",
     status: "Hai",
+    sex: "",
     joinedOn: "",
     shareTotal: 0,
     loanBalance: 0,

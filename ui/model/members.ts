@@ -16,6 +16,20 @@ export const MEMBER_STATUSES: ReadonlyArray<{ value: MemberStatus; label: string
   { value: "left", label: DEPARTED_MEMBER_LABEL },
 ];
 
+/** A member's sex as stored; "" when it was never given. */
+export type MemberSex = "female" | "male" | "";
+
+/** "Jinsia": the choices a member's sex can take, with their Swahili names. */
+export const MEMBER_SEXES: ReadonlyArray<{ value: Exclude<MemberSex, "">; label: string }> = [
+  { value: "female", label: "Mwanamke" },
+  { value: "male", label: "Mwanamume" },
+];
+
+/** Anything but a known choice reads as not given. */
+export function memberSex(stored: string): MemberSex {
+  return stored === "female" || stored === "male" ? stored : "";
+}
+
 /** Only suspended and departed members are set apart; any other status (a missing one too) is active. */
 export function memberStatus(stored: string): MemberStatus {
   return stored === "suspended" || stored === "left" ? stored : "active";
@@ -91,6 +105,7 @@ export function memberRow(
     shares: formatMoneyOrDash(shareTotal),
     loan: formatMoneyOrDash(loanBalance),
     status: memberStatusLabel(readText(row.status)),
+    sex: readText(row.sex),
     joinedOn: readText(row.joined_on),
     shareTotal,
     loanBalance,

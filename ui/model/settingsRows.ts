@@ -28,7 +28,15 @@ export function organizationInfo(row: Payload | undefined, workspaceName: string
     currencyCode: textOr(org, "currency_code", "TZS"),
     financialYear: readNumber(org.financial_year),
     openingCash: readNumber(org.opening_cash),
+    trainedBy: readText(org.trained_by),
+    trainerName: readText(org.trainer_name),
+    firstTrainingOn: readText(org.first_training_on),
   };
+}
+
+/** An amount the group may leave out: null when it did. */
+function optionalAmount(value: unknown): number | null {
+  return value === null || value === undefined || value === "" ? null : readNumber(value);
 }
 
 export function cycleInfo(cycle: Payload): CycleInfo {
@@ -51,6 +59,9 @@ export function cycleInfo(cycle: Payload): CycleInfo {
     status: textOr(cycle, "status", "active"),
     closedAt: readText(cycle.closed_at),
     previousCycleId: readText(cycle.previous_cycle_id),
+    propertyValueAtStart: optionalAmount(cycle.property_value_at_start),
+    propertyValueNow: optionalAmount(cycle.property_value_now),
+    outsideDebts: optionalAmount(cycle.outside_debts),
   };
 }
 

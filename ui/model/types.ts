@@ -37,6 +37,10 @@ export interface OrganizationInfo {
   currencyCode: string;
   financialYear: number;
   openingCash: number;
+  /** The organisation that trained the group, its trainer and the first training day (ISO); "" when not given. */
+  trainedBy: string;
+  trainerName: string;
+  firstTrainingOn: string;
 }
 
 export interface CycleInfo {
@@ -61,6 +65,10 @@ export interface CycleInfo {
   closedAt: string;
   /** The cycle this one follows; empty for the first. */
   previousCycleId: string;
+  /** What the group's property was worth at the cycle's start and now, and what it owes outside; null when not given. */
+  propertyValueAtStart: number | null;
+  propertyValueNow: number | null;
+  outsideDebts: number | null;
 }
 
 /** Display-ready member line: every field is already text. */
@@ -76,6 +84,8 @@ export interface MemberRow {
   loan: string;
   /** "Hai", "Amesimamishwa" or "Amejitoa". */
   status: string;
+  /** As stored: "female", "male" or "" when not given. */
+  sex: string;
   /** The figures behind the texts: the joining date as stored (ISO), shares and savings, loan balance. */
   joinedOn: string;
   shareTotal: number;

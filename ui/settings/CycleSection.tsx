@@ -3,6 +3,7 @@ import { useState } from "react";
 import { cycleStatusLabel, formatDate, statusTone } from "../model/format";
 import { cycleSpanRefusal, type CycleSpanField } from "../model/cycleDates";
 import type { CycleInfo } from "../model/types";
+import { AmountInput } from "../foundation/AmountInput";
 import { DateInput } from "../foundation/DateInput";
 import { EmptyState, StatusBadge } from "../pages/blocks";
 import { CYCLE_STATUS_CHOICES, cycleSavePlan } from "./cycleRows";
@@ -11,6 +12,8 @@ import { SelectField, SettingsForm } from "./FormControls";
 import type { SectionProps } from "./sectionProps";
 import { runSave } from "./settingsActions";
 import { useSettingsForm } from "./useSettingsForm";
+
+const REPORT_HINT = "Kwa ripoti ya utendaji; acha wazi kama haijulikani.";
 
 export function CycleSection(props: SectionProps) {
   const cycle = props.data.cycle;
@@ -82,6 +85,15 @@ function CycleForm({ data, context, saving, cycle }: SectionProps & { cycle: Cyc
       </Field>
       <CycleSpanFields cycle={start} others={data.cycles.filter((other) => other.id !== cycle.id)} />
       <SelectField label="Hali" name="status" choices={CYCLE_STATUS_CHOICES} defaultValue={start.status} />
+      <Field label="Thamani ya mali mwanzoni (TZS)" hint={REPORT_HINT}>
+        <AmountInput name="property_value_at_start" min={0} placeholder="Haijawekwa" defaultValue={start.propertyValueAtStart} />
+      </Field>
+      <Field label="Thamani ya mali sasa (TZS)" hint={REPORT_HINT}>
+        <AmountInput name="property_value_now" min={0} placeholder="Haijawekwa" defaultValue={start.propertyValueNow} />
+      </Field>
+      <Field label="Madeni ya kikundi nje (TZS)" hint="Fedha ambazo kikundi kinadaiwa na watu au taasisi za nje.">
+        <AmountInput name="outside_debts" min={0} placeholder="Haijawekwa" defaultValue={start.outsideDebts} />
+      </Field>
     </SettingsForm>
   );
 }

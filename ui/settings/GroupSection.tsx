@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { AmountInput } from "../foundation/AmountInput";
+import { DateInput } from "../foundation/DateInput";
 import { organizationStatusLabel } from "../model/format";
 import { Field } from "../foundation/Field";
 import { PhoneInput } from "../foundation/PhoneInput";
@@ -45,6 +46,15 @@ export function GroupSection({ data, context, saving }: SectionProps) {
       </Field>
       <Field label="Salio la mwanzo (TZS)">
         <AmountInput name="opening_cash" min={0} defaultValue={start.openingCash} />
+      </Field>
+      <Field label="Shirika lililofundisha kikundi">
+        <input name="trained_by" placeholder="Haijawekwa" defaultValue={start.trainedBy} />
+      </Field>
+      <Field label="Jina la mkufunzi">
+        <input name="trainer_name" placeholder="Haijawekwa" defaultValue={start.trainerName} />
+      </Field>
+      <Field label="Tarehe ya mafunzo ya kwanza">
+        <DateInput name="first_training_on" defaultValue={start.firstTrainingOn} />
       </Field>
       <Field label="Anwani" wide>
         <textarea name="address" placeholder="Haijawekwa" defaultValue={start.address} />

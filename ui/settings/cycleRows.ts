@@ -1,5 +1,5 @@
 // Rows written by the cycle form; the finance and social-fund forms update the same cycle row.
-import { trimmedText, type FormFields } from "./formFields";
+import { amountOrNull, trimmedText, type FormFields } from "./formFields";
 import type { SavePlan } from "./settingsActions";
 import { ACTION_TEXTS } from "./settingsTexts";
 import { insertRows, updateRows, type MutationRequest } from "../model/writePlan";
@@ -27,6 +27,9 @@ function cycleUpdate(target: CycleTarget, fields: FormFields): MutationRequest {
     starts_on: fields.starts_on ?? "",
     ends_on: fields.ends_on ?? "",
     status: fields.status ?? "",
+    property_value_at_start: amountOrNull(fields, "property_value_at_start"),
+    property_value_now: amountOrNull(fields, "property_value_now"),
+    outside_debts: amountOrNull(fields, "outside_debts"),
   });
 }
 

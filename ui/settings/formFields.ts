@@ -23,3 +23,9 @@ export function textOrNull(fields: FormFields, name: string): string | null {
 export function numberField(fields: FormFields, name: string): number {
   return Number(fields[name] ?? "");
 }
+
+/** An amount the group may leave out: null when the field is empty. */
+export function amountOrNull(fields: FormFields, name: string): number | null {
+  const text = trimmedText(fields, name);
+  return text === "" ? null : Number(text);
+}

@@ -31,6 +31,9 @@ function groupUpdate(organizationId: string, fields: FormFields): MutationReques
       currency_code: currencyCode(fields),
       financial_year: numberField(fields, "financial_year"),
       opening_cash: numberField(fields, "opening_cash"),
+      trained_by: textOrNull(fields, "trained_by"),
+      trainer_name: textOrNull(fields, "trainer_name"),
+      first_training_on: textOrNull(fields, "first_training_on"),
     },
     { id: organizationId },
   );

@@ -24,6 +24,9 @@ const groupFields = {
   currency_code: "kes",
   financial_year: "2026",
   opening_cash: "150000",
+  trained_by: " CARE Tanzania ",
+  trainer_name: " ",
+  first_training_on: "2025-11-10",
 };
 
 describe("group save", () => {
@@ -43,6 +46,9 @@ describe("group save", () => {
           currency_code: "KES",
           financial_year: 2026,
           opening_cash: 150000,
+          trained_by: "CARE Tanzania",
+          trainer_name: null,
+          first_training_on: "2025-11-10",
         },
         [eq("id", "org-1")],
       ),
@@ -80,8 +86,25 @@ describe("cycle row updates", () => {
   it.each([
     [
       "cycle",
-      cycleSavePlan(target, { name: " Mzunguko 2027 ", starts_on: "2027-01-01", ends_on: "2027-12-31", status: "closing" }),
-      { name: "Mzunguko 2027", starts_on: "2027-01-01", ends_on: "2027-12-31", status: "closing" },
+      cycleSavePlan(target, {
+        name: " Mzunguko 2027 ",
+        starts_on: "2027-01-01",
+        ends_on: "2027-12-31",
+        status: "closing",
+        property_value_at_start: "50000",
+        property_value_now: "",
+        outside_debts: "0",
+      }),
+      {
+        name: "Mzunguko 2027",
+        starts_on: "2027-01-01",
+        ends_on: "2027-12-31",
+        status: "closing",
+        // Left empty, a figure for the report stays not given; 0 is a figure.
+        property_value_at_start: 50000,
+        property_value_now: null,
+        outside_debts: 0,
+      },
       true,
     ],
     [

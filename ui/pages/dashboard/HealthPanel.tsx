@@ -19,7 +19,12 @@ export function HealthPanel({ data, cycleId }: { data: LedgerView; cycleId: stri
   const figures: [string, LucideIcon, string, string][] = [
     ["Mahudhurio", CalendarCheck, ratioText(health.attendanceRate), "Waliofika (hata kwa kuchelewa) kati ya wote waliotarajiwa mikutanoni."],
     ["Faida juu ya akiba", TrendingUp, ratioText(health.returnOnSavings), "Ziada ya mzunguko hadi sasa ÷ hisa na akiba zilizokusanywa."],
-    ["Mikopo iliyo hatarini", ShieldAlert, ratioText(health.portfolioAtRisk), "Salio la mikopo iliyochelewa zaidi ya siku 30 ÷ salio lote la mikopo."],
+    [
+      "Mikopo iliyochelewa siku 30+",
+      ShieldAlert,
+      ratioText(health.portfolioAtRisk),
+      "Salio la mikopo iliyochelewa zaidi ya siku 30 ÷ salio lote la mikopo. Ripoti ya utendaji huhesabu kila mkopo uliopita tarehe yake.",
+    ],
     ["Matumizi ya mfuko wa mikopo", HandCoins, ratioText(health.loanFundUse), "Salio la mikopo inayodaiwa ÷ hisa na akiba zilizokusanywa."],
     ["Akiba kwa mwanachama", PiggyBank, formatMoney(health.averageSavings), "Hisa na akiba za mzunguko ÷ wanachama hai."],
     ["Walioondoka", UserMinus, formatCount(health.membersLeft), "Wanachama wenye hali “Amejitoa” kwenye daftari la wanachama."],

@@ -1,9 +1,9 @@
 // Choosing a member list file and previewing what was read before it is saved: who will be
 // added, who is skipped as already there, and which rows are left out and why.
 import { FileSpreadsheet, LoaderCircle } from "lucide-react";
-import { useState, type ChangeEvent } from "react";
+import { useEffect, useState, type ChangeEvent } from "react";
 import type { UnreadableDate } from "../../import/memberSheet";
-import { readMemberFile, type MemberFileReading } from "../../import/readMemberFile";
+import { prepareWorkbookReading, readMemberFile, type MemberFileReading } from "../../import/readMemberFile";
 import { formatCount, formatDate, todayIso } from "../../model/format";
 import { sortImportedMembers, type ExistingMember } from "./importRows";
 import "./importForm.css";
@@ -38,6 +38,7 @@ interface ImportFormProps {
 
 export function ImportForm({ existing, reading, error, onReading, onError }: ImportFormProps) {
   const [busy, setBusy] = useState(false);
+  useEffect(prepareWorkbookReading, []);
 
   async function chooseFile(event: ChangeEvent<HTMLInputElement>) {
     const input = event.currentTarget;

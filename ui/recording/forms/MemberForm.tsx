@@ -1,7 +1,7 @@
 // Adding one member by hand, or editing one: the edit starts from her stored details, sets her
 // status in place of the joining date, and needs a number.
 import type { MemberDetails } from "../../model/corrections";
-import { MEMBER_STATUSES } from "../../model/members";
+import { MEMBER_SEXES, MEMBER_STATUSES } from "../../model/members";
 import type { LedgerView } from "../../model/types";
 import { EventDateField, Field, FormGrid, NotesField, TextField } from "../fields/RecordingFields";
 import { PhoneInput } from "../../foundation/PhoneInput";
@@ -52,6 +52,16 @@ export function MemberForm({ data, member, memberId }: MemberFormProps) {
       ) : (
         <EventDateField label="Tarehe ya kujiunga" name="joined_on" />
       )}
+      <Field label="Jinsia">
+        <select name="sex" defaultValue={member?.sex ?? ""}>
+          <option value="">Haijajazwa</option>
+          {MEMBER_SEXES.map((sex) => (
+            <option key={sex.value} value={sex.value}>
+              {sex.label}
+            </option>
+          ))}
+        </select>
+      </Field>
       <TextField label="Anwani" name="address" defaultValue={member?.address} />
       <NotesField label="Maelezo" name="notes" defaultValue={member?.notes} />
     </FormGrid>

@@ -40,6 +40,12 @@ describe("import rows", () => {
     });
   });
 
+  it("stores the sex the file gives and nothing for a member whose sex it does not give", () => {
+    const plan = buildImportPlan([imported("1", "Asha", { sex: "female" }), imported("2", "Juma")], [], "f.xlsx", context);
+    expect(plan).toMatchObject({ rows: [{ full_name: "Asha", sex: "female" }, { full_name: "Juma" }] });
+    expect("rows" in plan && plan.rows[1]).not.toHaveProperty("sex");
+  });
+
   it("leaves out the skipped part when every member is new", () => {
     const plan = buildImportPlan([imported("1", "A"), imported("2", "B")], [], "wanachama.csv", context);
     expect(plan).toMatchObject({ successText: "Wanachama 2 wameingizwa kutoka wanachama.csv." });

@@ -93,6 +93,7 @@ export function buildImportPlan(
       joined_on: member.joinedOn,
       status: member.status,
       notes: member.notes || null,
+      ...(member.sex ? { sex: member.sex } : {}),
       created_by: context.userId,
     })),
   };

@@ -1,6 +1,6 @@
 // The row of one member added by hand, and the details of one member edited.
 import { MEMBER_NAME_REQUIRED_TEXT, memberNumberTakenText, type MemberDetails } from "../../model/corrections";
-import { memberNumberTaken, memberStatus } from "../../model/members";
+import { memberNumberTaken, memberSex, memberStatus } from "../../model/members";
 import type { LedgerView } from "../../model/types";
 import { eventDateRefusal } from "./rowChecks";
 import { eventDate, optionalText, trimmedText, type FormValues, type RecordingContext, type RecordingPlan } from "../recordingPlan";
@@ -30,9 +30,16 @@ export function buildMemberPlan(values: FormValues, view: LedgerView, context: R
       joined_on: eventDate(values, "joined_on", context),
       status: "active",
       notes: optionalText(values, "notes"),
+      ...optionalSex(values),
       created_by: context.userId,
     },
   };
+}
+
+/** The sex when one is chosen; a member added without one keeps the field out, as older rows do. */
+function optionalSex(values: FormValues): { sex?: string } {
+  const sex = memberSex(trimmedText(values, "sex"));
+  return sex ? { sex } : {};
 }
 
 /** The edit form's fields as the member's details; a status the form does not know reads as active. */
@@ -44,5 +51,6 @@ export function editedMemberDetails(values: FormValues): MemberDetails {
     address: trimmedText(values, "address"),
     notes: trimmedText(values, "notes"),
     status: memberStatus(trimmedText(values, "status")),
+    sex: memberSex(trimmedText(values, "sex")),
   };
 }
