@@ -1,5 +1,6 @@
 // The body of the active page with the props each page receives.
 import {
+  AllGroupsPage,
   CashBookPage,
   DashboardPage,
   LedgerRecordsPage,
@@ -39,6 +40,8 @@ export function PageBody({ activeView, data, query, setQuery, changeView, notify
       return <ReportsPage data={data} />;
     case "mipangilio":
       return <SettingsPage data={data} notify={notify} />;
+    case "vikundi":
+      return <AllGroupsPage />;
     case "hisa":
     case "mikopo":
     case "marejesho":

@@ -13,7 +13,8 @@ export type PageKey =
   | "fedha"
   | "mgao"
   | "ripoti"
-  | "mipangilio";
+  | "mipangilio"
+  | "vikundi";
 
 export type Notify = (text: string) => void;
 

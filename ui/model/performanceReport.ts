@@ -208,12 +208,21 @@ function ratios(view: LedgerView, cycle: CycleInfo, reportDate: string, figures:
  * - average_savings_per_member: savings_value_this_cycle / members_now, to the nearest shilling.
  */
 export function performanceRow(records: SnapshotRecords, reportDate: string): PerformanceRow {
-  const kept = recordedBy(records, reportDate);
-  const view = buildLedgerView({ records: kept }, reportDate, reportedCycleId(records, reportDate));
+  return performanceOfView(reportView(records, reportDate), records, reportDate);
+}
+
+/** The group's view the report reads: the cycle running on the report date, with what was recorded by then. */
+export function reportView(records: SnapshotRecords, reportDate: string): LedgerView {
+  return buildLedgerView({ records: recordedBy(records, reportDate) }, reportDate, reportedCycleId(records, reportDate));
+}
+
+/** The performance row from the report's view of the group (see reportView) and the whole records. */
+export function performanceOfView(view: LedgerView, records: SnapshotRecords, reportDate: string): PerformanceRow {
+  const members = recordedBy({ members: records.members ?? [] }, reportDate).members;
   const { organization } = view;
   const cycle = view.cycle;
   const cycleStart = cycle?.startsOn ?? reportDate;
-  const people = membership((kept.members ?? []).map(readPayload), leavingDays(records.audit_logs ?? []), cycleStart, reportDate);
+  const people = membership(members.map(readPayload), leavingDays(records.audit_logs ?? []), cycleStart, reportDate);
   const portfolio = loanPortfolio(view, reportDate);
   const loanFund = fundBalance(view, "loan");
   const savings = view.totals.shares;

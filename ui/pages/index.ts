@@ -6,3 +6,4 @@ export { LedgerRecordsPage } from "./LedgerRecordsPage";
 export { SocialFundPage } from "./SocialFundPage";
 export { CashBookPage } from "./CashBookPage";
 export { ReportsPage } from "./ReportsPage";
+export { AllGroupsPage } from "./groups/AllGroupsPage";

@@ -1,6 +1,6 @@
 // The group button at the top of the sidebar and its menu of the groups on this computer.
 import { useCallback, useRef, type Dispatch, type SetStateAction } from "react";
-import { Check, ChevronsUpDown, Plus } from "lucide-react";
+import { Check, ChevronsUpDown, LayoutList, Plus } from "lucide-react";
 import { personInitials } from "../model/format";
 import { useOutsidePress } from "./useOutsidePress";
 
@@ -18,6 +18,7 @@ interface OrganizationSwitcherProps {
   setMenuOpen: Dispatch<SetStateAction<boolean>>;
   onOrganizationSelect: (id: string) => void;
   onCreateOrganization: () => void;
+  onShowAllGroups: () => void;
 }
 
 export function OrganizationSwitcher({
@@ -29,6 +30,7 @@ export function OrganizationSwitcher({
   setMenuOpen,
   onOrganizationSelect,
   onCreateOrganization,
+  onShowAllGroups,
 }: OrganizationSwitcherProps) {
   const rootRef = useRef<HTMLDivElement>(null);
 
@@ -43,6 +45,11 @@ export function OrganizationSwitcher({
   function create() {
     setMenuOpen(false);
     onCreateOrganization();
+  }
+
+  function showAll() {
+    setMenuOpen(false);
+    onShowAllGroups();
   }
 
   return (
@@ -83,6 +90,9 @@ export function OrganizationSwitcher({
               </button>
             );
           })}
+          <button type="button" role="menuitem" className="org-menu-item org-menu-create" onClick={showAll}>
+            <LayoutList size={16} aria-hidden="true" /> Vikundi vyote
+          </button>
           <button type="button" role="menuitem" className="org-menu-item org-menu-create" onClick={create}>
             <Plus size={16} aria-hidden="true" /> Ongeza kikundi
           </button>

@@ -52,6 +52,7 @@ export function Sidebar({ shell, user, organizationName, ...organizationProps }:
         statusLabel={user.organizationStatus}
         menuOpen={shell.organizationMenuOpen}
         setMenuOpen={shell.setOrganizationMenuOpen}
+        onShowAllGroups={() => shell.changeView("vikundi")}
         {...organizationProps}
       />
 

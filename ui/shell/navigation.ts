@@ -15,7 +15,8 @@ import {
 } from "lucide-react";
 import type { PageKey } from "../foundation/pageProps";
 
-export type NavigationKey = Exclude<PageKey, "mipangilio">;
+/** Settings and "Vikundi vyote" are reached from the sidebar's foot and the group menu. */
+export type NavigationKey = Exclude<PageKey, "mipangilio" | "vikundi">;
 
 export interface NavigationItem {
   key: NavigationKey;

@@ -95,6 +95,11 @@ export const PAGES: Readonly<Record<PageKey, PageInfo>> = {
     subtitle: "Sera za kikundi, viongozi, ruhusa na miunganisho.",
     secondary: [],
   },
+  vikundi: {
+    title: "Vikundi vyote",
+    subtitle: "Kila kikundi kilichopo kwenye kompyuta hii, kwa takwimu kuu za ripoti ya utendaji.",
+    secondary: [],
+  },
 };
 
 /**

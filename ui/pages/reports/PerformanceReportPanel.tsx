@@ -3,27 +3,22 @@
 import { Download, FileSpreadsheet, Loader2 } from "lucide-react";
 import { useEffect, useMemo, useState } from "react";
 import { errorMessage } from "../../foundation/bridge";
-import { DateInput } from "../../foundation/DateInput";
-import { Field } from "../../foundation/Field";
-import { formatDate } from "../../model/format";
 import { PERFORMANCE_COLUMNS, performanceRow } from "../../model/performanceReport";
 import type { SnapshotRecords } from "../../model/snapshotChanges";
 import type { LedgerView } from "../../model/types";
 import { toCsv } from "./csv";
-import { downloadCsv, downloadFile, XLSX_MEDIA_TYPE } from "./downloadCsv";
+import { downloadCsv } from "./downloadCsv";
+import { downloadPerformanceWorkbook } from "./performanceWorkbook";
+import { ReportDateChoice } from "./ReportDateChoice";
 import {
   PERFORMANCE_FIGURES,
-  performanceCells,
   performanceCsvRows,
   performanceFileName,
   performanceValueText,
-  quarterEndsBefore,
 } from "./performanceFigures";
 
-const QUARTERS_OFFERED = 4;
 const SHEET_NAME = "Ripoti ya utendaji";
 const ISO_DATE = /^\d{4}-\d{2}-\d{2}$/;
-const OTHER_DATE = "";
 
 interface PerformanceReportPanelProps {
   /** Changes after every write, so the figures are read again. */
@@ -50,28 +45,6 @@ function useWorkspaceRecords(data: LedgerView, readRecords: () => Promise<Snapsh
   return { records, errorText };
 }
 
-function ReportDateChoice({ today, reportDate, onChange }: { today: string; reportDate: string; onChange: (date: string) => void }) {
-  const offered = [today, ...quarterEndsBefore(today, QUARTERS_OFFERED)];
-  const chosen = offered.includes(reportDate) ? reportDate : OTHER_DATE;
-  return (
-    <div className="performance-dates">
-      <Field label="Mwisho wa kipindi">
-        <select value={chosen} onChange={(event) => event.target.value && onChange(event.target.value)}>
-          {offered.map((date, index) => (
-            <option key={date} value={date}>
-              {index === 0 ? `Leo (${formatDate(date)})` : `Robo inayoishia ${formatDate(date)}`}
-            </option>
-          ))}
-          <option value={OTHER_DATE}>Tarehe nyingine</option>
-        </select>
-      </Field>
-      <Field label="Tarehe ya ripoti">
-        <DateInput value={reportDate} onValueChange={(date) => date && onChange(date)} />
-      </Field>
-    </div>
-  );
-}
-
 export function PerformanceReportPanel({ data, readRecords, today }: PerformanceReportPanelProps) {
   const [reportDate, setReportDate] = useState(today);
   const [savingWorkbook, setSavingWorkbook] = useState(false);
@@ -85,10 +58,7 @@ export function PerformanceReportPanel({ data, readRecords, today }: Performance
     setSavingWorkbook(true);
     setSaveError("");
     try {
-      // The spreadsheet library loads only when a workbook is saved.
-      const { writeWorkbook } = await import("../../import/spreadsheet");
-      const bytes = await writeWorkbook(SHEET_NAME, PERFORMANCE_COLUMNS, performanceCells([row]));
-      downloadFile(performanceFileName(reportDate, "xlsx"), bytes as BlobPart, XLSX_MEDIA_TYPE);
+      await downloadPerformanceWorkbook(performanceFileName(reportDate, "xlsx"), SHEET_NAME, [row]);
     } catch (error) {
       setSaveError(errorMessage(error));
     } finally {
