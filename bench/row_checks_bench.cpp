@@ -3,7 +3,7 @@
 // one run. The meetings are posted to one group of 100 members, so both see the same growing
 // file; each import goes to a new group of its own, as a group's member list is brought in when
 // it starts, so neither meets a member list hundreds of imports long. Prints the median time of
-// each and the ratio checked / unchecked, in wall time and in the processor time of this thread:
+// each and the median of the rounds' ratios checked / unchecked, in wall time and in the processor time of this thread:
 // the checks are pure computation, and processor time stays meaningful when other programs load
 // the machine (it leaves out waiting for the disk, so its ratio is the stricter one).
 //
@@ -143,19 +143,23 @@ class Bench {
   int next_member_ = 0;
 };
 
-double median(const std::vector<Timing>& timings, Milliseconds Timing::*part) {
-  std::vector<double> times;
-  for (const Timing& timing : timings) times.push_back((timing.*part).count());
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
+// The median times, and the median of each round's ratio: a checked call and an unchecked one of
+// the same round meet nearly the same file, while the file grows from round to round.
 void report(const char* what, const std::vector<Timing>& checked, const std::vector<Timing>& unchecked) {
   for (const auto& [name, part] : {std::pair{"wall", &Timing::wall}, std::pair{"processor", &Timing::processor}}) {
-    const double with = median(checked, part);
-    const double without = median(unchecked, part);
-    std::printf("%-27s %-9s checked %8.2f ms  unchecked %8.2f ms  ratio %.3f\n", what, name, with, without,
-                with / without);
+    std::vector<double> with, without, ratios;
+    for (std::size_t round = 0; round < checked.size(); ++round) {
+      with.push_back((checked[round].*part).count());
+      without.push_back((unchecked[round].*part).count());
+      ratios.push_back(with.back() / without.back());
+    }
+    std::printf("%-27s %-9s checked %8.2f ms  unchecked %8.2f ms  ratio %.3f\n", what, name, median(with),
+                median(without), median(ratios));
   }
 }
 

@@ -112,7 +112,7 @@ export async function seedGroup(host: Host, total: number, name = "Kipimo VICOBA
       id: cycleId,
       name: `Mzunguko ${2022 + c}`,
       starts_on: startsOn,
-      ends_on: c < CYCLES - 1 ? endsOn : "",
+      ends_on: c < CYCLES - 1 ? endsOn : null,
       share_price: 2000,
       max_shares_per_meeting: 5,
       interest_rate: 10,

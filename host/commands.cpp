@@ -54,7 +54,8 @@ const std::array<Command, 16> kCommands = {{
      }},
     {"desktop_group_snapshot",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
-       return parse_json(desktop_group_snapshot_text(app, state, arguments.text("workspaceId")));
+       const std::string workspace_id = arguments.text("workspaceId");
+       return parse_json(desktop_group_snapshot_text(app, state, workspace_id, snapshot_scope(arguments)));
      }},
     {"desktop_changes_since",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
@@ -143,7 +144,8 @@ CommandTextOutcome dispatch_text(const Application& app, DesktopState& state, st
   if (command_name == "desktop_group_snapshot") {
     return guarded<CommandTextOutcome>([&] {
       const CommandArguments arguments = CommandArguments::parse(command_name, arguments_json);
-      return desktop_group_snapshot_text(app, state, arguments.text("workspaceId"));
+      const std::string workspace_id = arguments.text("workspaceId");
+      return desktop_group_snapshot_text(app, state, workspace_id, snapshot_scope(arguments));
     });
   }
   if (command_name == "desktop_changes_since") {

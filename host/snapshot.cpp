@@ -357,13 +357,12 @@ std::string desktop_snapshot_text(const Application& app, const DesktopState& st
 }
 
 std::string desktop_group_snapshot_text(const Application& app, const DesktopState& state,
-                                        const std::string& workspace_id) {
+                                        const std::string& workspace_id, SnapshotScope scope) {
   require_session(state);
   Connection workspace = open_workspace_for_reading(app, workspace_id);
   const auto acting_user = [](Connection& opened) { return active_session_user(opened, choose_acting_user(opened).id); };
   return snapshot_text(
-      [&](auto read_records) { read_workspace(app, workspace, workspace_id, acting_user, read_records); },
-      SnapshotScope::kEveryCycle);
+      [&](auto read_records) { read_workspace(app, workspace, workspace_id, acting_user, read_records); }, scope);
 }
 
 }  // namespace ferno

@@ -32,12 +32,12 @@ Json desktop_snapshot(const Application& app, const DesktopState& state,
 std::string desktop_snapshot_text(const Application& app, const DesktopState& state,
                                   SnapshotScope scope = SnapshotScope::kEveryCycle);
 
-// `desktop_group_snapshot`: the `Snapshot` text of another registered group, every cycle,
-// read for the user a sign-in to it would act as, while the session stays where it is. The
-// group's file is opened for reading only, so nothing is written to it. Needs a session;
-// throws as a sign-in to the group would when it cannot be opened.
+// `desktop_group_snapshot`: the `Snapshot` text of another registered group, of `scope` as
+// desktop_snapshot's, read for the user a sign-in to it would act as, while the session stays
+// where it is. The group's file is opened for reading only, so nothing is written to it. Needs a
+// session; throws as a sign-in to the group would when it cannot be opened.
 std::string desktop_group_snapshot_text(const Application& app, const DesktopState& state,
-                                        const std::string& workspace_id);
+                                        const std::string& workspace_id, SnapshotScope scope);
 
 // The quick way of that reply: `start`, the records' tables, `end`, written from the rows in
 // one pass laid out by the table totals the change log keeps. Nothing when the file does not

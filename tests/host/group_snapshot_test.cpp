@@ -61,6 +61,30 @@ TEST_F(GroupSnapshot, ReadsTheOtherGroupAsItsChairpersonWhileTheSessionStays) {
   EXPECT_EQ(Json::parse(text.reply_json), snapshot);
 }
 
+// As with the open group, the current cycle's scope leaves out what a closed cycle alone holds.
+TEST_F(GroupSnapshot, TheCurrentCyclesScopeLeavesClosedCyclesRowsOut) {
+  {
+    Connection other = open_workspace_db(other_id());
+    const auto store = [&](const char* table, const char* id, const char* payload) {
+      run_sql(other,
+              "INSERT INTO records (table_name, id, payload, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?4)",
+              {table, id, payload, "2020-01-01T00:00:00.000Z"});
+    };
+    store("cycles", "old", R"({"id":"old","status":"closed","starts_on":"2020-01-01"})");
+    store("share_transactions", "old-share", R"({"id":"old-share","cycle_id":"old","amount":1000})");
+    // The open cycle lists what it carries from the closed one: nothing.
+    run_sql(other,
+            "UPDATE records SET payload = json_set(payload, '$.carried_records', json('{}')) "
+            "WHERE table_name = 'cycles' AND id <> 'old'");
+  }
+  const Json every = ok("desktop_group_snapshot", {{"workspaceId", other_id()}});
+  const Json current = ok("desktop_group_snapshot", {{"workspaceId", other_id()}, {"scope", "current"}});
+  EXPECT_EQ(every.at("records").at("share_transactions").size(), 1u);
+  EXPECT_FALSE(current.at("records").contains("share_transactions"));
+  EXPECT_EQ(current.at("everyCycle"), false);
+  EXPECT_EQ(current.at("records").at("members"), every.at("records").at("members"));
+}
+
 TEST_F(GroupSnapshot, WritesNothingToAnyFile) {
   const auto before = stored_files();
   ok("desktop_group_snapshot", {{"workspaceId", other_id()}});

@@ -109,7 +109,8 @@ export const hostCommands = {
   snapshot: (scope: SnapshotScope) =>
     invokeCommand<Snapshot>("desktop_snapshot", scope === "current" ? { scope } : undefined),
   /** Another group's whole records, read without leaving the open group and without writing to it. */
-  groupSnapshot: (workspaceId: string) => invokeCommand<Snapshot>("desktop_group_snapshot", { workspaceId }),
+  groupSnapshot: (workspaceId: string, scope: SnapshotScope) =>
+    invokeCommand<Snapshot>("desktop_group_snapshot", scope === "current" ? { workspaceId, scope } : { workspaceId }),
   changesSince: (version: DataVersion) => invokeCommand<ChangesReply>("desktop_changes_since", { version }),
   saveBackup: () => invokeCommand<BackupReply>("desktop_save_backup"),
   restoreBackup: () => invokeCommand<RestoreReply>("desktop_restore_backup"),

@@ -3,7 +3,7 @@
 import { useEffect, useState } from "react";
 import { errorMessage } from "../../foundation/bridge";
 import { hostCommands } from "../../foundation/hostCommands";
-import { groupOverview, type GroupOverview } from "../../model/groupOverview";
+import { readGroupLines, type GroupOverview } from "../../model/groupOverview";
 
 export interface GroupLine {
   id: string;
@@ -35,17 +35,22 @@ export function useAllGroups(reportDate: string): AllGroupsReading {
       const { workspaces } = await hostCommands.bootstrap();
       if (!current) return;
       setReading((before) => ({ ...before, total: workspaces.length }));
-      for (const workspace of workspaces) {
-        let line: GroupLine;
-        try {
-          const snapshot = await hostCommands.groupSnapshot(workspace.id);
-          line = { id: workspace.id, name: workspace.name, overview: groupOverview(snapshot.records, reportDate), failure: null };
-        } catch (error) {
-          line = { id: workspace.id, name: workspace.name, overview: null, failure: errorMessage(error) };
-        }
-        if (!current) return;
-        setReading((before) => ({ ...before, lines: [...before.lines, line] }));
-      }
+      const names = new Map(workspaces.map((workspace) => [workspace.id, workspace.name]));
+      await readGroupLines(
+        workspaces.map((workspace) => workspace.id),
+        hostCommands.groupSnapshot,
+        reportDate,
+        (read) => {
+          if (!current) return false;
+          const line: GroupLine =
+            "overview" in read
+              ? { id: read.workspaceId, name: names.get(read.workspaceId) ?? "", overview: read.overview, failure: null }
+              : { id: read.workspaceId, name: names.get(read.workspaceId) ?? "", overview: null, failure: errorMessage(read.failure) };
+          setReading((before) => ({ ...before, lines: [...before.lines, line] }));
+          return true;
+        },
+      );
+      if (!current) return;
       setReading((before) => ({ ...before, done: true }));
     })().catch((error: unknown) => current && setReading((before) => ({ ...before, done: true, failure: errorMessage(error) })));
     return () => {
