@@ -4,9 +4,9 @@ import { defineConfig } from "@playwright/test";
 // no browser is ever downloaded.
 export default defineConfig({
   testDir: "e2e",
-  // Each test has its own server and data folder, so tests run two at a time, one per core of
-  // the small machines this is built on.
-  workers: 2,
+  // One server per test is cheap, but the machine is small: run tests one after another. Two at a
+  // time, a long typed meeting outgrew its three minutes while the suite gained under a fifth.
+  workers: 1,
   fullyParallel: false,
   forbidOnly: true,
   reporter: "list",
