@@ -2,7 +2,7 @@
 // running then has got, and the order the lines are shown in.
 import { performanceOfView, reportView, type PerformanceColumn, type PerformanceRow } from "./performanceReport";
 import { readPayload, readText } from "./reading";
-import { shareOutState } from "./shareOutPayment";
+import { shareOutStage } from "./shareOutPayment";
 import type { SnapshotRecords } from "./snapshotChanges";
 import type { LedgerView } from "./types";
 
@@ -18,7 +18,7 @@ export function cycleStage(view: LedgerView): string {
   const cycle = view.cycle;
   if (!cycle) return NO_CYCLE_STAGE;
   if (cycle.status === "closed") return "Umefungwa";
-  switch (shareOutState(view, cycle.id).stage) {
+  switch (shareOutStage(view, cycle.id)) {
     case "none":
       return "Unaendelea";
     case "draft":

@@ -106,12 +106,21 @@ function figuresChanged(view: LedgerView, shareOut: ShareOutRow, lines: readonly
   return Array.from(stored.values()).some((line) => line.grossPayout !== 0 || line.deductions !== 0 || line.finalPayout !== 0);
 }
 
+function cycleShareOut(view: LedgerView, cycleId: string | undefined): ShareOutRow | null {
+  return view.shareOuts.find((row) => row.cycleId === (cycleId ?? "")) ?? null;
+}
+
+/** Where the cycle's share-out stands, without checking its figures against the books. */
+export function shareOutStage(view: LedgerView, cycleId: string | undefined = view.cycle?.id): ShareOutStage {
+  return stageOf(cycleShareOut(view, cycleId));
+}
+
 /**
  * The share-out of the cycle (the first stored for it) with its lines. Once paid its figures are
  * history: later entries of the cycle no longer make them out of date.
  */
 export function shareOutState(view: LedgerView, cycleId: string | undefined = view.cycle?.id): ShareOutState {
-  const shareOut = view.shareOuts.find((row) => row.cycleId === (cycleId ?? "")) ?? null;
+  const shareOut = cycleShareOut(view, cycleId);
   const lines = shareOut ? view.shareOutLines.filter((line) => line.shareOutCycleId === shareOut.id) : [];
   const stage = stageOf(shareOut);
   const changed = shareOut !== null && (stage === "draft" || stage === "approved") && figuresChanged(view, shareOut, lines);

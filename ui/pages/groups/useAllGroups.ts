@@ -42,10 +42,12 @@ export function useAllGroups(reportDate: string): AllGroupsReading {
         reportDate,
         (read) => {
           if (!current) return false;
-          const line: GroupLine =
-            "overview" in read
-              ? { id: read.workspaceId, name: names.get(read.workspaceId) ?? "", overview: read.overview, failure: null }
-              : { id: read.workspaceId, name: names.get(read.workspaceId) ?? "", overview: null, failure: errorMessage(read.failure) };
+          const line: GroupLine = {
+            id: read.workspaceId,
+            name: names.get(read.workspaceId) ?? "",
+            overview: "overview" in read ? read.overview : null,
+            failure: "failure" in read ? errorMessage(read.failure) : null,
+          };
           setReading((before) => ({ ...before, lines: [...before.lines, line] }));
           return true;
         },
