@@ -1,6 +1,7 @@
 #include "host/app/loopback_server.h"
 
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -18,9 +19,21 @@ namespace {
 constexpr char kJson[] = "application/json; charset=utf-8";
 constexpr char kForbidden[] = "Ombi limekataliwa.";
 
+// Replies go out as they are: they never leave this computer, and the system's HTTP library
+// would otherwise compress every reply with Brotli at its slowest setting, seconds for the
+// interface's script and for a large group's snapshot. A body of known length from a provider
+// is the library's one path that sends without compressing.
+void set_body(httplib::Response& response, std::string body, const char* content_type) {
+  auto shared = std::make_shared<const std::string>(std::move(body));
+  response.set_content_provider(shared->size(), content_type,
+                                [shared](size_t offset, size_t length, httplib::DataSink& sink) {
+                                  return sink.write(shared->data() + offset, length);
+                                });
+}
+
 void reply_json(httplib::Response& response, int status, const nlohmann::json& body) {
   response.status = status;
-  response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
+  set_body(response, body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), kJson);
 }
 
 }  // namespace
@@ -55,7 +68,7 @@ httplib::Server::HandlerResponse LoopbackServer::guard(const httplib::Request& r
 }
 
 void LoopbackServer::serve_bridge(const httplib::Request&, httplib::Response& response) const {
-  response.set_content(test_bridge_script(token_), "text/javascript; charset=utf-8");
+  set_body(response, test_bridge_script(token_), "text/javascript; charset=utf-8");
 }
 
 void LoopbackServer::serve_invoke(const httplib::Request& request, httplib::Response& response) {
@@ -72,7 +85,7 @@ void LoopbackServer::serve_invoke(const httplib::Request& request, httplib::Resp
   std::future<CommandTextOutcome> outcome = finished.get_future();
   worker_.submit(std::move(call->command), std::move(call->arguments_json),
                  [&finished](CommandTextOutcome result) { finished.set_value(std::move(result)); });
-  response.set_content(outcome_envelope(outcome.get()), kJson);
+  set_body(response, outcome_envelope(outcome.get()), kJson);
 }
 
 void LoopbackServer::serve_file(const httplib::Request& request, httplib::Response& response) const {
@@ -82,7 +95,7 @@ void LoopbackServer::serve_file(const httplib::Request& request, httplib::Respon
     return;
   }
   if (file->content_type.starts_with("text/html")) file->body = with_bridge_script_tag(std::move(file->body));
-  response.set_content(std::move(file->body), file->content_type);
+  set_body(response, std::move(file->body), file->content_type.c_str());
 }
 
 }  // namespace ferno

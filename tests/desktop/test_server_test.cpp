@@ -112,6 +112,20 @@ TEST_F(TestServerTest, PagesCarryThePolicyAndLoadTheBridgeScript) {
   EXPECT_NE(script->body.find('"' + server_.token() + '"'), std::string::npos);
 }
 
+// Compressing on loopback costs seconds (Brotli at its slowest) and saves nothing.
+TEST_F(TestServerTest, RepliesGoOutUncompressedWhateverTheClientAccepts) {
+  httplib::Headers headers = call_headers();
+  headers.emplace("Accept-Encoding", "gzip, deflate, br");
+  const auto page = client_.Get("/", headers);
+  const auto reply = invoke(headers, R"({"command":"desktop_bootstrap","args":{}})");
+  for (const httplib::Result* response : {&page, &reply}) {
+    ASSERT_TRUE(*response);
+    EXPECT_EQ((*response)->status, 200);
+    EXPECT_FALSE((*response)->has_header("Content-Encoding"));
+    EXPECT_EQ((*response)->get_header_value("Content-Length"), std::to_string((*response)->body.size()));
+  }
+}
+
 TEST_F(TestServerTest, CommandsRunAgainstTheDataDirectory) {
   const auto reply = invoke(call_headers(), R"({"command":"desktop_bootstrap","args":{}})");
   ASSERT_TRUE(reply);
