@@ -26,5 +26,7 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "e2e/**", "dist/**"],
     environment: "node",
+    // One file per core: by default Vitest keeps a core back, which on two cores ran every file in turn.
+    maxWorkers: "100%",
   },
 });
