@@ -8,6 +8,7 @@
 #include "host/data_check.h"
 #include "host/desktop_state.h"
 #include "host/meeting_batch.h"
+#include "host/meeting_reversal.h"
 #include "host/record_service.h"
 #include "host/safety_copies.h"
 #include "host/session.h"
@@ -32,7 +33,7 @@ struct Command {
 };
 
 // Each entry takes its declared arguments, in table order, and runs the command.
-const std::array<Command, 16> kCommands = {{
+const std::array<Command, 17> kCommands = {{
     {"desktop_bootstrap",
      [](const Application& app, DesktopState&, const CommandArguments&) { return desktop_bootstrap(app); }},
     {"desktop_create_workspace",
@@ -72,6 +73,11 @@ const std::array<Command, 16> kCommands = {{
     {"desktop_post_meeting_batch",
      [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
        return desktop_post_meeting_batch(app, state, arguments.value("payload"));
+     }},
+    {"desktop_reverse_meeting",
+     [](const Application& app, DesktopState& state, const CommandArguments& arguments) {
+       const Json& meeting_id = arguments.value("meeting_id");
+       return desktop_reverse_meeting(app, state, meeting_id, arguments.text("reason"));
      }},
     {"desktop_save_backup",
      [](const Application& app, DesktopState& state, const CommandArguments&) {

@@ -1,6 +1,5 @@
 #include "host/meeting_batch.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "host/closed_cycles.h"
 #include "host/host_ids.h"
 #include "host/meeting_fines.h"
+#include "host/meeting_reversal.h"
 #include "host/references.h"
 #include "host/session.h"
 #include "host/workspace_create.h"
@@ -174,9 +174,6 @@ Json jamii_contribution(const MeetingBatch& batch, const Meeting& meeting, const
   return row;
 }
 
-// The reason of an automatic fine; fines written before they carried `meeting_id` are found by it.
-std::string meeting_fine_reason(const std::string& meeting_reference) { return "Mkutano " + meeting_reference; }
-
 Json fine_row(const MeetingBatch& batch, const Meeting& meeting, const MeetingEntry& entry, References& references,
               const FineRule& rule) {
   return {{"organization_id", batch.organization_id},
@@ -213,84 +210,6 @@ void write_entry(Connection& workspace, RowGuard& guard, const MeetingBatch& bat
   if (const FineRule* rule = fines.rule_for(entry.member_id, entry.attendance_status)) {
     seed_record(workspace, guard, "fines", fine_row(batch, meeting, entry, references, *rule));
   }
-}
-
-constexpr const char* kReplacedMissing = "Mkutano unaorekebishwa haupo kwenye kikundi hiki.";
-constexpr const char* kReplacedReversed = "Mkutano huu umeshabatilishwa; hauwezi kurekebishwa.";
-
-// When, by whom and why the rows of a replaced meeting are reversed.
-struct Reversal {
-  std::string at;
-  std::string by;
-  std::string reason;
-};
-
-bool reversed(const Json& row) { return member_or_null(row, "status") == "reversed"; }
-
-// Marks every row of `table` that `matches` reversed; rows reversed before keep their own trail.
-// A row of a closed cycle stays as it is, and the whole correction is refused.
-template <class Matches>
-void reverse_rows(Connection& workspace, RowGuard& guard, std::string_view table, const Reversal& reversal,
-                  const ClosedCycles& closed, Matches matches) {
-  struct Change {
-    std::string id;
-    Json stored;
-    Json payload;
-  };
-  std::vector<Change> changed;
-  Statement rows = workspace.prepare("SELECT id, payload FROM records WHERE table_name = ?1");
-  rows.bind(1, std::string(table));
-  while (rows.step()) {
-    Json payload = parse_json(rows.text(1));
-    if (!payload.is_object() || reversed(payload) || !matches(payload)) continue;
-    closed.check(table, payload);
-    Json stored = payload;
-    payload["status"] = "reversed";
-    payload["reversed_at"] = reversal.at;
-    payload["reversed_by"] = reversal.by;
-    payload["reversal_reason"] = reversal.reason;
-    changed.push_back({std::string(rows.text(0)), std::move(stored), std::move(payload)});
-  }
-  for (const Change& change : changed) {
-    update_record(workspace, guard, table, change.id, change.stored, change.payload, reversal.at);
-  }
-}
-
-// The stored meeting a correction replaces; refused when it is missing or already reversed.
-Json replaced_meeting(Connection& workspace, const Json& meeting_id) {
-  if (!meeting_id.is_string()) throw CommandError(kReplacedMissing);
-  Statement statement = workspace.prepare("SELECT payload FROM records WHERE table_name = 'meetings' AND id = ?1");
-  statement.bind(1, meeting_id.get_ref<const std::string&>());
-  if (!statement.step()) throw CommandError(kReplacedMissing);
-  Json meeting = parse_json(statement.text(0));
-  if (!meeting.is_object()) throw CommandError(kReplacedMissing);
-  if (reversed(meeting)) throw CommandError(kReplacedReversed);
-  return meeting;
-}
-
-// Reverses the replaced meeting with its attendance, money rows and automatic fines. Fines written
-// before they named their meeting are matched by their reason and a member of that meeting.
-void reverse_meeting(Connection& workspace, RowGuard& guard, const Json& old_id, const Json& old_meeting,
-                     const Reversal& reversal, const ClosedCycles& closed) {
-  const auto of_meeting = [&](const Json& row) { return member_or_null(row, "meeting_id") == old_id; };
-  reverse_rows(workspace, guard, "meetings", reversal, closed, [&](const Json& row) { return member_or_null(row, "id") == old_id; });
-  std::vector<Json> attendees;
-  reverse_rows(workspace, guard, "meeting_attendance", reversal, closed, [&](const Json& row) {
-    if (!of_meeting(row)) return false;
-    attendees.push_back(member_or_null(row, "member_id"));
-    return true;
-  });
-  reverse_rows(workspace, guard, "share_transactions", reversal, closed, of_meeting);
-  reverse_rows(workspace, guard, "jamii_contributions", reversal, closed, of_meeting);
-  const Json& reference = member_or_null(old_meeting, "reference");
-  const Json old_reason = reference.is_string() ? Json(meeting_fine_reason(reference.get<std::string>())) : Json();
-  reverse_rows(workspace, guard, "fines", reversal, closed, [&](const Json& row) {
-    if (of_meeting(row)) return true;
-    if (!member_or_null(row, "meeting_id").is_null() || old_reason.is_null() || member_or_null(row, "reason") != old_reason) {
-      return false;
-    }
-    return std::find(attendees.begin(), attendees.end(), member_or_null(row, "member_id")) != attendees.end();
-  });
 }
 
 // The audit row that ties the corrected meeting to the one it replaces.
@@ -353,7 +272,7 @@ Json desktop_post_meeting_batch(const Application& app, const DesktopState& stat
   Json old_meeting;
   if (!batch.replaces_meeting_id.is_null()) {
     old_meeting = with_database_prefix(kRecordNotStoredPrefix,
-                                       [&] { return replaced_meeting(workspace, batch.replaces_meeting_id); });
+                                       [&] { return meeting_to_reverse(workspace, batch.replaces_meeting_id); });
     reversal = Reversal{host_timestamp_now(), session.user_id, correction_reason(batch, old_meeting)};
     with_database_prefix(kRecordNotStoredPrefix, [&] {
       reverse_meeting(workspace, guard, batch.replaces_meeting_id, old_meeting, *reversal, closed);

@@ -165,6 +165,12 @@ describe("rpc", () => {
     expect(host).toHaveBeenCalledWith("desktop_post_meeting_batch", { payload: batch });
   });
 
+  it("asks the host to reverse a meeting with the arguments as they are", async () => {
+    const args = { meeting_id: "mt-1", reason: "Mara mbili" };
+    expect(await getDataClient().rpc("reverse_meeting", args)).toEqual({ data: null, error: null });
+    expect(host).toHaveBeenCalledWith("desktop_reverse_meeting", args);
+  });
+
   it("passes the host's refusal on", async () => {
     host.mockRejectedValueOnce("Kikao chako kimeisha. Ingia tena.");
     expect(await getDataClient().rpc("post_meeting_batch", {})).toEqual({
@@ -174,7 +180,9 @@ describe("rpc", () => {
   });
 
   it("never reaches the host for any other name", async () => {
-    expect(await getDataClient().rpc("delete_everything", {})).toEqual({ data: null, error: { message: RPC_UNAVAILABLE_MESSAGE } });
+    for (const name of ["delete_everything", "toString"]) {
+      expect(await getDataClient().rpc(name, {})).toEqual({ data: null, error: { message: RPC_UNAVAILABLE_MESSAGE } });
+    }
     expect(host).not.toHaveBeenCalled();
   });
 });

@@ -1,6 +1,6 @@
 // The generic table client the screens write against. Each awaited query becomes one
 // "desktop_mutate" call; a plan of several writes is one "desktop_mutate_batch" call, stored in
-// one transaction; the meeting batch is the one remote procedure.
+// one transaction; the host procedures (the meeting batch, a meeting's reversal) are called by name.
 import type { MutationAction, MutationFilter, MutationRequest, WritePlan } from "../model/writePlan";
 import { errorMessage, invokeCommand } from "./bridge";
 
@@ -12,7 +12,12 @@ export interface DataResult<T> {
 
 export const SESSION_ENDED_MESSAGE = "Kikao kimeisha.";
 export const RPC_UNAVAILABLE_MESSAGE = "Kitendo hiki hakipatikani kwenye desktop.";
-const MEETING_BATCH_RPC = "post_meeting_batch";
+
+/** Each host procedure the interface calls by name: its host command and that command's arguments. */
+const HOST_PROCEDURES: ReadonlyMap<string, (args: unknown) => [command: string, args: object]> = new Map([
+  ["post_meeting_batch", (args: unknown) => ["desktop_post_meeting_batch", { payload: args }]],
+  ["reverse_meeting", (args: unknown) => ["desktop_reverse_meeting", { ...(args as object) }]],
+]);
 
 function failure(error: unknown): DataError {
   return { message: errorMessage(error) };
@@ -130,8 +135,10 @@ function createDataClient() {
       );
     },
     async rpc(name: string, args: unknown): Promise<DataResult<null>> {
-      if (name !== MEETING_BATCH_RPC) return { data: null, error: { message: RPC_UNAVAILABLE_MESSAGE } };
-      return hostResult("desktop_post_meeting_batch", { payload: args }, () => null);
+      const procedure = HOST_PROCEDURES.get(name);
+      if (!procedure) return { data: null, error: { message: RPC_UNAVAILABLE_MESSAGE } };
+      const [command, commandArgs] = procedure(args);
+      return hostResult(command, commandArgs, () => null);
     },
   };
 }

@@ -1,7 +1,7 @@
-// A built action sent from a screen: its plan goes to the host as one transaction (`sendPlan`), and a
-// stored one reloads the open group and is told as a notice. A refusal comes back to the caller, to be
-// shown where it belongs: in its dialog, beside its field, or as a notice.
-import { sendPlan, type BuiltPlan, type LedgerClient, type PlanResult } from "../model/ledgerClient";
+// A built action sent from a screen: its plan or its host procedure goes to the host as one transaction
+// (`sendPlan`), and a stored one reloads the open group and is told as a notice. A refusal comes back to
+// the caller, to be shown where it belongs: in its dialog, beside its field, or as a notice.
+import { sendPlan, type BuiltAction, type LedgerClient, type PlanResult } from "../model/ledgerClient";
 import { getDataClient } from "./dataClient";
 import { desktopRouter } from "./desktopRouter";
 
@@ -16,7 +16,7 @@ export function tellStored<Result extends PlanResult<string>>(result: Result, no
 
 /** Sends the built action and tells it once stored; the result says what came of it. */
 export async function sendAction<Field extends string = never>(
-  built: BuiltPlan<Field>,
+  built: BuiltAction<Field>,
   failedPrefix: string,
   notify: (text: string) => void,
   client: LedgerClient = getDataClient(),

@@ -2,13 +2,29 @@
 // reference. Newer payments also carry the fine's id, which decides alone: references may repeat.
 import { memberRecordHeader, type LedgerLookups } from "./lookups";
 import { isReversed, readNumber, readText, sumAmountsBy, type Payload } from "./reading";
-import type { FineRow, LedgerView } from "./types";
+import type { FineRow, LedgerView, MeetingRow } from "./types";
 
 export const FINE_PAYMENT_CATEGORY_PREFIX = "Malipo ya faini: ";
 
 /** The reason the host gives a fine a meeting raised: "Mkutano {reference}". */
 export function meetingFineReason(meetingReference: string): string {
   return `Mkutano ${meetingReference}`;
+}
+
+/**
+ * The fines the meeting raised and that still count: those naming the meeting, and those from before
+ * fines named their meeting, found by the reason the host gave them for a member of that meeting. The
+ * host finds a meeting's fines the same way when it reverses the meeting.
+ */
+export function meetingFines(
+  view: Pick<LedgerView, "meetingAttendance" | "fines">,
+  meeting: Pick<MeetingRow, "id" | "reference">,
+): FineRow[] {
+  const reason = meetingFineReason(meeting.reference);
+  const attendees = new Set(view.meetingAttendance.filter((row) => row.meetingId === meeting.id).map((row) => row.memberId));
+  const raised = (fine: FineRow) =>
+    fine.meetingId ? fine.meetingId === meeting.id : fine.reason === reason && attendees.has(fine.memberId);
+  return view.fines.filter((fine) => !isReversed(fine) && raised(fine));
 }
 
 /** Fine statuses (as derived) under which a balance is still owed: waived and paid fines are not. */

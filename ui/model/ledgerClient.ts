@@ -17,7 +17,14 @@ export interface LedgerQuery extends PromiseLike<ClientResult> {
   in(column: string, values: readonly unknown[]): LedgerQuery;
 }
 
-export interface LedgerClient {
+/** What sending a built action needs of the data client. */
+export interface ActionSender {
+  transact(plan: WritePlan): PromiseLike<{ error: { message: string } | null }>;
+  /** Runs the host procedure of that name, which stores all it writes in one transaction, or nothing. */
+  rpc(name: string, args: unknown): PromiseLike<{ error: { message: string } | null }>;
+}
+
+export interface LedgerClient extends ActionSender {
   from(table: string): LedgerQuery;
   /** Stores every request of the plan in one host transaction, or none; `data` holds each request's reply in order. */
   transact(plan: WritePlan): Promise<{ data: unknown[] | null; error: { message: string } | null }>;
@@ -47,8 +54,17 @@ export interface PlanRefusal<Field extends string = string> {
   closes?: boolean;
 }
 
+/** An action the host itself writes whole: the name of its procedure and the arguments it takes. */
+export interface HostProcedure {
+  name: string;
+  args: Record<string, unknown>;
+}
+
 /** One action as the model builds it: its writes and the text told once they are stored, or its refusal. */
 export type BuiltPlan<Field extends string = string> = PlanRefusal<Field> | { plan: WritePlan; successText: string };
+
+/** A built action that the host writes by one of its procedures instead of a plan of writes. */
+export type BuiltAction<Field extends string = string> = BuiltPlan<Field> | { procedure: HostProcedure; successText: string };
 
 /**
  * What sending an action gave: stored (`ok`) with the text to tell, or not, with the text to show, the
@@ -66,16 +82,18 @@ export function refusedResult<Field extends string>({ refusal, field, closes }: 
 }
 
 /**
- * Sends one built action as one host transaction, so its rows are stored together or not at all. The
+ * Sends one built action as one host transaction (its plan, or its host procedure), so its rows are
+ * stored together or not at all. The
  * one place a host's failure becomes the text shown: "failedPrefix: the host's message".
  */
 export async function sendPlan<Field extends string = never>(
-  built: BuiltPlan<Field>,
-  client: { transact(plan: WritePlan): PromiseLike<{ error: { message: string } | null }> },
+  built: BuiltAction<Field>,
+  client: ActionSender,
   failedPrefix: string,
 ): Promise<PlanResult<Field>> {
   if ("refusal" in built) return refusedResult(built);
-  const { error } = await client.transact(built.plan);
+  const { error } =
+    "procedure" in built ? await client.rpc(built.procedure.name, built.procedure.args) : await client.transact(built.plan);
   if (error) return { ok: false, message: failureText(failedPrefix, error) };
   return { ok: true, message: built.successText };
 }

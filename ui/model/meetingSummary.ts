@@ -3,7 +3,7 @@
 // and by account before and after. The meeting's money is the cash book's entries of its day: besides
 // the shares, savings and Jamii of the meeting table, the loans, repayments and fine payments taken at
 // it are stored on their own, dated that day.
-import { finePaymentTarget } from "./fines";
+import { finePaymentTarget, meetingFines } from "./fines";
 import { cashEntryId, signedAmount } from "./cashSources";
 import { isReversed } from "./reading";
 import type { CashbookEntry, LedgerView, MeetingRow } from "./types";
@@ -82,7 +82,7 @@ export interface MeetingSummary {
   boxAfter: BoxFigures;
 }
 
-export type SummaryView = Pick<LedgerView, "cashbookEntries" | "cashAccounts" | "shares" | "cashTransactions" | "fines"> & {
+export type SummaryView = Pick<LedgerView, "cashbookEntries" | "cashAccounts" | "shares" | "cashTransactions" | "fines" | "meetingAttendance"> & {
   totals: Pick<LedgerView["totals"], "cashPosition" | "loanFund" | "jamiiBalance">;
 };
 
@@ -158,7 +158,7 @@ export function meetingSummary(view: SummaryView, meeting: MeetingRow): MeetingS
   const kindOf = (entry: CashbookEntry) => refined.get(entry.id) ?? TABLE_KINDS[entry.sourceType];
   const cameIn = moneyLines(CAME_IN, ofTheDay, kindOf);
   const wentOut = moneyLines(WENT_OUT, ofTheDay, kindOf);
-  const raised = view.fines.filter((fine) => fine.meetingId === meeting.id && !isReversed(fine));
+  const raised = meetingFines(view, meeting);
   return {
     meeting,
     cameIn,

@@ -4,7 +4,7 @@ import { runCorrection } from "./blocks/correctionActions";
 import type { RecordAction } from "./blocks/recordTypes";
 import type { LedgerView, MeetingRow } from "../model/types";
 import type { Notify } from "../foundation/pageProps";
-import { buildMeetingReversalPlan, canChangeMeeting, meetingChangeBlock } from "../recording/meetingCorrection";
+import { buildMeetingReversal, canChangeMeeting, meetingChangeBlock } from "../recording/meetingCorrection";
 
 export function meetingActions(
   view: LedgerView,
@@ -23,7 +23,7 @@ export function meetingActions(
         "Mkutano, mahudhurio, makusanyo na faini zake vitabaki kwenye orodha vikiwa “Imebatilishwa” na havitahesabiwa kwenye salio wala jumla yoyote.",
       danger: true,
     },
-    run: ({ reason }) => runCorrection(buildMeetingReversalPlan(view, meeting, reason, new Date()), notify),
+    run: ({ reason }) => runCorrection(buildMeetingReversal(view, meeting, reason), notify),
   };
   // A correction is posted in the current cycle, so only that cycle's meetings are corrected here.
   if (meeting.cycleId !== view.cycle?.id) return [reverse];

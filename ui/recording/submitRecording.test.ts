@@ -123,8 +123,8 @@ describe("meeting posting", () => {
     const client = fakeClient();
     const { effects, events } = effectsFor(client);
     await submitRecording(submission("meeting", { meeting_date: "2026-08-01" }, { meetingLines: lines }), effects);
-    expect(client.batches).toHaveLength(1);
-    expect(client.batches[0]).toMatchObject({ p_meeting_date: "2026-08-01", p_entries: [{ member_id: "m1", attendance_status: "late" }] });
+    expect(client.procedures.map((call) => call.name)).toEqual(["post_meeting_batch"]);
+    expect(client.procedures[0].args).toMatchObject({ p_meeting_date: "2026-08-01", p_entries: [{ member_id: "m1", attendance_status: "late" }] });
     expect(client.requests).toEqual([]);
     expect(client.transactions).toEqual([]);
     expect(events).toEqual(["saving", "refresh", "saved", "close", `notify: ${MEETING_POSTED_TEXT}`]);
@@ -144,7 +144,7 @@ describe("meeting posting", () => {
     const { effects, events } = effectsFor(client);
     const values = { meeting_date: "2026-07-01", correction_reason: " Hisa zilikosewa " };
     await submitRecording(submission("meeting", values, { meetingLines: lines, corrected }), effects);
-    expect(client.batches).toEqual([
+    expect(client.procedures.map((call) => call.args)).toEqual([
       expect.objectContaining({ p_replaces_meeting_id: "mt-1", p_correction_reason: "Hisa zilikosewa", p_meeting_date: "2026-07-01" }),
     ]);
     expect(events.at(-1)).toBe("notify: Mkutano MKT-77 umebatilishwa na marekebisho yake yamewekwa kwa pamoja.");
@@ -157,7 +157,7 @@ describe("meeting posting", () => {
     const client = fakeClient();
     const { effects, events } = effectsFor(client);
     await submitRecording(submission("meeting", values, { meetingLines: lines, corrected: { ...corrected, ...change } }), effects);
-    expect(client.batches).toEqual([]);
+    expect(client.procedures).toEqual([]);
     expect(events).toEqual(["saving", "saved", event]);
   });
 });

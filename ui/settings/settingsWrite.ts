@@ -1,12 +1,11 @@
 // A settings change described as plain data: the builders stay pure, and the page sends every
 // change, with its audit row when it has one, as one transaction of the data client.
-import type { WritePlan } from "../model/writePlan";
+import type { ActionSender } from "../model/ledgerClient";
 
 export type Row = Record<string, unknown>;
 
 /** The part of the shared data client the settings page uses. */
-export interface SettingsClient {
-  transact(plan: WritePlan): PromiseLike<{ error: { message: string } | null }>;
+export interface SettingsClient extends ActionSender {
   auth: {
     getUser(): PromiseLike<{ data: { user: { id?: unknown } | null } | null; error: { message: string } | null }>;
   };

@@ -1,5 +1,5 @@
 // The one data client for interface tests: records every awaited query in the shape
-// "desktop_mutate" receives, every plan sent in one transaction and every meeting batch, and
+// "desktop_mutate" receives, every plan sent in one transaction and every host procedure called, and
 // answers through a scripted responder.
 import type { ClientResult, LedgerClient, LedgerQuery } from "../ledgerClient";
 
@@ -24,7 +24,7 @@ export const answerWithIds: Responder = (request) =>
 export interface FakeClientOptions {
   /** The signed-in user; null for an ended session. */
   user?: { id: string } | null;
-  /** The host's refusal of every meeting batch. */
+  /** The host's refusal of every host procedure. */
   rpcError?: string;
 }
 
@@ -33,7 +33,7 @@ type DataError = { message: string } | null;
 export interface FakeClient extends LedgerClient {
   requests: RecordedRequest[];
   transactions: RecordedRequest[][];
-  batches: unknown[];
+  procedures: { name: string; args: unknown }[];
   auth: { getUser(): Promise<{ data: { user: { id: string } | null }; error: DataError }> };
   rpc(name: string, args: unknown): Promise<{ data: null; error: DataError }>;
 }
@@ -45,7 +45,7 @@ export interface FakeClient extends LedgerClient {
 export function fakeClient(respond: Responder = answerWithIds, options: FakeClientOptions = {}): FakeClient {
   const requests: RecordedRequest[] = [];
   const transactions: RecordedRequest[][] = [];
-  const batches: unknown[] = [];
+  const procedures: FakeClient["procedures"] = [];
   const user = options.user === undefined ? { id: "user-1" } : options.user;
   const transact: LedgerClient["transact"] = async (plan) => {
     const recorded = structuredClone(plan) as RecordedRequest[];
@@ -88,14 +88,14 @@ export function fakeClient(respond: Responder = answerWithIds, options: FakeClie
     transact,
     requests,
     transactions,
-    batches,
+    procedures,
     auth: {
       async getUser() {
         return user ? { data: { user }, error: null } : { data: { user: null }, error: { message: "Kikao kimeisha." } };
       },
     },
-    async rpc(_name, args) {
-      batches.push(args);
+    async rpc(name, args) {
+      procedures.push({ name, args: structuredClone(args) });
       return { data: null, error: options.rpcError ? { message: options.rpcError } : null };
     },
   };

@@ -10,10 +10,9 @@ import {
   canRejectApplication,
   canWaiveFine,
   reversalBlock,
-  type CorrectionOutcome,
   type ReversalTarget,
 } from "../../model/corrections";
-import type { LedgerClient } from "../../model/ledgerClient";
+import type { BuiltAction, LedgerClient } from "../../model/ledgerClient";
 import { isReversed } from "../../model/reading";
 import type { FineRow, LedgerView, LoanApplicationRow } from "../../model/types";
 import type { Notify } from "../../foundation/pageProps";
@@ -24,7 +23,7 @@ const CORRECTION_FAILED = "Mabadiliko hayajahifadhiwa";
 
 /** True once the correction is stored (the dialog closes); otherwise the text the dialog shows. */
 export async function runCorrection(
-  outcome: CorrectionOutcome,
+  outcome: BuiltAction,
   notify: Notify,
   client: LedgerClient = getDataClient(),
 ): Promise<true | string> {
