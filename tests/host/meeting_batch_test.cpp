@@ -441,20 +441,6 @@ class MeetingCorrection : public MeetingFines {
     if (!reason.is_null()) payload["p_correction_reason"] = reason;
     return post(payload);
   }
-  Json row_by_id(const std::string& table, const Json& id) {
-    for (const Json& row : records(table)) {
-      if (row.at("id") == id) return row;
-    }
-    return nullptr;
-  }
-  // The rows of `table` a meeting wrote.
-  Json rows_of(const std::string& table, const Json& meeting_id) {
-    Json rows = Json::array();
-    for (const Json& row : records(table)) {
-      if (row.value("meeting_id", Json()) == meeting_id) rows.push_back(row);
-    }
-    return rows;
-  }
 };
 
 TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne) {
@@ -469,7 +455,7 @@ TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne)
   mutate(request("fines", "insert",
                  Json::array({{{"id", "legacy-A"}, {"member_id", "A"}, {"reason", old_reason}, {"amount", 500}},
                               {{"id", "legacy-C"}, {"member_id", "C"}, {"reason", old_reason}, {"amount", 500}}})));
-  const Json jamii_id = rows_of("jamii_contributions", old_id).at(0).at("id");
+  const Json jamii_id = meeting_rows("jamii_contributions", old_id).at(0).at("id");
   mutate(request("jamii_contributions", "update", {{"status", "reversed"}, {"reversal_reason", "mapema"}},
                  Json::array({{{"column", "id"}, {"operator", "eq"}, {"value", jamii_id}}})));
 
@@ -489,7 +475,7 @@ TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne)
   EXPECT_EQ(new_meeting.at("expected_total"), 30000);
 
   for (const char* table : {"meeting_attendance", "share_transactions", "fines"}) {
-    const Json rows = rows_of(table, old_id);
+    const Json rows = meeting_rows(table, old_id);
     EXPECT_FALSE(rows.empty()) << table;
     for (const Json& row : rows) {
       EXPECT_EQ(row.at("status"), "reversed") << table;
@@ -502,12 +488,12 @@ TEST_F(MeetingCorrection, ReversesEverythingTheOldMeetingWroteAndPostsTheNewOne)
   EXPECT_EQ(row_by_id("share_transactions", "single").at("status"), "posted");
 
   const Json new_id = new_meeting.at("id");
-  EXPECT_EQ(rows_of("meeting_attendance", new_id).size(), 2u);
-  const Json new_shares = rows_of("share_transactions", new_id);
+  EXPECT_EQ(meeting_rows("meeting_attendance", new_id).size(), 2u);
+  const Json new_shares = meeting_rows("share_transactions", new_id);
   ASSERT_EQ(new_shares.size(), 1u);
   EXPECT_EQ(new_shares[0].at("share_count"), 3);
   EXPECT_EQ(new_shares[0].at("status"), "posted");
-  EXPECT_EQ(rows_of("fines", new_id), Json::array());
+  EXPECT_EQ(meeting_rows("fines", new_id), Json::array());
 
   const Json audit = records("audit_logs");
   ASSERT_EQ(audit.size(), 1u);

@@ -1,6 +1,8 @@
 // `desktop_reverse_meeting`: a posted meeting taken back with everything it wrote, its audit row
 // included, in one transaction; refusals store nothing.
 
+#include <algorithm>
+
 #include "host/closed_cycles.h"
 #include "test_support.h"
 
@@ -61,21 +63,6 @@ class MeetingReversal : public HostTest {
 
   Json snapshot() { return ok("desktop_snapshot").at("records"); }
 
-  Json row_by_id(const std::string& table, const Json& id) {
-    for (const Json& row : records(table)) {
-      if (row.at("id") == id) return row;
-    }
-    return nullptr;
-  }
-
-  Json rows_of(const std::string& table, const Json& meeting_id) {
-    Json rows = Json::array();
-    for (const Json& row : records(table)) {
-      if (row.value("meeting_id", Json()) == meeting_id) rows.push_back(row);
-    }
-    return rows;
-  }
-
   std::string reference_of(const Json& meeting_id) { return row_by_id("meetings", meeting_id).at("reference"); }
 
   std::string workspace_id_;
@@ -97,9 +84,9 @@ TEST_F(MeetingReversal, ReversesTheMeetingWithEverythingItWroteAndItsAuditRow) {
                               {{"id", "noise-A"}, {"member_id", "A"}, {"reason", "Kelele"}, {"amount", 500}}})));
   mutate(request("share_transactions", "insert",
                  {{"id", "single"}, {"member_id", "A"}, {"amount", 7000}, {"kind", "savings"}, {"status", "posted"}}));
-  const Json jamii_id = rows_of("jamii_contributions", meeting_id_).at(0).at("id");
+  const Json jamii_id = meeting_rows("jamii_contributions", meeting_id_).at(0).at("id");
   mutate(request("jamii_contributions", "update", {{"status", "reversed"}, {"reversal_reason", "mapema"}}, eq("id", jamii_id)));
-  ASSERT_EQ(rows_of("fines", meeting_id_).size(), 2u);
+  ASSERT_EQ(meeting_rows("fines", meeting_id_).size(), 2u);
 
   const CommandOutcome outcome = reverse(meeting_id_, "  Mkutano uliwekwa mara mbili ");
   ASSERT_TRUE(outcome.ok) << outcome.error;
@@ -107,7 +94,7 @@ TEST_F(MeetingReversal, ReversesTheMeetingWithEverythingItWroteAndItsAuditRow) {
 
   std::vector<Json> reversed = {row_by_id("meetings", meeting_id_), row_by_id("fines", "older-C")};
   for (const char* table : {"meeting_attendance", "share_transactions", "fines"}) {
-    const Json rows = rows_of(table, meeting_id_);
+    const Json rows = meeting_rows(table, meeting_id_);
     EXPECT_FALSE(rows.empty()) << table;
     reversed.insert(reversed.end(), rows.begin(), rows.end());
   }

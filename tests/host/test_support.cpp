@@ -74,6 +74,21 @@ Json HostTest::records(const std::string& table) {
   return snapshot.at("records").value(table, Json::array());
 }
 
+Json HostTest::row_by_id(const std::string& table, const Json& id) {
+  for (const Json& row : records(table)) {
+    if (row.at("id") == id) return row;
+  }
+  return nullptr;
+}
+
+Json HostTest::meeting_rows(const std::string& table, const Json& meeting_id) {
+  Json rows = Json::array();
+  for (const Json& row : records(table)) {
+    if (row.value("meeting_id", Json()) == meeting_id) rows.push_back(row);
+  }
+  return rows;
+}
+
 Connection HostTest::open_workspace_db(const std::string& workspace_id) const {
   return Connection::open(workspace_file(workspace_id));
 }

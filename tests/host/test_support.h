@@ -49,6 +49,10 @@ class HostTest : public ::testing::Test {
   std::string mutate_batch_error(const Json& requests);
   // Rows of one table as the snapshot returns them (empty when the table has none).
   Json records(const std::string& table);
+  // The stored row of `table` with that id; null when there is none.
+  Json row_by_id(const std::string& table, const Json& id);
+  // The rows of `table` a meeting wrote (those naming it in `meeting_id`).
+  Json meeting_rows(const std::string& table, const Json& meeting_id);
   Connection open_workspace_db(const std::string& workspace_id) const;
   Connection open_registry_db() const;
 

@@ -1,6 +1,6 @@
-// The meeting dialog against the real host: a meeting corrected in one step, Enter that moves
-// down instead of posting, closing that asks first, a refusal that keeps thirty typed rows, and a
-// whole meeting entered with the keyboard alone.
+// The meeting dialog against the real host: a meeting corrected in one step, one taken back, Enter
+// that moves down instead of posting, closing that asks first, a refusal that keeps thirty typed
+// rows, and a whole meeting entered with the keyboard alone.
 import { mkdir } from "node:fs/promises";
 import type { Locator, Page } from "@playwright/test";
 import { buildLedgerView } from "../model/ledgerView";
@@ -141,6 +141,42 @@ test("a meeting corrected for one member's shares: one meeting stands, the total
   const view = buildLedgerView(await invoke<LedgerSnapshot>(page, "desktop_snapshot"));
   expect(view.totals.shares).toBe(5 * price);
   await page.screenshot({ path: `${SHOTS}/meeting-corrected-shares.png` });
+  expect(consoleErrors).toEqual([]);
+});
+
+test("a meeting taken back: it, its attendance and its money are reversed by the host with one audit row", async ({ page, consoleErrors }) => {
+  await addMembers(page, 2);
+  const dialog = await openMeetingDialog(page);
+  await shares(dialog, "Asha 1").fill("2");
+  await confirmAndPost(dialog);
+  await expectNotice(page, "Mkutano, mahudhurio na makusanyo yote yamewekwa kwa pamoja.");
+  const [meeting] = await records(page, "meetings");
+
+  await page.locator("tbody tr").filter({ hasText: String(meeting.reference) }).click();
+  const detail = page.getByRole("dialog", { name: String(meeting.reference) });
+  await detail.getByRole("button", { name: "Batilisha mkutano", exact: true }).click();
+  const reason = detail.getByLabel("Sababu");
+  await expect(reason).toBeFocused();
+  await reason.fill("Mkutano uliwekwa mara mbili");
+  await mkdir(SHOTS, { recursive: true });
+  await page.screenshot({ path: `${SHOTS}/meeting-reverse-reason.png` });
+  await detail.getByRole("button", { name: "Batilisha mkutano", exact: true }).click();
+  await expectNotice(page, `Mkutano ${meeting.reference} umebatilishwa pamoja na mahudhurio, makusanyo na faini zake.`);
+
+  const marks = { status: "reversed", reversal_reason: "Mkutano uliwekwa mara mbili" };
+  expect((await records(page, "meetings"))[0]).toMatchObject(marks);
+  for (const table of ["meeting_attendance", "share_transactions"]) {
+    const rows = await records(page, table);
+    expect(rows.length, table).toBeGreaterThan(0);
+    for (const row of rows) expect(row, table).toMatchObject(marks);
+  }
+  const audit = (await records(page, "audit_logs")).filter((entry) => entry.action === "meeting.reversed");
+  expect(audit).toEqual([
+    expect.objectContaining({ entity_id: meeting.id, reason: "Mkutano uliwekwa mara mbili", new_data: { status: "reversed" } }),
+  ]);
+  await expect(page.locator(".record-panel tbody tr").filter({ hasText: String(meeting.reference) })).toContainText("Imebatilishwa");
+  const view = buildLedgerView(await invoke<LedgerSnapshot>(page, "desktop_snapshot"));
+  expect(view.totals.shares).toBe(0);
   expect(consoleErrors).toEqual([]);
 });
 
