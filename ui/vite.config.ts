@@ -28,5 +28,7 @@ export default defineConfig({
     environment: "node",
     // One file per core: by default Vitest keeps a core back, which on two cores ran every file in turn.
     maxWorkers: "100%",
+    // A screen's test renders whole dialogs; on a small machine building beside it, 5 s is too short.
+    testTimeout: 20_000,
   },
 });
