@@ -9,10 +9,6 @@ namespace {
 
 const std::string kClosed(kClosedCycleText);
 
-Json eq(const std::string& column, const Json& value) {
-  return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
-}
-
 // A group with its seeded cycle still running, a draft cycle "x", and an earlier cycle "old" that
 // was closed after a loan, a fine and a meeting of member "A" were recorded in it.
 class ClosedCycle : public HostTest {
@@ -92,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   Json::array({{{"cycle_id", "x"}, {"amount", 1}}, {{"cycle_id", "old"}, {"amount", 2}}}))},
         Refusal{"insert_new_table",
                 HostTest::request("share_out_payouts", "insert", {{"cycle_id", "old"}, {"amount", 9000}})},
-        Refusal{"update_in_place", HostTest::request("loans", "update", {{"status", "reversed"}}, eq("id", "loan-old"))},
-        Refusal{"update_moving_out", HostTest::request("fines", "update", {{"cycle_id", "x"}}, eq("id", "fine-old"))},
-        Refusal{"update_moving_in", HostTest::request("loans", "update", {{"cycle_id", "old"}}, eq("id", "loan-open"))},
+        Refusal{"update_in_place", HostTest::request("loans", "update", {{"status", "reversed"}}, HostTest::eq("id", "loan-old"))},
+        Refusal{"update_moving_out", HostTest::request("fines", "update", {{"cycle_id", "x"}}, HostTest::eq("id", "fine-old"))},
+        Refusal{"update_moving_in", HostTest::request("loans", "update", {{"cycle_id", "old"}}, HostTest::eq("id", "loan-open"))},
         Refusal{"update_many_one_closed", HostTest::request("loans", "update", {{"status", "overdue"}})},
         Refusal{"upsert_new_row",
                 HostTest::request("cash_transfers", "upsert", {{"cycle_id", "old"}, {"amount", 500}})},
@@ -106,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ClosedCycle, WritesOutsideClosedCyclesGoOn) {
   const Json writes[] = {
-      request("loans", "update", {{"status", "paid"}}, eq("id", "loan-open")),
+      request("loans", "update", {{"status", "paid"}}, HostTest::eq("id", "loan-open")),
       request("repayments", "insert", {{"loan_id", "loan-old"}, {"cycle_id", open_id_}, {"amount", 3000}}),
       request("members", "insert", {{"full_name", "Asha"}}),
       request("fines", "insert", {{"cycle_id", nullptr}, {"amount", 1}}),

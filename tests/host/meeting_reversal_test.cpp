@@ -9,10 +9,6 @@
 namespace ferno::testing {
 namespace {
 
-Json eq(const std::string& column, const Json& value) {
-  return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
-}
-
 // A group whose meeting fined A for coming late and B for missing it, with C present, D not there,
 // and an earlier cycle "old" closed after a meeting was posted in it.
 class MeetingReversal : public HostTest {

@@ -17,9 +17,6 @@ class MutateBatch : public HostTest {
   // Every stored row, as the snapshot returns them.
   Json stored() { return ok("desktop_snapshot").at("records"); }
 
-  static Json eq(const std::string& column, const Json& value) {
-    return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
-  }
   static Json member(const std::string& id, const std::string& name) { return {{"id", id}, {"full_name", name}}; }
 };
 

@@ -50,6 +50,10 @@ Json HostTest::request(const std::string& table, const std::string& action, cons
           {"filters", filters}, {"select", select}, {"single", single}};
 }
 
+Json HostTest::eq(const std::string& column, const Json& value) {
+  return Json::array({{{"column", column}, {"operator", "eq"}, {"value", value}}});
+}
+
 Json HostTest::mutate(const Json& request) {
   const Json reply = ok("desktop_mutate", {{"request", request}});
   EXPECT_TRUE(reply.is_object() && reply.size() == 1 && reply.contains("data")) << reply.dump();

@@ -40,6 +40,8 @@ class HostTest : public ::testing::Test {
   // A `MutationRequest` object (public so that tables of test cases can build them).
   static Json request(const std::string& table, const std::string& action, const Json& payload = nullptr,
                       const Json& filters = Json::array(), bool select = false, bool single = false);
+  // The filters of a request that picks the rows whose `column` equals `value`.
+  static Json eq(const std::string& column, const Json& value);
 
  protected:
   Json mutate(const Json& request);
